@@ -1,0 +1,100 @@
+# Helpers shared by every folder of the project.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(CORVANTIDE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+
+add_library(corvantide_warnings INTERFACE)
+target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+if(CORVANTIDE_WERROR)
+  target_compile_options(corvantide_warnings INTERFACE -Werror)
+endif()
+
+function(corvantide_add_folders)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+function(corvantide_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# corvantide_add_library(NAME name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# The library's include root is the repository root, so headers are included
+# as "package/DatFile.h", "engine/UpdateEngine.h", ...
+function(corvantide_add_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} corvantide_warnings)
+endfunction()
+
+# corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...])
+# Registers every test of the executable with CTest under the given labels.
+function(corvantide_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  if(ARG_WRAPPER)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${ARG_NAME}."
+      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+      CROSSCOMPILING_EMULATOR ${ARG_WRAPPER})
+  else()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${ARG_NAME}."
+      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+# corvantide_add_benchmark(NAME name SOURCES ... LIBS ...)
+function(corvantide_add_benchmark)
+  if(NOT CORVANTIDE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark corvantide_warnings)
+endfunction()
+
+# corvantide_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir)
+# With CORVANTIDE_FUZZ the target is a libFuzzer binary (scripts/fuzz.sh runs
+# it for long). Otherwise it links a small driver that replays the seed
+# corpus and a fixed number of mutations of it, which CTest runs as a smoke
+# test under the label "fuzz".
+function(corvantide_add_fuzzer)
+  cmake_parse_arguments(ARG "" "NAME;CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} corvantide_warnings)
+  if(CORVANTIDE_FUZZ)
+    target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE corvantide_fuzz_driver)
+    add_test(NAME ${ARG_NAME}.smoke COMMAND ${ARG_NAME} -runs=${ARG_RUNS} ${ARG_CORPUS})
+    set_tests_properties(${ARG_NAME}.smoke PROPERTIES LABELS fuzz TIMEOUT 300)
+  endif()
+endfunction()

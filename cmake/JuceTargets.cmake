@@ -1,0 +1,38 @@
+# JUCE comes from Debian's juce-modules-source. Its modules are compiled once
+# into static libraries here and shared by every target that needs them.
+find_package(JUCE CONFIG REQUIRED)
+
+set(CORVANTIDE_JUCE_DEFINITIONS
+  JUCE_USE_CURL=0
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_STANDALONE_APPLICATION=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+
+# corvantide_add_juce_library(NAME name MODULES juce_core ...)
+function(corvantide_add_juce_library)
+  cmake_parse_arguments(ARG "" "NAME" "MODULES" ${ARGN})
+  add_library(${ARG_NAME} STATIC)
+  set(module_targets)
+  foreach(module IN LISTS ARG_MODULES)
+    list(APPEND module_targets juce::${module})
+  endforeach()
+  target_link_libraries(${ARG_NAME}
+    PRIVATE ${module_targets}
+    PUBLIC juce::juce_recommended_config_flags Threads::Threads ${CMAKE_DL_LIBS})
+  target_compile_definitions(${ARG_NAME}
+    PUBLIC ${CORVANTIDE_JUCE_DEFINITIONS}
+    INTERFACE $<TARGET_PROPERTY:${ARG_NAME},COMPILE_DEFINITIONS>)
+  target_include_directories(${ARG_NAME} SYSTEM
+    INTERFACE $<TARGET_PROPERTY:${ARG_NAME},INCLUDE_DIRECTORIES>)
+  set_target_properties(${ARG_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# What the headless layers of the manager use: files, zip, streams, strings,
+# threads, timers, posted messages, MD5.
+corvantide_add_juce_library(NAME corvantide_juce_headless
+  MODULES juce_core juce_events juce_cryptography)

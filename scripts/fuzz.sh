@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Long fuzzing with libFuzzer: scripts/fuzz.sh TARGET [SECONDS]
+# Builds the fuzz preset, copies the seed corpus to a scratch folder and runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=$1
+seconds=${2:-600}
+scripts/bootstrap.sh
+scripts/build.sh fuzz "$target"
+seeds=$(find fuzz -type d -name "${target#fuzz_}_corpus" | head -n 1)
+work=build-fuzz/corpus/$target
+mkdir -p "$work"
+[ -n "$seeds" ] && cp -n "$seeds"/* "$work"/ 2>/dev/null || true
+exec build-fuzz/bin/"$target" -max_total_time="$seconds" -print_final_stats=1 "$work"
