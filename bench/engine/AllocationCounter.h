@@ -1,0 +1,9 @@
+#pragma once
+// Counts every global operator new of the program it is linked into.
+#include <cstdint>
+
+namespace corvantide {
+
+uint64_t AllocationCount();
+
+}  // namespace corvantide
