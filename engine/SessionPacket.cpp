@@ -21,7 +21,8 @@ uint8_t TargetFlagFor(int targetId) {
 
 uint16_t SessionChecksum(const SessionPacket& packet, int version) {
   // A length beyond the packet (only a malformed head has one) stops at its end.
-  const size_t length = packet.length() < SessionPacket::kMaxPayload ? packet.length() : SessionPacket::kMaxPayload;
+  const size_t length =
+      packet.length() < SessionPacket::kMaxPayload ? packet.length() : SessionPacket::kMaxPayload;
   uint32_t sum = PacketChecksum(packet.payload(), length);
   if (version != 1) sum += PacketChecksum(packet.bytes, 8);
   return static_cast<uint16_t>(sum);

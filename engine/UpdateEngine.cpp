@@ -17,7 +17,9 @@ UpdateEngine::~UpdateEngine() {
   }
 }
 
-const char* UpdateEngine::linkKind() const { return m_link ? m_link->kind() : "none"; }
+const char* UpdateEngine::linkKind() const {
+  return m_link ? m_link->kind() : "none";
+}
 
 bool UpdateEngine::open() {
   for (auto& link : m_links) {

@@ -68,7 +68,7 @@ class UpdateEngine {
   bool Hello(int targetId, int* identity = nullptr);
   // Tells the unit where the component goes; success when it echoes the address.
   bool Start(int targetId, uint32_t flashAddress);
-  // One chunk of 1..502 bytes.
+  // One chunk of 1..502 bytes (a longer count is cut to 502).
   DataReply Data(int targetId, const uint8_t* chunk, int count);
   // End of the data; the reply is read and not examined.
   void End(int targetId);

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   if (reporter.medianNs < 0) return 1;
   const double fraction = reporter.medianNs / corvantide::kMicroframeNs;
   std::printf(
-      "median %.1f ns per 502-byte data exchange = %.5f of a 125 us microframe (1/%.0f); goal under %.0f ns: %s\n"
+      "median %.1f ns per 502-byte data exchange = %.5f of a 125 us microframe (1/%.0f); goal under %.0f ns: "
+      "%s\n"
       "heap allocations per exchange: %.6f (goal 0: %s)\n",
       reporter.medianNs, fraction, 1.0 / fraction, corvantide::kGoalNs,
       reporter.medianNs < corvantide::kGoalNs ? "met" : "missed", reporter.allocationsPerExchange,

@@ -26,7 +26,9 @@ FlashChip chipForFlags(uint8_t flags) {
 }
 
 // The target id whose block size the chip's own total uses.
-int checksumTargetFor(FlashChip chip) { return static_cast<int>(chip); }
+int checksumTargetFor(FlashChip chip) {
+  return static_cast<int>(chip);
+}
 
 // What the unit answers each request with: hello and bye replies carry the bare
 // code, data and end packets are acknowledged, start and total echo the request.
@@ -58,7 +60,9 @@ const char* FlashChipName(FlashChip chip) {
   return kNames[static_cast<int>(chip)];
 }
 
-FlashChip FlashChipForTarget(int targetId) { return chipForFlags(TargetFlagFor(targetId)); }
+FlashChip FlashChipForTarget(int targetId) {
+  return chipForFlags(TargetFlagFor(targetId));
+}
 
 UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options) : m_options(options) {}
 
@@ -209,7 +213,7 @@ void UpdateModeUnit::handleData(FlashChip chip) {
     return;
   }
   m_flash[static_cast<int>(m_chip)].write(static_cast<uint32_t>(m_startAddress + m_received),
-                                           m_request.payload(), count);
+                                          m_request.payload(), count);
   m_received += count;
   reply(CMD_ACK, 0);
 }

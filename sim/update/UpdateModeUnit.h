@@ -30,8 +30,8 @@ struct UpdateUnitCounters {
   int ends = 0;
   int totals = 0;
   int byes = 0;
-  int badChecksums = 0;    // requests refused for their checksum
-  int ignoredWrites = 0;   // writes that were no packet (such as a link's recovery block)
+  int badChecksums = 0;   // requests refused for their checksum
+  int ignoredWrites = 0;  // writes that were no packet (such as a link's recovery block)
   int droppedReplies = 0;
   int corruptedReplies = 0;
 };

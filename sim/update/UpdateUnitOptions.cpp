@@ -43,9 +43,12 @@ bool parseEdition(std::string_view text, int& edition) {
 
 bool parseVariant(std::string_view text, ControllerVariant& variant) {
   const std::string name = lower(text);
-  if (name == "stm32") variant = ControllerVariant::Stm32;
-  else if (name == "gd32") variant = ControllerVariant::Gd32;
-  else return false;
+  if (name == "stm32")
+    variant = ControllerVariant::Stm32;
+  else if (name == "gd32")
+    variant = ControllerVariant::Gd32;
+  else
+    return false;
   return true;
 }
 

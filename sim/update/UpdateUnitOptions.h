@@ -18,13 +18,13 @@ struct UpdateUnitOptions {
 
   // Fault knobs. Counts are used up as the faults happen, so a test or a user
   // can arm one for the next few exchanges only.
-  int dropReplies = 0;            // the next N replies are lost
-  int corruptReplies = 0;         // the next N replies arrive with damaged bytes
-  int checksumErrors = 0;         // the next N data packets get "Checksum error."
-  int64_t flashFailOffset = -1;   // component offset whose flash write fails once; -1 none
-  int wrongStarts = 0;            // the next N start replies echo another address
-  int wrongTotals = 0;            // the next N total replies carry another checksum
-  int unplugAfter = 0;            // the unit goes away after N requests; 0 never
+  int dropReplies = 0;           // the next N replies are lost
+  int corruptReplies = 0;        // the next N replies arrive with damaged bytes
+  int checksumErrors = 0;        // the next N data packets get "Checksum error."
+  int64_t flashFailOffset = -1;  // component offset whose flash write fails once; -1 none
+  int wrongStarts = 0;           // the next N start replies echo another address
+  int wrongTotals = 0;           // the next N total replies carry another checksum
+  int unplugAfter = 0;           // the unit goes away after N requests; 0 never
 };
 
 // Parses "EDITION[:key[=value],...]", where EDITION is FS, CP, WD, GR or none.

@@ -73,23 +73,71 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProbeOutcomes,
     ::testing::Values(
         ProbeCase{"ByeEnds", kWin, 0, false, false, false, {kBye2}, 2, false, false, 1},
-        ProbeCase{"AckStatus4Ends", kWin, 0, false, false, false, {Reply(2, 2, 4), kBye2}, 2, false, false, 1},
+        ProbeCase{
+            "AckStatus4Ends", kWin, 0, false, false, false, {Reply(2, 2, 4), kBye2}, 2, false, false, 1},
         ProbeCase{"SubGd32OnSubProbe", kWin, 1, false, false, false, {Reply(2, 0x82, 4)}, 2, true, false, 1},
-        ProbeCase{"SubGd32OnMainBoardProbe", kWin, 0, false, false, false, {Reply(2, 0x82, 4)}, 2, true, false, 1},
+        ProbeCase{
+            "SubGd32OnMainBoardProbe", kWin, 0, false, false, false, {Reply(2, 0x82, 4)}, 2, true, false, 1},
         ProbeCase{"KeyboardGd32", kWin, 5, false, false, false, {Reply(2, 0x42, 4)}, 2, false, true, 1},
-        ProbeCase{"SubStatus0ReadsAgain", kWin, 1, false, false, false, {Reply(2, 0x82, 0), Reply(1, 3, 0, "bye")},
-                  1, false, false, 2},
-        ProbeCase{"TwoOtherRepliesEndIt", kWin, 0, false, false, false,
-                  {Reply(2, 0, 0), Reply(3, 1, 0), kBye2}, 3, false, false, 2},
-        ProbeCase{"NoReplyCountsAsARead", kWin, 0, false, false, false, {std::nullopt, kBye2}, 2, false, false, 2},
-        ProbeCase{"NoReplyLeavesVersionAndFlags", kWin, 0, true, true, false, {std::nullopt, std::nullopt}, 1, true,
-                  true, 2},
+        ProbeCase{"SubStatus0ReadsAgain",
+                  kWin,
+                  1,
+                  false,
+                  false,
+                  false,
+                  {Reply(2, 0x82, 0), Reply(1, 3, 0, "bye")},
+                  1,
+                  false,
+                  false,
+                  2},
+        ProbeCase{"TwoOtherRepliesEndIt",
+                  kWin,
+                  0,
+                  false,
+                  false,
+                  false,
+                  {Reply(2, 0, 0), Reply(3, 1, 0), kBye2},
+                  3,
+                  false,
+                  false,
+                  2},
+        ProbeCase{
+            "NoReplyCountsAsARead", kWin, 0, false, false, false, {std::nullopt, kBye2}, 2, false, false, 2},
+        ProbeCase{"NoReplyLeavesVersionAndFlags",
+                  kWin,
+                  0,
+                  true,
+                  true,
+                  false,
+                  {std::nullopt, std::nullopt},
+                  1,
+                  true,
+                  true,
+                  2},
         ProbeCase{"WindowsKeepsEarlierFlags", kWin, 0, true, true, false, {kBye2}, 2, true, true, 1},
         ProbeCase{"MacDecidesAfresh", kMac, 0, true, true, false, {kBye2}, 2, false, false, 1},
         ProbeCase{"MacSetsFromTheReply", kMac, 1, true, true, false, {Reply(2, 0x82, 4)}, 2, true, false, 1},
-        ProbeCase{"MacWithoutReplyLeavesThemCleared", kMac, 0, true, true, false, {std::nullopt, std::nullopt}, 1,
-                  false, false, 2},
-        ProbeCase{"UnitWithoutIdentityClears", kWin, 1, false, false, true, {Reply(2, 0x82, 4)}, 2, false, false,
+        ProbeCase{"MacWithoutReplyLeavesThemCleared",
+                  kMac,
+                  0,
+                  true,
+                  true,
+                  false,
+                  {std::nullopt, std::nullopt},
+                  1,
+                  false,
+                  false,
+                  2},
+        ProbeCase{"UnitWithoutIdentityClears",
+                  kWin,
+                  1,
+                  false,
+                  false,
+                  true,
+                  {Reply(2, 0x82, 4)},
+                  2,
+                  false,
+                  false,
                   1}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -113,7 +161,9 @@ TEST_P(HelloReplies, JudgeHandshakeAndIdentity) {
   EXPECT_EQ(identity, c.identity);
 }
 
-std::string tagged(const char* tag) { return std::string("hello") + '\0' + tag; }
+std::string tagged(const char* tag) {
+  return std::string("hello") + '\0' + tag;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HelloReplies,
@@ -145,14 +195,14 @@ TEST_P(StartReplies, NeedStatusZeroAndTheEchoedAddress) {
   EXPECT_EQ(Bytes(wire.written.back().begin() + 10, wire.written.back().end()), Le(0x08004000, 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartReplies,
-                         ::testing::Values(StartCase{"Echo", Reply(2, 0x45, 0, Text(Le(0x08004000, 4))), true},
-                                           StartCase{"CommandNotExamined", Reply(2, 0x77, 0, Text(Le(0x08004000, 4))),
-                                                     true},
-                                           StartCase{"OtherAddress", Reply(2, 0x45, 0, Text(Le(0x08004001, 4))), false},
-                                           StartCase{"ErrorStatus", Reply(2, 0x45, 1, Text(Le(0x08004000, 4))), false},
-                                           StartCase{"NoReply", std::nullopt, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartReplies,
+    ::testing::Values(StartCase{"Echo", Reply(2, 0x45, 0, Text(Le(0x08004000, 4))), true},
+                      StartCase{"CommandNotExamined", Reply(2, 0x77, 0, Text(Le(0x08004000, 4))), true},
+                      StartCase{"OtherAddress", Reply(2, 0x45, 0, Text(Le(0x08004001, 4))), false},
+                      StartCase{"ErrorStatus", Reply(2, 0x45, 1, Text(Le(0x08004000, 4))), false},
+                      StartCase{"NoReply", std::nullopt, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- data and end ----
 
@@ -217,12 +267,23 @@ TEST_P(TotalRules, CompareHostAndUnitChecksums) {
   const uint64_t high = UINT64_C(1) << 40;
   uint64_t said = 0;
   switch (c.says) {
-    case UnitSays::Own: said = own; break;
-    case UnitSays::Other: said = own + 1; break;
-    case UnitSays::OwnWithHighWord: said = own | high; break;
-    case UnitSays::AsTarget1: said = asTarget1; break;
-    case UnitSays::AsTarget1WithHighWord: said = asTarget1 | high; break;
-    case UnitSays::Nothing: break;
+    case UnitSays::Own:
+      said = own;
+      break;
+    case UnitSays::Other:
+      said = own + 1;
+      break;
+    case UnitSays::OwnWithHighWord:
+      said = own | high;
+      break;
+    case UnitSays::AsTarget1:
+      said = asTarget1;
+      break;
+    case UnitSays::AsTarget1WithHighWord:
+      said = asTarget1 | high;
+      break;
+    case UnitSays::Nothing:
+      break;
   }
   const int width = c.profile == kMac ? 8 : 4;
   UpdateEngine& e = engine(c.profile);

@@ -86,6 +86,8 @@ inline Bytes Le(uint64_t value, int width) {
   return out;
 }
 
-inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string Text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace corvantide::fakes

@@ -28,13 +28,15 @@ TEST_P(FlashMerges, KeepRunsDisjointAndNewestBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FlashMerges,
-    ::testing::Values(MergeCase{"Appends", {{100, {1, 2}}, {102, {3}}}, {{100, {1, 2, 3}}}},
-                      MergeCase{"GapKeepsTwoRuns", {{100, {1}}, {102, {3}}}, {{100, {1}}, {102, {3}}}},
-                      MergeCase{"OverwriteInside", {{100, {1, 2, 3, 4}}, {101, {9, 9}}}, {{100, {1, 9, 9, 4}}}},
-                      MergeCase{"BridgesTwoRuns", {{100, {1, 2}}, {104, {5, 6}}, {101, {7, 7, 7, 7}}},
-                                {{100, {1, 7, 7, 7, 7, 6}}}},
-                      MergeCase{"StartsBeforeARun", {{100, {1, 2}}, {98, {8, 8, 8}}}, {{98, {8, 8, 8, 2}}}},
-                      MergeCase{"EndOfAddressSpaceClips", {{0xFFFFFFFE, {1, 2, 3, 4}}}, {{0xFFFFFFFE, {1, 2}}}}),
+    ::testing::Values(
+        MergeCase{"Appends", {{100, {1, 2}}, {102, {3}}}, {{100, {1, 2, 3}}}},
+        MergeCase{"GapKeepsTwoRuns", {{100, {1}}, {102, {3}}}, {{100, {1}}, {102, {3}}}},
+        MergeCase{"OverwriteInside", {{100, {1, 2, 3, 4}}, {101, {9, 9}}}, {{100, {1, 9, 9, 4}}}},
+        MergeCase{"BridgesTwoRuns",
+                  {{100, {1, 2}}, {104, {5, 6}}, {101, {7, 7, 7, 7}}},
+                  {{100, {1, 7, 7, 7, 7, 6}}}},
+        MergeCase{"StartsBeforeARun", {{100, {1, 2}}, {98, {8, 8, 8}}}, {{98, {8, 8, 8, 2}}}},
+        MergeCase{"EndOfAddressSpaceClips", {{0xFFFFFFFE, {1, 2, 3, 4}}}, {{0xFFFFFFFE, {1, 2}}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlashMemory, ReadsErasedBytesOutsideRuns) {

@@ -21,7 +21,8 @@ struct SessionRun {
 };
 
 inline SessionRun RunSession(UpdateModeUnit& unit, EngineProfile profile, int target, uint32_t address,
-                             const Bytes& data, const std::function<void(UpdateUnitOptions&)>& beforeData = {}) {
+                             const Bytes& data,
+                             const std::function<void(UpdateUnitOptions&)>& beforeData = {}) {
   UpdateEngine engine(SimulatedLinkFactory(unit), profile);
   SessionRun run;
   auto fail = [&](const char* step) {

@@ -96,11 +96,12 @@ TEST_P(ProbeReplies, NameAGd32ControllerWhenItIsProbed) {
 constexpr auto kStm = ControllerVariant::Stm32;
 constexpr auto kGd = ControllerVariant::Gd32;
 
-INSTANTIATE_TEST_SUITE_P(Table, ProbeReplies,
-                         ::testing::Values(ProbeCase{kGd, kStm, 1, true, false}, ProbeCase{kGd, kStm, 4, true, false},
-                                           ProbeCase{kGd, kGd, 0, false, false}, ProbeCase{kStm, kGd, 2, false, true},
-                                           ProbeCase{kGd, kGd, 5, false, true}, ProbeCase{kStm, kStm, 1, false, false},
-                                           ProbeCase{kStm, kStm, 5, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeReplies,
+    ::testing::Values(ProbeCase{kGd, kStm, 1, true, false}, ProbeCase{kGd, kStm, 4, true, false},
+                      ProbeCase{kGd, kGd, 0, false, false}, ProbeCase{kStm, kGd, 2, false, true},
+                      ProbeCase{kGd, kGd, 5, false, true}, ProbeCase{kStm, kStm, 1, false, false},
+                      ProbeCase{kStm, kStm, 5, false, false}));
 
 // ---- strictness ----
 
@@ -155,7 +156,8 @@ TEST_F(UnitTest, RefusesWhatTheUnitWouldRefuse) {
   const Answer badData = roundTrip(unit, request(CMD_DATA, 6, chunk, true));
   EXPECT_EQ(badData.command, CMD_ACK);
   EXPECT_EQ(badData.status, 2u);
-  EXPECT_EQ(roundTrip(unit, request(CMD_DATA | FLAG_KEYBOARD, 7, chunk)).status, 1u) << "data for another chip";
+  EXPECT_EQ(roundTrip(unit, request(CMD_DATA | FLAG_KEYBOARD, 7, chunk)).status, 1u)
+      << "data for another chip";
   EXPECT_TRUE(unit.flash(FlashChip::Main).empty());
   EXPECT_EQ(unit.counters().badChecksums, 2);
 
@@ -171,7 +173,7 @@ TEST_F(UnitTest, RefusesWhatTheUnitWouldRefuse) {
 
 struct KnobCase {
   const char* name;
-  const char* options;                                // parsed before the session
+  const char* options;                                 // parsed before the session
   std::function<void(UpdateUnitOptions&)> beforeData;  // armed after the start packet
   const char* failedAt;
   std::vector<int> dataFailures;
@@ -203,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"DropProbeReply", "FS:drop=1", {}, "hello", {}, 0},
         // The unit wrote the packet; only its acknowledgement was lost.
         KnobCase{"DropDataReply", "FS", [](UpdateUnitOptions& o) { o.dropReplies = 1; }, "data", {-1}, 502},
-        KnobCase{"CorruptDataReply", "FS", [](UpdateUnitOptions& o) { o.corruptReplies = 1; }, "data", {0}, 502},
+        KnobCase{
+            "CorruptDataReply", "FS", [](UpdateUnitOptions& o) { o.corruptReplies = 1; }, "data", {0}, 502},
         KnobCase{"ChecksumErrorsAreResent", "FS:checksum-errors=2", {}, "", {2, 2}, 1300},
         KnobCase{"SixChecksumErrorsEndIt", "FS:checksum-errors=6", {}, "data", {2, 2, 2, 2, 2, 2}, 0},
         KnobCase{"FlashFailure", "FS:flash-fail=600", {}, "data", {6}, 502},

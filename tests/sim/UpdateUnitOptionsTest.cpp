@@ -58,8 +58,9 @@ TEST_P(Refused, WithAReasonAndNoChange) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Refused,
                          ::testing::Values("", "XX", "FS:proto=3", "FS:sub=avr", "FS:drop", "FS:drop=-1",
-                                           "FS:drop=2x", "FS:bogus=1", "FS:flash-fail", "FS:flash-fail=0x1FFFFFFFF",
-                                           "FS:unplug-after=99999999999", "FS:drop=1,proto=9"));
+                                           "FS:drop=2x", "FS:bogus=1", "FS:flash-fail",
+                                           "FS:flash-fail=0x1FFFFFFFF", "FS:unplug-after=99999999999",
+                                           "FS:drop=1,proto=9"));
 
 }  // namespace
 }  // namespace corvantide::sim
