@@ -9,7 +9,7 @@ endif()
 pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
 
 add_library(corvantide_warnings INTERFACE)
-target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wnon-virtual-dtor $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(CORVANTIDE_WERROR)
   target_compile_options(corvantide_warnings INTERFACE -Werror)
 endif()
