@@ -55,16 +55,15 @@ function(corvantide_add_gtest)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  # gtest_discover_tests runs the discovery and every test through the
+  # target's emulator, which is how a wrapper such as umockdev-wrapper is put
+  # in front of the program.
   if(ARG_WRAPPER)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${ARG_NAME}."
-      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-      CROSSCOMPILING_EMULATOR ${ARG_WRAPPER})
-  else()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${ARG_NAME}."
-      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
   endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_NAME}."
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # corvantide_add_benchmark(NAME name SOURCES ... LIBS ...)
