@@ -43,6 +43,14 @@ function(corvantide_add_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} corvantide_warnings)
 endfunction()
 
+# Runs a test program under umockdev's preload library, for tests that reach
+# emulated devices. ASan insists on coming first among preloaded libraries;
+# umockdev's does not replace the allocator, so that check is switched off.
+# TSan cannot see GLib's locking inside umockdev; its reports from there are
+# suppressed.
+set(CORVANTIDE_UMOCKDEV_WRAPPER env ASAN_OPTIONS=verify_asan_link_order=0
+    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/usb/umockdev.tsan.supp umockdev-wrapper)
+
 # corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...])
 # Registers every test of the executable with CTest under the given labels.
 function(corvantide_add_gtest)

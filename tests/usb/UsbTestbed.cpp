@@ -259,11 +259,8 @@ struct UsbTestbed::Impl {
 UsbTestbed::UsbTestbed() : impl_(std::make_unique<Impl>()) { impl_->testbed = umockdev_testbed_new(); }
 
 UsbTestbed::~UsbTestbed() {
-  for (auto& [device, handler] : impl_->devices) {
-    umockdev_testbed_detach_ioctl(impl_->testbed, device->devnode().c_str(), nullptr);
-    g_object_unref(handler);
-  }
   g_object_unref(impl_->testbed);
+  for (auto& [device, handler] : impl_->devices) g_object_unref(handler);
 }
 
 bool UsbTestbed::available() {
