@@ -11,8 +11,14 @@ class NoDriverInterface final : public DriverInterfaceApi {
   bool hasMember(int) override { return false; }
   bool describeMember(int, std::string&, std::string&) override { return false; }
   Handle openFile(const std::string&) override { return kInvalidHandle; }
-  bool readFile(Handle, uint8_t*, int, int& moved) override { return (moved = 0), false; }
-  bool writeFile(Handle, const uint8_t*, int, int& moved) override { return (moved = 0), false; }
+  bool readFile(Handle, uint8_t*, int, int& moved) override {
+    moved = 0;
+    return false;
+  }
+  bool writeFile(Handle, const uint8_t*, int, int& moved) override {
+    moved = 0;
+    return false;
+  }
   void closeFile(Handle) override {}
 };
 

@@ -55,6 +55,9 @@ class MemberSet {
 bool isWindows9x() {
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof version;
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)  // deprecated, yet the one way to tell that family apart
+#endif
   return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
 }
 
