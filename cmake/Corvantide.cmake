@@ -43,6 +43,14 @@ function(corvantide_add_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} corvantide_warnings)
 endfunction()
 
+# Runs a test program under umockdev's preload library, for tests that reach
+# emulated devices. ASan insists on coming first among preloaded libraries;
+# umockdev's does not replace the allocator, so that check is switched off.
+# TSan cannot see GLib's locking inside umockdev; its reports from there are
+# suppressed.
+set(CORVANTIDE_UMOCKDEV_WRAPPER env ASAN_OPTIONS=verify_asan_link_order=0
+    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/usb/umockdev.tsan.supp umockdev-wrapper)
+
 # corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...])
 # Registers every test of the executable with CTest under the given labels.
 function(corvantide_add_gtest)
@@ -55,16 +63,15 @@ function(corvantide_add_gtest)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  # gtest_discover_tests runs the discovery and every test through the
+  # target's emulator, which is how a wrapper such as umockdev-wrapper is put
+  # in front of the program.
   if(ARG_WRAPPER)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${ARG_NAME}."
-      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-      CROSSCOMPILING_EMULATOR ${ARG_WRAPPER})
-  else()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${ARG_NAME}."
-      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
   endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_NAME}."
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # corvantide_add_benchmark(NAME name SOURCES ... LIBS ...)

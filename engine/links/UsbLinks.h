@@ -1,0 +1,10 @@
+#pragma once
+// The links a session tries, in order: libusb first, then the unit's own
+// driver (which finds nothing where that driver does not exist).
+#include "engine/BulkLink.h"
+
+namespace corvantide {
+
+LinkFactory makeUsbLinks(Alert alert);
+
+}  // namespace corvantide
