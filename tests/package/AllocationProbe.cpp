@@ -1,0 +1,40 @@
+#include "AllocationProbe.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+std::atomic<size_t> gLargest{0};
+std::atomic<size_t> gCeiling{std::numeric_limits<size_t>::max()};
+
+}  // namespace
+
+namespace corvantide::test {
+
+void AllocationProbe::reset() {
+  gLargest = 0;
+  gCeiling = std::numeric_limits<size_t>::max();
+}
+
+size_t AllocationProbe::largestRequest() { return gLargest; }
+
+void AllocationProbe::failAbove(size_t bytes) { gCeiling = bytes; }
+
+}  // namespace corvantide::test
+
+// Every form of new ends here (the array and nothrow forms call it).
+void* operator new(size_t size) {
+  size_t seen = gLargest.load();
+  while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
+  }
+  if (size <= gCeiling) {
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
