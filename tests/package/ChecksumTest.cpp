@@ -34,6 +34,10 @@ struct FileChecksumCase {
   uint32_t expected;
 };
 
+void PrintTo(const FileChecksumCase& c, std::ostream* os) {
+  *os << c.zeroBytes << " zero bytes, target " << c.target;
+}
+
 class FileChecksumVectors : public ::testing::TestWithParam<FileChecksumCase> {};
 
 TEST_P(FileChecksumVectors, MatchesTheUnit) {

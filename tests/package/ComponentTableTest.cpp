@@ -16,6 +16,8 @@ struct TargetCase {
   int targetId;
 };
 
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
 class Targets : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(Targets, ResolveFromTheTableAndTheName) {
@@ -87,6 +89,8 @@ struct FileNameCase {
   const char* path;
   int edition;
 };
+
+void PrintTo(const FileNameCase& c, std::ostream* os) { *os << "\"" << c.path << "\""; }
 
 class FileNames : public ::testing::TestWithParam<FileNameCase> {};
 

@@ -124,6 +124,10 @@ struct EditionCase {
   int edition;
 };
 
+void PrintTo(const EditionCase& c, std::ostream* os) {
+  for (const char ch : c.product) *os << (ch == '\0' ? std::string("\\0") : std::string(1, ch));
+}
+
 class HeaderEdition : public ::testing::TestWithParam<EditionCase> {};
 
 TEST_P(HeaderEdition, ComesFromTheProductBytes) {

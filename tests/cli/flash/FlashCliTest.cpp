@@ -137,6 +137,11 @@ struct UsageCase {
   int status;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << " ";
+  *os << "-> " << c.status;
+}
+
 class FlashCliUsage : public FlashCli, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(FlashCliUsage, ExitStatus) {
