@@ -6,6 +6,7 @@ namespace corvantide {
 
 namespace {
 
+// clang-format off
 constexpr std::array<ComponentInfo_t, 30> kFullTable = {{
     {"R8 code", 0x40020000, 0x200000},
     {"R8 voice", 0x40200000, 0x5000000},
@@ -38,6 +39,7 @@ constexpr std::array<ComponentInfo_t, 30> kFullTable = {{
     {"R8_gr lower patch", 0x475C0000, 0x200000},
     {"R8_gr upper patch", 0x477C0000, 0x200000},
 }};
+// clang-format on
 
 // The macOS-style updater carries the same rows less the two system areas,
 // and a smaller sub-board controller limit.
@@ -55,7 +57,9 @@ constexpr std::array<ComponentInfo_t, 28> macTable() {
 
 constexpr std::array<ComponentInfo_t, 28> kMacTable = macTable();
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -82,8 +86,8 @@ int CheckComponent(std::string_view name, int64_t length, const Alert& alert, Co
   return 0;
 }
 
-Target ResolveTarget(std::string_view name, ComponentTable table) {
-  Target target;
+ResolvedTarget ResolveTarget(std::string_view name, ComponentTable table) {
+  ResolvedTarget target;
   const int row = FindComponent(name, table);
   if (row < 0) return target;
   target.resolved = true;

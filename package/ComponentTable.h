@@ -48,7 +48,7 @@ enum TargetId : int {
   kTargetGd32F330Keys = 5,
 };
 
-struct Target {
+struct ResolvedTarget {
   bool resolved = false;
   uint32_t flashAddress = 0;
   int targetId = kTargetMainBoard;
@@ -56,7 +56,7 @@ struct Target {
 
 // Flash address and target id of a component; an unknown name gives a
 // not-resolved result with address 0 and target 0.
-Target ResolveTarget(std::string_view name, ComponentTable table = kComponentTable);
+ResolvedTarget ResolveTarget(std::string_view name, ComponentTable table = kComponentTable);
 
 // Short description of the chip a target id names ("main board", ...).
 std::string_view TargetChipName(int targetId);

@@ -56,7 +56,8 @@ int readRecords(std::istream& file, ChunkList& list, const Alert& alert, Compone
 int ReadPackage(std::istream& file, ChunkList& list, int* edition, const Alert& alert, ComponentTable table) {
   FileHeader_t header{};
   const size_t headerBytes = readUpTo(file, &header, sizeof header);
-  if (headerBytes < kPackageMagic.size() || std::string_view(header.magic, sizeof header.magic) != kPackageMagic) {
+  if (headerBytes < kPackageMagic.size() ||
+      std::string_view(header.magic, sizeof header.magic) != kPackageMagic) {
     return kPackageInvalid;
   }
   if (edition) *edition = EditionFromProduct(header.product);

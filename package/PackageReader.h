@@ -11,8 +11,8 @@ namespace corvantide {
 
 enum PackageResult : int {
   kPackageOk = 0,
-  kPackageInvalid = -22,       // not a package, or a record or its data is malformed or cut short
-  kPackageOutOfMemory = -12,   // no memory for a component's data
+  kPackageInvalid = -22,      // not a package, or a record or its data is malformed or cut short
+  kPackageOutOfMemory = -12,  // no memory for a component's data
   kPackageUnknownComponent = -1,
   kPackageTooLarge = -2,
 };

@@ -21,9 +21,15 @@ void raisePeak(size_t now) {
 
 namespace corvantide::bench {
 
-size_t HeapMeter::current() { return gCurrent; }
-void HeapMeter::resetPeak() { gPeak = gCurrent.load(); }
-size_t HeapMeter::peak() { return gPeak; }
+size_t HeapMeter::current() {
+  return gCurrent;
+}
+void HeapMeter::resetPeak() {
+  gPeak = gCurrent.load();
+}
+size_t HeapMeter::peak() {
+  return gPeak;
+}
 
 }  // namespace corvantide::bench
 
@@ -37,7 +43,9 @@ void* operator new(size_t size) {
   return p;
 }
 
-void* operator new[](size_t size) { return operator new(size); }
+void* operator new[](size_t size) {
+  return operator new(size);
+}
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
@@ -47,7 +55,9 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
   }
 }
 
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
 
 void operator delete(void* p) noexcept {
   if (!p) return;
@@ -55,8 +65,18 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept {
+  operator delete(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  operator delete(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  operator delete(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  operator delete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  operator delete(p);
+}

@@ -39,7 +39,8 @@ class SamplePackage {
 
  private:
   SamplePackage()
-      : path_((std::filesystem::temp_directory_path() / ("bench_package_" + std::to_string(::getpid()) + ".dat"))
+      : path_((std::filesystem::temp_directory_path() /
+               ("bench_package_" + std::to_string(::getpid()) + ".dat"))
                   .string()) {
     std::ofstream file(path_, std::ios::binary);
     file << EncodeHeader(kEditionFullsize) << EncodeRecordHead("R8 voice", "bench", kDataSize);
@@ -68,7 +69,9 @@ long statusKiB(const char* field) {
   return -1;
 }
 
-bool resetResidentPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+bool resetResidentPeak() {
+  return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+}
 
 void BM_ReadPackage(benchmark::State& state) {
   const SamplePackage& package = SamplePackage::get();

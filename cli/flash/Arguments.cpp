@@ -48,7 +48,8 @@ std::optional<std::string> Arguments::takeOption(std::string_view name, std::str
       }
       found = next->text;
       ++next;
-    } else if (text.size() > name.size() && text.compare(0, name.size(), name) == 0 && text[name.size()] == '=') {
+    } else if (text.size() > name.size() && text.compare(0, name.size(), name) == 0 &&
+               text[name.size()] == '=') {
       found = text.substr(name.size() + 1);
     }
     if (!found) {

@@ -25,12 +25,12 @@ constexpr std::string_view kUsage =
     "Exit status: 0 valid package, 2 rejected package, 1 usage error.\n";
 
 struct Row {
-  Target target;
+  ResolvedTarget target;
   uint32_t checksum;
 };
 
 Row describe(const FileChunk_t& chunk, ComponentTable table) {
-  const Target target = ResolveTarget(chunk.name, table);
+  const ResolvedTarget target = ResolveTarget(chunk.name, table);
   return {target, FileChecksum(chunk.data.get(), static_cast<size_t>(chunk.length), target.targetId)};
 }
 
@@ -49,8 +49,8 @@ void printText(const PackageInput& input, ComponentTable table, std::ostream& ou
   if (package.files_info.empty()) return;
 
   char line[256];
-  std::snprintf(line, sizeof line, "%3s  %-20s %-20s %10s  %-10s  %-38s  %s\n", "#", "Name", "Version", "Length",
-                "Address", "Target", "Checksum");
+  std::snprintf(line, sizeof line, "%3s  %-20s %-20s %10s  %-10s  %-38s  %s\n", "#", "Name", "Version",
+                "Length", "Address", "Target", "Checksum");
   out << line;
   int index = 1;
   for (const FileChunk_t& chunk : package.files_info) {
@@ -74,18 +74,22 @@ void printJson(const PackageInput& input, ComponentTable table, std::ostream& ou
   int index = 1;
   for (const FileChunk_t& chunk : package.files_info) {
     const Row row = describe(chunk, table);
-    out << (index == 1 ? "\n" : ",\n") << "    {\"index\": " << index << ", \"name\": " << JsonQuote(chunk.name)
-        << ", \"version\": " << JsonQuote(chunk.version) << ", \"length\": " << chunk.length
+    out << (index == 1 ? "\n" : ",\n") << "    {\"index\": " << index
+        << ", \"name\": " << JsonQuote(chunk.name) << ", \"version\": " << JsonQuote(chunk.version)
+        << ", \"length\": " << chunk.length
         << ", \"flash_address\": " << JsonQuote(Hex32(row.target.flashAddress))
-        << ", \"target\": " << row.target.targetId << ", \"chip\": " << JsonQuote(TargetChipName(row.target.targetId))
+        << ", \"target\": " << row.target.targetId
+        << ", \"chip\": " << JsonQuote(TargetChipName(row.target.targetId))
         << ", \"checksum\": " << JsonQuote(Hex32(row.checksum)) << "}";
     ++index;
   }
   out << (package.files_info.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
-int reject(const PackageInput& input, const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-  const std::string reason = input.opened ? std::string(PackageResultText(input.result)) : "cannot open the file";
+int reject(const PackageInput& input, const std::string& path, bool json, std::ostream& out,
+           std::ostream& err) {
+  const std::string reason =
+      input.opened ? std::string(PackageResultText(input.result)) : "cannot open the file";
   if (json) {
     out << "{\"result\": " << (input.opened ? std::to_string(input.result) : std::string("null"))
         << ", \"message\": " << JsonQuote(input.message.empty() ? reason : input.message) << "}\n";

@@ -55,13 +55,15 @@ std::string parseComponent(const std::string& spec, Component& component) {
 
   const int row = FindComponent(component.name);
   if (row < 0) return "'" + component.name + "' is not a component name of the table";
-  if (component.version.size() > kTextFieldSize) return "version '" + component.version + "' is longer than 20 characters";
+  if (component.version.size() > kTextFieldSize)
+    return "version '" + component.version + "' is longer than 20 characters";
   std::error_code error;
   const auto size = std::filesystem::file_size(component.file, error);
   if (error) return "cannot read " + file + ": " + error.message();
   if (size == 0) return file + " is empty";
   const uint32_t limit = kComponentTable[static_cast<size_t>(row)].sizeLimit;
-  if (size > limit) return file + " is larger than the limit of '" + component.name + "' (" + Hex32(limit) + " bytes)";
+  if (size > limit)
+    return file + " is larger than the limit of '" + component.name + "' (" + Hex32(limit) + " bytes)";
   component.length = static_cast<int32_t>(size);
   return {};
 }
@@ -70,7 +72,8 @@ bool copyExactly(const std::filesystem::path& from, std::ostream& to, int32_t le
   std::ifstream in(from, std::ios::binary);
   std::vector<char> buffer(1 << 20);
   for (int64_t left = length; left > 0;) {
-    const auto want = static_cast<std::streamsize>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+    const auto want =
+        static_cast<std::streamsize>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
     in.read(buffer.data(), want);
     if (in.gcount() != want) return false;
     to.write(buffer.data(), want);
@@ -79,7 +82,8 @@ bool copyExactly(const std::filesystem::path& from, std::ostream& to, int32_t le
   return static_cast<bool>(to);
 }
 
-bool writePackage(const std::string& out, int edition, uint16_t ver, const std::vector<Component>& components) {
+bool writePackage(const std::string& out, int edition, uint16_t ver,
+                  const std::vector<Component>& components) {
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file << EncodeHeader(edition, ver);

@@ -16,7 +16,7 @@ struct PackageInput {
   int result = 0;       // ReadPackage's result; meaningful when opened
   std::string message;  // the reader's own message, when it gave one
   EditionSource editionSource = EditionSource::None;
-  DatFile package;      // holds the components only when result is 0
+  DatFile package;  // holds the components only when result is 0
 };
 
 // The reader's message goes to alert as it is raised, and into message.

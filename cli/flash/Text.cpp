@@ -6,7 +6,9 @@ namespace corvantide::cli {
 
 namespace {
 
-bool printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+bool printable(unsigned char c) {
+  return c >= 0x20 && c < 0x7F;
+}
 
 std::string formatted(const char* format, unsigned value) {
   char buffer[16];
@@ -32,7 +34,9 @@ std::string JsonQuote(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string Hex32(uint32_t value) { return formatted("0x%08X", value); }
+std::string Hex32(uint32_t value) {
+  return formatted("0x%08X", value);
+}
 
 std::string Printable(std::string_view text) {
   std::string out;

@@ -30,14 +30,16 @@ void readWith(const uint8_t* data, size_t size, corvantide::ComponentTable table
   size_t total = 0;
   for (const corvantide::FileChunk_t& chunk : list) {
     const int row = corvantide::FindComponent(chunk.name, table);
-    if (row < 0 || chunk.length <= 0 || static_cast<uint32_t>(chunk.length) > table[static_cast<size_t>(row)].sizeLimit) {
+    if (row < 0 || chunk.length <= 0 ||
+        static_cast<uint32_t>(chunk.length) > table[static_cast<size_t>(row)].sizeLimit) {
       __builtin_trap();
     }
     if (chunk.name.size() > 20 || chunk.version.size() > 20) __builtin_trap();
     total += corvantide::kRecordHeadSize + static_cast<size_t>(chunk.length);
   }
   if (total > size || (size < corvantide::kHeaderSize && !list.empty())) __builtin_trap();
-  if (result == corvantide::kPackageOk && size >= corvantide::kHeaderSize && total + corvantide::kHeaderSize != size) {
+  if (result == corvantide::kPackageOk && size >= corvantide::kHeaderSize &&
+      total + corvantide::kHeaderSize != size) {
     __builtin_trap();
   }
 }

@@ -19,9 +19,13 @@ void AllocationProbe::reset() {
   gCeiling = std::numeric_limits<size_t>::max();
 }
 
-size_t AllocationProbe::largestRequest() { return gLargest; }
+size_t AllocationProbe::largestRequest() {
+  return gLargest;
+}
 
-void AllocationProbe::failAbove(size_t bytes) { gCeiling = bytes; }
+void AllocationProbe::failAbove(size_t bytes) {
+  gCeiling = bytes;
+}
 
 }  // namespace corvantide::test
 
@@ -37,7 +41,9 @@ void* operator new(size_t size) {
   throw std::bad_alloc();
 }
 
-void* operator new[](size_t size) { return operator new(size); }
+void* operator new[](size_t size) {
+  return operator new(size);
+}
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
@@ -47,11 +53,25 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
   }
 }
 
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}

@@ -49,8 +49,7 @@ TEST_P(FileChecksumVectors, MatchesTheUnit) {
 INSTANTIATE_TEST_SUITE_P(ZeroFilled, FileChecksumVectors,
                          ::testing::Values(FileChecksumCase{131072, 0, 0xFFFF},
                                            FileChecksumCase{131082, 0, 0x1FFFE},
-                                           FileChecksumCase{4096, 1, 0x1FFFE},
-                                           FileChecksumCase{0, 0, 0}));
+                                           FileChecksumCase{4096, 1, 0x1FFFE}, FileChecksumCase{0, 0, 0}));
 
 TEST(FileChecksum, ShortDataIsOnePacketChecksumForEveryTarget) {
   const std::string abc = "abc";

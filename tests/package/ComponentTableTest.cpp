@@ -16,33 +16,33 @@ struct TargetCase {
   int targetId;
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Targets : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(Targets, ResolveFromTheTableAndTheName) {
   const TargetCase& c = GetParam();
   for (const ComponentTable table : {kComponentTable, kMacComponentTable}) {
-    const Target target = ResolveTarget(c.name, table);
+    const ResolvedTarget target = ResolveTarget(c.name, table);
     EXPECT_TRUE(target.resolved);
     EXPECT_EQ(target.flashAddress, c.flashAddress);
     EXPECT_EQ(target.targetId, c.targetId);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Components, Targets,
-                         ::testing::Values(TargetCase{"R8 code", 0x40020000, 0},
-                                           TargetCase{"stm32 code", 0x08010000, 1},
-                                           TargetCase{"stm32F030 code", 0x08002800, 2},
-                                           TargetCase{"Z-R8_s bootloader", 0x40000000, 3},
-                                           TargetCase{"R8_s voice", 0x40200000, 3},
-                                           TargetCase{"gd32 code", 0x08010000, 4},
-                                           TargetCase{"gd32F330 code", 0x08002800, 5},
-                                           TargetCase{"R8_gr upper patch", 0x477C0000, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Components, Targets,
+    ::testing::Values(TargetCase{"R8 code", 0x40020000, 0}, TargetCase{"stm32 code", 0x08010000, 1},
+                      TargetCase{"stm32F030 code", 0x08002800, 2},
+                      TargetCase{"Z-R8_s bootloader", 0x40000000, 3}, TargetCase{"R8_s voice", 0x40200000, 3},
+                      TargetCase{"gd32 code", 0x08010000, 4}, TargetCase{"gd32F330 code", 0x08002800, 5},
+                      TargetCase{"R8_gr upper patch", 0x477C0000, 0}));
 
 TEST(ResolveTarget, UnknownNameIsNotResolved) {
   for (const char* name : {"R8 Code", "", "R8 code "}) {
-    const Target target = ResolveTarget(name);
+    const ResolvedTarget target = ResolveTarget(name);
     EXPECT_FALSE(target.resolved) << name;
     EXPECT_EQ(target.flashAddress, 0u);
     EXPECT_EQ(target.targetId, 0);
@@ -90,7 +90,9 @@ struct FileNameCase {
   int edition;
 };
 
-void PrintTo(const FileNameCase& c, std::ostream* os) { *os << "\"" << c.path << "\""; }
+void PrintTo(const FileNameCase& c, std::ostream* os) {
+  *os << "\"" << c.path << "\"";
+}
 
 class FileNames : public ::testing::TestWithParam<FileNameCase> {};
 
@@ -100,13 +102,10 @@ TEST_P(FileNames, GiveAnEditionFromTheFileNamePart) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, FileNames,
                          ::testing::Values(FileNameCase{"/fw/R8_FS_1.502.dat", 1},
-                                           FileNameCase{"CP update.dat", 2},
-                                           FileNameCase{"CP_and_FS.dat", 1},
+                                           FileNameCase{"CP update.dat", 2}, FileNameCase{"CP_and_FS.dat", 1},
                                            FileNameCase{"/FS/update.dat", 0},
-                                           FileNameCase{"C:\\FS\\CP.dat", 2},
-                                           FileNameCase{"fs.dat", 0},
-                                           FileNameCase{"GR.dat", 0},
-                                           FileNameCase{"", 0}));
+                                           FileNameCase{"C:\\FS\\CP.dat", 2}, FileNameCase{"fs.dat", 0},
+                                           FileNameCase{"GR.dat", 0}, FileNameCase{"", 0}));
 
 TEST(Editions, ModelCodesRoundTrip) {
   for (int edition = 1; edition <= 4; ++edition) EXPECT_EQ(EditionFromModelCode(ModelCode(edition)), edition);

@@ -19,10 +19,13 @@ const std::string kNotFound(kTargetNotFoundText);
 const std::string kTooLarge(kSizeExceedsLimitText);
 
 std::string record(std::string_view name, int32_t length, std::string_view version = "1.0") {
-  return EncodeRecordHead(name, version, length) + std::string(length > 0 ? static_cast<size_t>(length) : 0, 'x');
+  return EncodeRecordHead(name, version, length) +
+         std::string(length > 0 ? static_cast<size_t>(length) : 0, 'x');
 }
 
-std::string header(int edition = kEditionFullsize) { return EncodeHeader(edition); }
+std::string header(int edition = kEditionFullsize) {
+  return EncodeHeader(edition);
+}
 
 struct Reading {
   int result = 0;
@@ -35,8 +38,8 @@ Reading read(const std::string& bytes, ComponentTable table = kComponentTable) {
   Reading reading;
   std::istringstream file(bytes);
   reading.result = ReadPackage(
-      file, reading.list, &reading.edition, [&](const std::string& text) { reading.messages.push_back(text); },
-      table);
+      file, reading.list, &reading.edition,
+      [&](const std::string& text) { reading.messages.push_back(text); }, table);
   return reading;
 }
 
@@ -49,7 +52,9 @@ struct ReaderCase {
   ComponentTable table = kComponentTable;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class ReaderCases : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -71,35 +76,71 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"empty file", "", kPackageInvalid, {}, 0},
         ReaderCase{"five bytes of magic", "R8Pac", kPackageInvalid, {}, 0},
         ReaderCase{"magic in other case", "R8PACK" + header().substr(6), kPackageInvalid, {}, 0},
-        ReaderCase{"two records", header() + record("R8 code", 10) + record("stm32 code", 3), kPackageOk, {}, 2},
+        ReaderCase{
+            "two records", header() + record("R8 code", 10) + record("stm32 code", 3), kPackageOk, {}, 2},
         ReaderCase{"unknown name keeps what came before",
-                   header() + record("R8 code", 4) + record("R8 nothing", 4), kPackageUnknownComponent,
-                   {kNotFound}, 1},
-        ReaderCase{"name differs in case", header() + record("r8 code", 4), kPackageUnknownComponent,
-                   {kNotFound}, 0},
-        ReaderCase{"name fills its field", header() + record(kTwentyCharacterName, 4), kPackageUnknownComponent,
-                   {kNotFound}, 0},
+                   header() + record("R8 code", 4) + record("R8 nothing", 4),
+                   kPackageUnknownComponent,
+                   {kNotFound},
+                   1},
+        ReaderCase{"name differs in case",
+                   header() + record("r8 code", 4),
+                   kPackageUnknownComponent,
+                   {kNotFound},
+                   0},
+        ReaderCase{"name fills its field",
+                   header() + record(kTwentyCharacterName, 4),
+                   kPackageUnknownComponent,
+                   {kNotFound},
+                   0},
         ReaderCase{"exactly at the limit", header() + record("R8 system", 0x20000), kPackageOk, {}, 1},
-        ReaderCase{"one byte over the limit", header() + record("R8 system", 0x20001), kPackageTooLarge,
-                   {kTooLarge}, 0},
-        ReaderCase{"row missing from the macOS table", header() + record("R8 system", 4),
-                   kPackageUnknownComponent, {kNotFound}, 0, kMacComponentTable},
-        ReaderCase{"smaller sub-board limit of the macOS table", header() + record("stm32 code", 0x70001),
-                   kPackageTooLarge, {kTooLarge}, 0, kMacComponentTable},
-        ReaderCase{"same sub-board code within the full table", header() + record("stm32 code", 0x70001),
-                   kPackageOk, {}, 1},
+        ReaderCase{"one byte over the limit",
+                   header() + record("R8 system", 0x20001),
+                   kPackageTooLarge,
+                   {kTooLarge},
+                   0},
+        ReaderCase{"row missing from the macOS table",
+                   header() + record("R8 system", 4),
+                   kPackageUnknownComponent,
+                   {kNotFound},
+                   0,
+                   kMacComponentTable},
+        ReaderCase{"smaller sub-board limit of the macOS table",
+                   header() + record("stm32 code", 0x70001),
+                   kPackageTooLarge,
+                   {kTooLarge},
+                   0,
+                   kMacComponentTable},
+        ReaderCase{"same sub-board code within the full table",
+                   header() + record("stm32 code", 0x70001),
+                   kPackageOk,
+                   {},
+                   1},
         // A record head cut short is damage, not the end of the package.
-        ReaderCase{"trailing bytes shorter than a record head", header() + record("R8 code", 4) + "R8 co",
-                   kPackageInvalid, {}, 1},
+        ReaderCase{"trailing bytes shorter than a record head",
+                   header() + record("R8 code", 4) + "R8 co",
+                   kPackageInvalid,
+                   {},
+                   1},
         // Data that ends early must never be flashed with undefined bytes.
-        ReaderCase{"data ends before its length", header() + record("R8 code", 100).substr(0, 44 + 50),
-                   kPackageInvalid, {}, 0},
-        ReaderCase{"no data at all", header() + EncodeRecordHead("R8 code", "1", 100), kPackageInvalid, {}, 0},
+        ReaderCase{"data ends before its length",
+                   header() + record("R8 code", 100).substr(0, 44 + 50),
+                   kPackageInvalid,
+                   {},
+                   0},
+        ReaderCase{
+            "no data at all", header() + EncodeRecordHead("R8 code", "1", 100), kPackageInvalid, {}, 0},
         ReaderCase{"empty component", header() + record("R8 code", 0), kPackageInvalid, {}, 0},
-        ReaderCase{"negative length", header() + EncodeRecordHead("R8 code", "1", -1) + "xxxx", kPackageInvalid,
-                   {}, 0},
-        ReaderCase{"most negative length", header() + EncodeRecordHead("R8 voice", "1", INT32_MIN),
-                   kPackageInvalid, {}, 0}));
+        ReaderCase{"negative length",
+                   header() + EncodeRecordHead("R8 code", "1", -1) + "xxxx",
+                   kPackageInvalid,
+                   {},
+                   0},
+        ReaderCase{"most negative length",
+                   header() + EncodeRecordHead("R8 voice", "1", INT32_MIN),
+                   kPackageInvalid,
+                   {},
+                   0}));
 
 TEST(ReadPackage, KeepsRecordsInFileOrderWithTheirTextsAndData) {
   std::string bytes = header() + EncodeRecordHead("R8 patch", "first", 3) + "abc";
@@ -138,14 +179,12 @@ TEST_P(HeaderEdition, ComesFromTheProductBytes) {
   EXPECT_EQ(reading.edition, GetParam().edition);
 }
 
-INSTANTIATE_TEST_SUITE_P(Package, HeaderEdition,
-                         ::testing::Values(EditionCase{std::string("\0FS", 3), 1},
-                                           EditionCase{std::string("\0CP", 3), 2},
-                                           EditionCase{std::string("\0WD", 3), 3},
-                                           EditionCase{std::string("\0GR", 3), 4},
-                                           EditionCase{std::string("GR\0", 3), 0},
-                                           EditionCase{std::string("\0gr", 3), 0},
-                                           EditionCase{std::string("\0\0\0", 3), 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Package, HeaderEdition,
+    ::testing::Values(EditionCase{std::string("\0FS", 3), 1}, EditionCase{std::string("\0CP", 3), 2},
+                      EditionCase{std::string("\0WD", 3), 3}, EditionCase{std::string("\0GR", 3), 4},
+                      EditionCase{std::string("GR\0", 3), 0}, EditionCase{std::string("\0gr", 3), 0},
+                      EditionCase{std::string("\0\0\0", 3), 0}));
 
 TEST(ReadPackage, EditionIsOptional) {
   std::istringstream file(header(kEditionGrande) + record("R8_gr patch", 8));
@@ -175,7 +214,8 @@ TEST_F(ReaderMemory, NoMemoryForDataIsMinusTwelveWithoutMessage) {
   ChunkList list;
   std::vector<std::string> messages;
   AllocationProbe::failAbove(1 << 20);
-  const int result = ReadPackage(file, list, nullptr, [&](const std::string& text) { messages.push_back(text); });
+  const int result =
+      ReadPackage(file, list, nullptr, [&](const std::string& text) { messages.push_back(text); });
   AllocationProbe::reset();
   EXPECT_EQ(result, kPackageOutOfMemory);
   EXPECT_TRUE(messages.empty());
