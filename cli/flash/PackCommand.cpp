@@ -41,11 +41,11 @@ struct Component {
 
 // Parses NAME=FILE[:VERSION] and checks it against the table; returns an
 // error text, empty when the component is fine.
-std::string parseComponent(const std::string& spec, Component& component) {
-  const size_t equals = spec.find('=');
-  if (equals == std::string::npos) return "'" + spec + "' is not NAME=FILE[:VERSION]";
-  component.name = spec.substr(0, equals);
-  std::string file = spec.substr(equals + 1);
+std::string parseComponent(const std::string& argument, Component& component) {
+  const size_t equals = argument.find('=');
+  if (equals == std::string::npos) return "'" + argument + "' is not NAME=FILE[:VERSION]";
+  component.name = argument.substr(0, equals);
+  std::string file = argument.substr(equals + 1);
   const size_t colon = file.rfind(':');
   if (colon != std::string::npos) {
     component.version = file.substr(colon + 1);
@@ -109,7 +109,7 @@ int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
   const auto editionCode = args.takeOption("--edition");
   const auto output = args.takeOption("--output", "-o");
   const auto verText = args.takeOption("--ver");
-  const auto specs = args.takePositionals();
+  const auto arguments = args.takePositionals();
   if (!args.ok()) return UsageError(err, "pack", args.error());
   if (!editionCode) return UsageError(err, "pack", "--edition is required");
   if (!output) return UsageError(err, "pack", "-o OUT.dat is required");
@@ -121,9 +121,9 @@ int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
   const auto ver = verText ? parseWord(*verText) : std::optional<uint16_t>(0);
   if (!ver) return UsageError(err, "pack", "--ver must be a number from 0 to 65535");
 
-  std::vector<Component> components(specs.size());
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const std::string error = parseComponent(specs[i], components[i]);
+  std::vector<Component> components(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string error = parseComponent(arguments[i], components[i]);
     if (!error.empty()) return UsageError(err, "pack", error);
   }
   if (!writePackage(*output, edition, *ver, components)) {
