@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "package/Alert.h"
+
 namespace corvantide {
 
 // Results of a link write or read.
@@ -20,10 +22,6 @@ enum LinkResult : int {
 
 // Every request and every reply fits in one packet of this size.
 inline constexpr int kMaxPacket = 512;
-
-// Shows a message to the user (a message box in a window, a line on standard
-// error in a terminal). Links and readers report through it and go on.
-using Alert = std::function<void(const std::string& text)>;
 
 class BulkLink {
  public:

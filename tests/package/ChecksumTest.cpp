@@ -34,6 +34,10 @@ struct FileChecksumCase {
   uint32_t expected;
 };
 
+void PrintTo(const FileChecksumCase& c, std::ostream* os) {
+  *os << c.zeroBytes << " zero bytes, target " << c.target;
+}
+
 class FileChecksumVectors : public ::testing::TestWithParam<FileChecksumCase> {};
 
 TEST_P(FileChecksumVectors, MatchesTheUnit) {
@@ -45,8 +49,7 @@ TEST_P(FileChecksumVectors, MatchesTheUnit) {
 INSTANTIATE_TEST_SUITE_P(ZeroFilled, FileChecksumVectors,
                          ::testing::Values(FileChecksumCase{131072, 0, 0xFFFF},
                                            FileChecksumCase{131082, 0, 0x1FFFE},
-                                           FileChecksumCase{4096, 1, 0x1FFFE},
-                                           FileChecksumCase{0, 0, 0}));
+                                           FileChecksumCase{4096, 1, 0x1FFFE}, FileChecksumCase{0, 0, 0}));
 
 TEST(FileChecksum, ShortDataIsOnePacketChecksumForEveryTarget) {
   const std::string abc = "abc";

@@ -1,0 +1,143 @@
+// corvantide-flash pack: builds a package from component files, in the order
+// given. Refuses what the reader would refuse, so every package it writes
+// reads back.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/flash/Subcommand.h"
+#include "cli/flash/Text.h"
+#include "package/ComponentTable.h"
+#include "package/Edition.h"
+#include "package/PackageFormat.h"
+#include "package/PackageWriter.h"
+
+namespace corvantide::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: corvantide-flash pack --edition FS|CP|WD|GR|none -o OUT.dat [--ver WORD]\n"
+    "                             NAME=FILE[:VERSION] ...\n"
+    "\n"
+    "Writes a package for the edition with the components in the order given.\n"
+    "NAME is a component name of the table (for example \"R8 code\"), FILE the\n"
+    "component's bytes and VERSION its version text (at most 20 characters);\n"
+    "the last ':' separates the version, so write FILE: for a path that holds one.\n"
+    "\n"
+    "  --edition CODE  the edition's model code, or none\n"
+    "  -o, --output    the package file to write\n"
+    "  --ver WORD      the header's version word, 0 to 65535 (default 0)\n"
+    "\n"
+    "Exit status: 0 written, 1 usage error or refused component.\n";
+
+struct Component {
+  std::string name;
+  std::string version;
+  std::filesystem::path file;
+  int32_t length = 0;
+};
+
+// Parses NAME=FILE[:VERSION] and checks it against the table; returns an
+// error text, empty when the component is fine.
+std::string parseComponent(const std::string& argument, Component& component) {
+  const size_t equals = argument.find('=');
+  if (equals == std::string::npos) return "'" + argument + "' is not NAME=FILE[:VERSION]";
+  component.name = argument.substr(0, equals);
+  std::string file = argument.substr(equals + 1);
+  const size_t colon = file.rfind(':');
+  if (colon != std::string::npos) {
+    component.version = file.substr(colon + 1);
+    file.resize(colon);
+  }
+  component.file = file;
+
+  const int row = FindComponent(component.name);
+  if (row < 0) return "'" + component.name + "' is not a component name of the table";
+  if (component.version.size() > kTextFieldSize)
+    return "version '" + component.version + "' is longer than 20 characters";
+  std::error_code error;
+  const auto size = std::filesystem::file_size(component.file, error);
+  if (error) return "cannot read " + file + ": " + error.message();
+  if (size == 0) return file + " is empty";
+  const uint32_t limit = kComponentTable[static_cast<size_t>(row)].sizeLimit;
+  if (size > limit)
+    return file + " is larger than the limit of '" + component.name + "' (" + Hex32(limit) + " bytes)";
+  component.length = static_cast<int32_t>(size);
+  return {};
+}
+
+bool copyExactly(const std::filesystem::path& from, std::ostream& to, int32_t length) {
+  std::ifstream in(from, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  for (int64_t left = length; left > 0;) {
+    const auto want =
+        static_cast<std::streamsize>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+    in.read(buffer.data(), want);
+    if (in.gcount() != want) return false;
+    to.write(buffer.data(), want);
+    left -= want;
+  }
+  return static_cast<bool>(to);
+}
+
+bool writePackage(const std::string& out, int edition, uint16_t ver,
+                  const std::vector<Component>& components) {
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << EncodeHeader(edition, ver);
+  for (const Component& component : components) {
+    file << EncodeRecordHead(component.name, component.version, component.length);
+    if (!copyExactly(component.file, file, component.length)) return false;
+  }
+  file.close();
+  return static_cast<bool>(file);
+}
+
+std::optional<uint16_t> parseWord(const std::string& text) {
+  try {
+    size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used == text.size() && value <= 0xFFFF) return static_cast<uint16_t>(value);
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
+  const auto editionCode = args.takeOption("--edition");
+  const auto output = args.takeOption("--output", "-o");
+  const auto verText = args.takeOption("--ver");
+  const auto arguments = args.takePositionals();
+  if (!args.ok()) return UsageError(err, "pack", args.error());
+  if (!editionCode) return UsageError(err, "pack", "--edition is required");
+  if (!output) return UsageError(err, "pack", "-o OUT.dat is required");
+
+  const int edition = EditionFromModelCode(*editionCode);
+  if (edition == kEditionNone && *editionCode != "none") {
+    return UsageError(err, "pack", "--edition must be FS, CP, WD, GR or none");
+  }
+  const auto ver = verText ? parseWord(*verText) : std::optional<uint16_t>(0);
+  if (!ver) return UsageError(err, "pack", "--ver must be a number from 0 to 65535");
+
+  std::vector<Component> components(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string error = parseComponent(arguments[i], components[i]);
+    if (!error.empty()) return UsageError(err, "pack", error);
+  }
+  if (!writePackage(*output, edition, *ver, components)) {
+    std::error_code ignored;
+    std::filesystem::remove(*output, ignored);
+    err << "corvantide-flash pack: could not write " << *output << "\n";
+    return kExitUsage;
+  }
+  out << "Packed " << components.size() << " component(s) into " << *output << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+constinit const Subcommand kPackCommand{"pack", "build a package from component files", kUsage, runPack};
+
+}  // namespace corvantide::cli

@@ -1,0 +1,62 @@
+#include "cli/flash/PackageInput.h"
+
+#include <fstream>
+
+#include "package/Edition.h"
+#include "package/PackageReader.h"
+
+namespace corvantide::cli {
+
+PackageInput LoadPackage(const std::string& path, ComponentTable table, const Alert& alert) {
+  PackageInput input;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return input;
+  input.opened = true;
+  input.package.m_name = path;
+  const Alert keep = [&](const std::string& text) {
+    input.message = text;
+    if (alert) alert(text);
+  };
+  input.result = ReadPackage(file, input.package.files_info, &input.package.m_product, keep, table);
+  if (input.result != kPackageOk) {
+    input.package.files_info.clear();
+    return input;
+  }
+  if (input.package.m_product != kEditionNone) {
+    input.editionSource = EditionSource::Header;
+  } else {
+    input.package.m_product = EditionFromFileName(path);
+    if (input.package.m_product != kEditionNone) input.editionSource = EditionSource::FileName;
+  }
+  return input;
+}
+
+std::string_view EditionSourceName(EditionSource source) {
+  switch (source) {
+    case EditionSource::Header:
+      return "header";
+    case EditionSource::FileName:
+      return "file_name";
+    default:
+      return "none";
+  }
+}
+
+std::string_view PackageResultText(int result) {
+  switch (result) {
+    case kPackageOk:
+      return "valid package";
+    case kPackageInvalid:
+      return "not a package, or a record is malformed or cut short";
+    case kPackageOutOfMemory:
+      return "out of memory for a component's data";
+    case kPackageUnknownComponent:
+      return "component name not in the table";
+    case kPackageTooLarge:
+      return "component larger than its size limit";
+    default:
+      return "unknown result";
+  }
+}
+
+}  // namespace corvantide::cli

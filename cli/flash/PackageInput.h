@@ -1,0 +1,31 @@
+#pragma once
+// Opens and reads a package for a command, and settles its edition the way
+// the update windows do: the header's, else the file name's.
+#include <string>
+#include <string_view>
+
+#include "package/ComponentTable.h"
+#include "package/DatFile.h"
+
+namespace corvantide::cli {
+
+enum class EditionSource { None, Header, FileName };
+
+struct PackageInput {
+  bool opened = false;
+  int result = 0;       // ReadPackage's result; meaningful when opened
+  std::string message;  // the reader's own message, when it gave one
+  EditionSource editionSource = EditionSource::None;
+  DatFile package;  // holds the components only when result is 0
+};
+
+// The reader's message goes to alert as it is raised, and into message.
+PackageInput LoadPackage(const std::string& path, ComponentTable table, const Alert& alert);
+
+// "header", "file_name", "none".
+std::string_view EditionSourceName(EditionSource source);
+
+// What a reader result means, for results without a message of their own.
+std::string_view PackageResultText(int result);
+
+}  // namespace corvantide::cli

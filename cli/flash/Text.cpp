@@ -1,0 +1,50 @@
+#include "cli/flash/Text.h"
+
+#include <cstdio>
+
+namespace corvantide::cli {
+
+namespace {
+
+bool printable(unsigned char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+std::string formatted(const char* format, unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+}  // namespace
+
+std::string JsonQuote(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += ch;
+    } else if (printable(c)) {
+      quoted += ch;
+    } else {
+      quoted += formatted("\\u%04X", c);
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string Hex32(uint32_t value) {
+  return formatted("0x%08X", value);
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    out += printable(c) && c != '\\' ? std::string(1, ch) : formatted("\\x%02X", c);
+  }
+  return out;
+}
+
+}  // namespace corvantide::cli

@@ -1,0 +1,40 @@
+#include "package/PackageWriter.h"
+
+#include <algorithm>
+
+#include "package/Edition.h"
+#include "package/PackageFormat.h"
+
+namespace corvantide {
+
+namespace {
+
+void putText(std::string& bytes, size_t offset, std::string_view text) {
+  const size_t count = std::min(text.size(), kTextFieldSize);
+  bytes.replace(offset, count, text.substr(0, count));
+}
+
+void putLittleEndian(std::string& bytes, size_t offset, uint32_t value, size_t width) {
+  for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string EncodeHeader(int edition, uint16_t ver) {
+  std::string bytes(kHeaderSize, '\0');
+  bytes.replace(offsetof(FileHeader_t, magic), kPackageMagic.size(), kPackageMagic);
+  const std::string_view code = ModelCode(edition);
+  bytes.replace(offsetof(FileHeader_t, product) + 1, code.size(), code);
+  putLittleEndian(bytes, offsetof(FileHeader_t, ver), ver, 2);
+  return bytes;
+}
+
+std::string EncodeRecordHead(std::string_view name, std::string_view version, int32_t length) {
+  std::string bytes(kRecordHeadSize, '\0');
+  putText(bytes, offsetof(RecordHead_t, version), version);
+  putText(bytes, offsetof(RecordHead_t, name), name);
+  putLittleEndian(bytes, offsetof(RecordHead_t, length), static_cast<uint32_t>(length), 4);
+  return bytes;
+}
+
+}  // namespace corvantide

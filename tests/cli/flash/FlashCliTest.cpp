@@ -1,0 +1,180 @@
+// Runs corvantide-flash as a user would: packs component files, inspects the
+// package, and checks output and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "package/Edition.h"
+#include "package/PackageWriter.h"
+
+namespace corvantide {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FlashCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("flash_cli_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  Outcome flash(const std::vector<std::string>& args) {
+    std::string command = "'" CORVANTIDE_FLASH_EXE "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(dir_ / "out");
+    run.err = slurp(dir_ / "err");
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FlashCli, PacksAndInspectsAsTextAndJson) {
+  const fs::path code = file("code.bin", "abc");
+  const fs::path keys = file("keys.bin", std::string(1024, '\0') + "abc");
+  const std::string package = (dir_ / "update.dat").string();
+  const Outcome pack =
+      flash({"pack", "--edition", "WD", "-o", package, "R8_wd patch=" + code.string() + ":1.5",
+             "stm32F030 code=" + keys.string(), "R8_s code=" + code.string() + ":"});
+  ASSERT_EQ(pack.status, 0) << pack.err;
+
+  const Outcome json = flash({"inspect", package, "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  // The keyboard controller sums 1024-byte blocks: a zero block (0xFFFF) and "abc" (0x3B9D).
+  EXPECT_EQ(
+      json.out,
+      "{\n"
+      "  \"edition\": {\"number\": 3, \"code\": \"WD\"},\n"
+      "  \"edition_source\": \"header\",\n"
+      "  \"components\": [\n"
+      "    {\"index\": 1, \"name\": \"R8_wd patch\", \"version\": \"1.5\", \"length\": 3, "
+      "\"flash_address\": \"0x42200000\", \"target\": 0, \"chip\": \"main board\", \"checksum\": "
+      "\"0x00003B9D\"},\n"
+      "    {\"index\": 2, \"name\": \"stm32F030 code\", \"version\": \"\", \"length\": 1027, "
+      "\"flash_address\": \"0x08002800\", \"target\": 2, \"chip\": \"keyboard controller (STM32F030)\", "
+      "\"checksum\": \"0x00013B9C\"},\n"
+      "    {\"index\": 3, \"name\": \"R8_s code\", \"version\": \"\", \"length\": 3, "
+      "\"flash_address\": \"0x40020000\", \"target\": 3, \"chip\": \"Grande second main board\", "
+      "\"checksum\": \"0x00003B9D\"}\n"
+      "  ]\n"
+      "}\n");
+
+  const Outcome text = flash({"inspect", package});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Edition:    3 (WD), from the header"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Components: 3"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("stm32F030 code"), std::string::npos);
+  EXPECT_NE(text.out.find("0x08002800  2 keyboard controller (STM32F030)"), std::string::npos) << text.out;
+}
+
+TEST_F(FlashCli, EditionComesFromTheFileNameWhenTheHeaderHasNone) {
+  const std::string package = (dir_ / "R8_FS_1.0.dat").string();
+  ASSERT_EQ(flash({"pack", "--edition", "none", "-o", package}).status, 0);
+  const Outcome json = flash({"inspect", "--json", package});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(
+      json.out.find("\"edition\": {\"number\": 1, \"code\": \"FS\"},\n  \"edition_source\": \"file_name\""),
+      std::string::npos)
+      << json.out;
+}
+
+TEST_F(FlashCli, RejectedPackagesExitTwoWithResultAndMessage) {
+  const std::string unknown =
+      file("unknown.dat", EncodeHeader(kEditionFullsize) + EncodeRecordHead("R8 nothing", "1", 3) + "abc")
+          .string();
+  Outcome run = flash({"inspect", unknown, "--json"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "{\"result\": -1, \"message\": \"Specified target not found.\"}\n");
+  EXPECT_EQ(run.err.rfind("Specified target not found.\n", 0), 0u) << run.err;
+
+  // "stm32 code" of 0x70001 bytes fits the full table but not the macOS one.
+  const std::string big =
+      file("big.dat", EncodeHeader(kEditionCompact) + EncodeRecordHead("stm32 code", "1", 0x70001) +
+                          std::string(0x70001, 'x'))
+          .string();
+  EXPECT_EQ(flash({"inspect", big}).status, 0);
+  run = flash({"inspect", big, "--mac-table"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("File size exceeds limit.\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(result -2)"), std::string::npos) << run.err;
+
+  const std::string truncated =
+      file("cut.dat", EncodeHeader(kEditionFullsize) + EncodeRecordHead("R8 code", "1", 10) + "abc").string();
+  run = flash({"inspect", truncated, "--json"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("\"result\": -22"), std::string::npos) << run.out;
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int status;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << " ";
+  *os << "-> " << c.status;
+}
+
+class FlashCliUsage : public FlashCli, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(FlashCliUsage, ExitStatus) {
+  const Outcome run = flash(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, FlashCliUsage,
+    ::testing::Values(UsageCase{{"--help"}, 0}, UsageCase{{"inspect", "--help"}, 0},
+                      UsageCase{{"pack", "--help"}, 0}, UsageCase{{}, 1}, UsageCase{{"frobnicate"}, 1},
+                      UsageCase{{"inspect"}, 1}, UsageCase{{"inspect", "a.dat", "--bogus"}, 1},
+                      UsageCase{{"pack", "--edition", "XX", "-o", "x.dat"}, 1},
+                      UsageCase{{"pack", "--edition", "FS"}, 1},
+                      UsageCase{{"pack", "--edition", "FS", "-o", "x.dat", "R8 Code=/dev/null"}, 1},
+                      UsageCase{{"pack", "--edition", "FS", "-o", "x.dat", "--ver", "65536"}, 1},
+                      UsageCase{{"inspect", "/nonexistent/package.dat"}, 2}));
+
+TEST_F(FlashCli, PackRefusesWhatTheReaderWouldRefuse) {
+  const fs::path empty = file("empty.bin", "");
+  const fs::path big = file("big.bin", std::string(0xD801, 'x'));
+  const std::string out = (dir_ / "out.dat").string();
+  for (const std::string& component : {"R8 code=" + empty.string(), "stm32F030 code=" + big.string(),
+                                       "R8 code=" + big.string() + ":" + std::string(21, 'v')}) {
+    const Outcome run = flash({"pack", "--edition", "FS", "-o", out, component});
+    EXPECT_EQ(run.status, 1) << component;
+    EXPECT_FALSE(fs::exists(out)) << component;
+  }
+}
+
+}  // namespace
+}  // namespace corvantide
