@@ -51,7 +51,7 @@ std::string MidiUnit::bankList() const {
     for (int m = 0; m < kMultiBanks; ++m) text += "M" + std::to_string(m + 1) + " Lower:";
     for (int m = 0; m < kMultiBanks; ++m) text += "Multi " + std::to_string(m + 1) + ":";
   }
-  text.back() = '\0';
+  text.pop_back();
   return text;
 }
 
