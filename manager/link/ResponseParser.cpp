@@ -1,6 +1,7 @@
 #include "manager/link/ResponseParser.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "manager/link/CommandCodes.h"
 #include "manager/link/DebugLog.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr int kPatchNameEntry = 18;
 constexpr int kPatchNameChars = 16;
 
+// Names are ASCII; any other byte is read as Latin-1 rather than guessed at.
+juce::String latin1(const uint8_t* bytes, int count) {
+  if (count <= 0) return {};
+  const std::vector<juce::juce_wchar> wide(bytes, bytes + count);
+  return juce::String(juce::CharPointer_UTF32(wide.data()), juce::CharPointer_UTF32(wide.data() + count));
+}
+
 uint8_t argAt(const uint8_t* args, int length, int index) { return index < length ? args[index] : 0; }
 
 // Each ":" or zero byte ends one name; text after the last separator is not a
@@ -21,7 +29,7 @@ juce::StringArray bankNames(const uint8_t* args, int length) {
   int start = 0;
   for (int i = 0; i < length; ++i) {
     if (args[i] != ':' && args[i] != 0) continue;
-    names.add(juce::String(reinterpret_cast<const char*>(args + start), static_cast<size_t>(i - start)));
+    names.add(latin1(args + start, i - start));
     start = i + 1;
   }
   return names;
@@ -36,7 +44,7 @@ std::unique_ptr<CommMessage> patchList(const uint8_t* args, int length) {
     const int room = std::min({kPatchNameChars, kPatchNameEntry, length - entry});
     const uint8_t* text = args + entry;
     const int chars = static_cast<int>(std::find(text, text + room, 0) - text);
-    msg->names.add(juce::String(reinterpret_cast<const char*>(text), static_cast<size_t>(chars)));
+    msg->names.add(latin1(text, chars));
   }
   return msg;
 }

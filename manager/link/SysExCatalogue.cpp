@@ -134,8 +134,8 @@ void SysExMessageQueue::Dispatch(MessageRecord* record) {
 }
 
 void SysExMessageQueue::respondToTest(const MessageRecord* record) {
-  uint8_t answer[kTestAnswerRoom];
-  const int length = TestAnswer(record->payload(), record->length, answer);
+  uint8_t answer[kTestResponderRoom];
+  const int length = TestResponder(record->payload(), record->length, answer);
   if (length == 0) return;
   std::lock_guard<std::mutex> guard(lock_);
   MessageRecord* reply = allocLocked(answer, length);

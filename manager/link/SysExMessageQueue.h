@@ -69,7 +69,7 @@ class SysExMessageQueue {
   int SendFrame(MessageRecord* record);
   // The MIDI input's hand-over: takes a message only when it is longer than 7
   // bytes, starts with the frame head and its text fits the text buffer.
-  // Returns true when the message was taken.
+  // Returns true when the message was taken. One input thread at a time.
   bool RecvMidiMessage(const uint8_t* data, size_t size);
   int RecvSysEx(const char* text);
   void RecvDataSlice(const uint8_t* args, int length);

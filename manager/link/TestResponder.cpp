@@ -4,7 +4,7 @@
 
 namespace corvantide {
 
-int TestAnswer(const uint8_t* payload, int length, uint8_t* answer) {
+int TestResponder(const uint8_t* payload, int length, uint8_t* answer) {
   const int code = payload[0] | (payload[1] << 8);
   const auto arg = [&](int index) { return index + 2 < length ? payload[index + 2] : uint8_t{0}; };
   const auto text = [&](int at, const char* value) {

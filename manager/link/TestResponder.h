@@ -6,10 +6,10 @@
 namespace corvantide {
 
 // Largest answer TestAnswer writes.
-constexpr int kTestAnswerRoom = 66;
+constexpr int kTestResponderRoom = 66;
 
 // payload: a received payload with an even code. Writes the answer payload
 // and returns its length; 0 when the code has no answer.
-int TestAnswer(const uint8_t* payload, int length, uint8_t* answer);
+int TestResponder(const uint8_t* payload, int length, uint8_t* answer);
 
 }  // namespace corvantide

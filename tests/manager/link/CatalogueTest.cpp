@@ -113,6 +113,7 @@ TEST(ResponseParser, BankList) {
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {'A', ':', 'B', ':', 'C', ':', 'D', ':', 'E'})->names.size(), 4);
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {})->names.size(), 0);
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {'A', 'B'})->names.size(), 0);
+  EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {0xE9, 0})->names[0], juce::String::charToString(0xE9)) << "read as Latin-1";
 }
 
 TEST(ResponseParser, PatchList) {
@@ -236,12 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{{28, 0}, favouriteAnswer()}, AnswerCase{{38, 0, 4, 1, 1}, {39, 0, 4}}));
 
 TEST(TestResponder, CodesOutsideTheTableAreNotAnswered) {
-  uint8_t answer[kTestAnswerRoom];
+  uint8_t answer[kTestResponderRoom];
   for (int code : {22, 42, 100}) {
     const uint8_t request[2] = {static_cast<uint8_t>(code), 0};
-    EXPECT_EQ(TestAnswer(request, 2, answer), 0) << code;
+    EXPECT_EQ(TestResponder(request, 2, answer), 0) << code;
   }
-  EXPECT_EQ(TestAnswer(std::array<uint8_t, 2>{2, 0}.data(), 2, answer), 29) << "a missing argument reads as 0";
+  EXPECT_EQ(TestResponder(std::array<uint8_t, 2>{2, 0}.data(), 2, answer), 29) << "a missing argument reads as 0";
 }
 
 }  // namespace

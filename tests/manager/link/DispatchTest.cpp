@@ -70,5 +70,18 @@ TEST_F(Dispatch, BadEditionSchedulesTheDisconnectInsteadOfPosting) {
   EXPECT_EQ(disconnects, 1);
 }
 
+TEST(ProcessWideQueue, SendsOnItsOwnTimer) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  testing::RecordingOutput output;
+  SysExMessageQueue& queue = SysExMessageQueue::instance();
+  EXPECT_EQ(&queue, &SysExMessageQueue::instance());
+  queue.setOutput(&output);
+  queue.EncodeGetFav();
+  for (int i = 0; i < 50 && output.frames.empty(); ++i) juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  queue.setOutput(nullptr);
+  ASSERT_EQ(output.frames.size(), 1u);
+  EXPECT_EQ(output.payloads()[0], (Bytes{28, 0}));
+}
+
 }  // namespace
 }  // namespace corvantide
