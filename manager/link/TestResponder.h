@@ -5,7 +5,7 @@
 
 namespace corvantide {
 
-// Largest answer TestAnswer writes.
+// Largest answer TestResponder writes.
 constexpr int kTestResponderRoom = 66;
 
 // payload: a received payload with an even code. Writes the answer payload
