@@ -46,8 +46,8 @@ void BM_Fetch128Patches(benchmark::State& state) {
   options.link = {1.0, 1000000};
   double bound = 0;
   for (auto _ : state) {
+    SysExMessageQueue queue;  // outlives the unit, whose thread delivers into it
     VirtualUnit unit(options, VirtualUnit::Clock::RealTime);
-    SysExMessageQueue queue;
     queue.setSendOnRetire(sendOnRetire);
     queue.setOutput(&unit.hostOutput());
     unit.setHostInput([&](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });

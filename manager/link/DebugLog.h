@@ -7,7 +7,11 @@ namespace corvantide {
 
 // Formats one printf-style line (at most 2047 characters), removes its line
 // breaks and appends it to "synth.log" in the debug folder.
+#if defined(__GNUC__)
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#else
+void DebugLog(const char* format, ...);
+#endif
 
 // "c:/corvantide" on Windows; elsewhere ~/.local/state/corvantide/debug.
 juce::File defaultDebugLogFolder();
