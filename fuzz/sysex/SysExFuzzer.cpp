@@ -1,0 +1,106 @@
+// Feeds the link's receive side with MIDI messages, framed payloads, slices,
+// requests and ticks in any order. Checks that no record leaks: after the
+// queue is cleared, every pooled record must be free again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "manager/link/Base64.h"
+#include "manager/link/Crc32.h"
+#include "manager/link/SysExMessageQueue.h"
+
+namespace {
+
+using corvantide::SysExMessageQueue;
+using Bytes = std::vector<uint8_t>;
+
+class CountingOutput : public corvantide::SysExOutput {
+ public:
+  void sendSysEx(const uint8_t* frame, size_t size) override {
+    if (size < 8 || frame[0] != 0xF0 || frame[size - 1] != 0xF7) std::abort();
+    ++frames;
+  }
+  size_t frames = 0;
+};
+
+Bytes framed(const uint8_t* payload, size_t size) {
+  Bytes packet(4 + size);
+  const uint32_t crc = corvantide::Crc32Jam(payload, size);
+  for (int i = 0; i < 4; ++i) packet[i] = static_cast<uint8_t>(crc >> (8 * i));
+  std::copy(payload, payload + size, packet.begin() + 4);
+  Bytes frame(7 + corvantide::Base64EncodedSize(packet.size()));
+  const uint8_t head[6] = {0xF0, 0x00, 0x20, 0x2B, 0x00, 0x6F};
+  std::copy(head, head + 6, frame.begin());
+  corvantide::Base64Encode(packet.data(), packet.size(), reinterpret_cast<char*>(frame.data() + 6));
+  frame.back() = 0xF7;
+  return frame;
+}
+
+void encode(SysExMessageQueue& queue, const uint8_t* data, size_t size) {
+  if (size < 3) return;
+  const uint8_t a = data[1], b = data[2];
+  const uint8_t* rest = data + 3;
+  const int n = static_cast<int>(size - 3);
+  switch (data[0] % 10) {
+    case 0: queue.EncodeGetBankList(); break;
+    case 1: queue.EncodeGetPatchList(a); break;
+    case 2: queue.EncodeUpload(a, b); break;
+    case 3: queue.EncodeDownload(a, b, rest, n); break;
+    case 4: queue.EncodeRename(a, b, reinterpret_cast<const char*>(rest), n); break;
+    case 5: queue.EncodeInsertPatch(a, b, rest, n); break;
+    case 6: queue.EncodeGetHardwareVer(); break;
+    case 7: queue.EncodeBurnPatch(); break;
+    case 8: queue.EncodeGetMicroTuning(a); break;
+    default: queue.EncodeGetMultiPatch(a, b); break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static CountingOutput output;
+  static SysExMessageQueue& queue = *[] {
+    auto* q = new SysExMessageQueue;
+    q->setOutput(&output);
+    return q;
+  }();
+  queue.clearErrorLatched();
+
+  // Chunks: kind, two length bytes (little-endian), then the bytes.
+  size_t at = 0;
+  while (at + 3 <= size) {
+    const uint8_t kind = data[at];
+    const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
+    const uint8_t* chunk = data + at + 3;
+    at += 3 + length;
+    switch (kind % 5) {
+      case 0: {  // a raw MIDI message
+        queue.RecvMidiMessage(chunk, length);
+        break;
+      }
+      case 1: {  // a payload in a good frame
+        const Bytes frame = framed(chunk, length);
+        queue.RecvMidiMessage(frame.data(), frame.size());
+        break;
+      }
+      case 2: {  // a slice in a good frame
+        Bytes slice = {22, 0};
+        slice.insert(slice.end(), chunk, chunk + length);
+        const Bytes frame = framed(slice.data(), slice.size());
+        queue.RecvMidiMessage(frame.data(), frame.size());
+        break;
+      }
+      case 3:
+        encode(queue, chunk, length);
+        break;
+      default:
+        queue.tick(length > 0 ? chunk[0] * 100 : 100);
+        break;
+    }
+  }
+  queue.ClearQueue();
+  if (queue.recordsInUse() != 0) std::abort();
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The manager's diagnostic log. A line is written only when the debug folder
+// exists, so users opt in by creating the folder.
+#include <juce_core/juce_core.h>
+
+namespace corvantide {
+
+// Formats one printf-style line (at most 2047 characters), removes its line
+// breaks and appends it to "synth.log" in the debug folder.
+#if defined(__GNUC__)
+void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#else
+void DebugLog(const char* format, ...);
+#endif
+
+// "c:/corvantide" on Windows; elsewhere ~/.local/state/corvantide/debug.
+juce::File defaultDebugLogFolder();
+
+// Points the log at another folder (tests, portable installs).
+void setDebugLogFolder(const juce::File& folder);
+
+}  // namespace corvantide

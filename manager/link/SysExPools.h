@@ -1,0 +1,25 @@
+#pragma once
+// The fixed storage of SysExMessageQueue, created once with the queue.
+#include <array>
+#include <cstdint>
+
+#include "manager/link/Base64.h"
+#include "manager/link/MessageRecord.h"
+#include "manager/link/SysExMessageQueue.h"
+
+namespace corvantide {
+
+struct SysExMessageQueue::Pools {
+  std::array<PooledRecord<kShortPayload>, kPoolSize> shortRecords{};
+  std::array<PooledRecord<kLongPayload>, kPoolSize> longRecords{};
+  std::array<PooledRecord<kSlicePayload>, kSliceRecords> sliceRecords{};
+  std::array<MessageRecord*, kRingSize> ring{};
+  std::array<uint8_t, kMaxPayload> reassembly{};
+  std::array<uint8_t, 256> received{};
+  std::array<uint8_t, kBuildBufferSize> build{};
+  std::array<uint8_t, kMaxPacket> decode{};
+  std::array<uint8_t, 7 + Base64EncodedSize(4 + kLongPayload)> encode{};
+  std::array<char, kTextBufferSize> text{};
+};
+
+}  // namespace corvantide
