@@ -1,6 +1,7 @@
 #include "manager/data/BankArchive.h"
 
 #include <optional>
+#include <string_view>
 
 #include "manager/data/CorvaDat.h"
 #include "manager/data/FileReplacement.h"
@@ -24,14 +25,20 @@ juce::String entryNamePart(const std::string& name) {
 
 juce::String slotDigits(int slot) { return juce::String::toHexString(slot).paddedLeft('0', 2); }
 
-std::optional<int> parseSlotDigits(const juce::String& text, int at) {
-  if (text.length() < at + 2) return std::nullopt;
-  const auto high = juce::CharacterFunctions::getHexDigitValue(text[at]);
-  const auto low = juce::CharacterFunctions::getHexDigitValue(text[at + 1]);
+std::optional<int> parseSlotDigits(std::string_view text, size_t at) {
+  if (text.size() < at + 2) return std::nullopt;
+  const auto high = juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[at]));
+  const auto low = juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[at + 1]));
   if (high < 0 || low < 0) return std::nullopt;
   const int slot = high * 16 + low;
   if (!isValidSlot(slot)) return std::nullopt;
   return slot;
+}
+
+// The entry's name as the bytes stored in the archive. Names from outside need
+// not be valid UTF-8, so they are only ever looked at byte by byte.
+std::string_view entryName(juce::ZipFile& archive, int index) {
+  return std::string_view(archive.getEntry(index)->filename.toRawUTF8());
 }
 
 void addPatchEntry(juce::ZipFile::Builder& archive, const juce::String& name, const PatchSlot& slot) {
@@ -109,10 +116,11 @@ bool readEntryLimited(juce::ZipFile& archive, int index, size_t limit, std::vect
 
 void readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder) {
   std::vector<uint8_t> content;
+  const std::string prefix = folder.toStdString();
   for (int i = 0; i < archive.getNumEntries(); ++i) {
-    const auto& name = archive.getEntry(i)->filename;
-    if (!name.startsWith(folder)) continue;
-    const auto slot = parseSlotDigits(name, folder.length());
+    const auto name = entryName(archive, i);
+    if (!name.starts_with(prefix)) continue;
+    const auto slot = parseSlotDigits(name, prefix.size());
     if (!slot || !readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content) || content.empty())
       continue;
     bank.fillSlot(*slot, content.data(), static_cast<int>(content.size()));
@@ -121,13 +129,13 @@ void readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::S
 
 void readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder) {
   std::vector<uint8_t> content;
-  const int at = folder.length();
+  const std::string prefix = folder.toStdString();
   for (int i = 0; i < archive.getNumEntries(); ++i) {
-    const auto& name = archive.getEntry(i)->filename;
-    if (!name.startsWith(folder)) continue;
-    const auto slot = parseSlotDigits(name, at + 2);
+    const auto name = entryName(archive, i);
+    if (!name.starts_with(prefix)) continue;
+    const auto slot = parseSlotDigits(name, prefix.size() + 2);
     if (!slot) continue;
-    const auto tag = name.substring(at, at + 2);
+    const auto tag = name.substr(prefix.size(), 2);
     CorvaDat* part = tag == "U_" ? &bank.upperBank() : tag == "L_" ? &bank.lowerBank() : nullptr;
     if (part == nullptr && tag != "M_") continue;
     const size_t limit = static_cast<size_t>(part != nullptr ? part->capacity() : kMultiRecordCapacity);

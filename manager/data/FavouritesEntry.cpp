@@ -1,33 +1,30 @@
 #include "manager/data/FavouritesEntry.h"
 
 #include <optional>
+#include <string_view>
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/XmlListReader.h"
 
 namespace corvantide {
 namespace {
 
 // A list of 128 favourites is about 4 KB; anything far larger is not one.
 constexpr size_t kMaxDocumentBytes = 16 * 1024;
-// The XML parser recurses per nesting level; a genuine list has two levels
-// and 129 elements, so more than this many element starts is refused up front.
-constexpr int kMaxElementStarts = 1024;
 
-int countElementStarts(const juce::String& text) {
-  int count = 0;
-  for (auto p = text.getCharPointer(); !p.isEmpty(); ++p) {
-    if (*p != '<') continue;
-    const auto next = *(p + 1);
-    if (next != '/' && next != '?' && next != '!') ++count;
+// Hexadecimal, with or without "0x"; kept to 16 bits.
+std::optional<uint16_t> parseIdentifier(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text) {
+    const int digit = juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(c));
+    if (digit < 0) return std::nullopt;
+    value = (value << 4 | static_cast<uint32_t>(digit)) & 0xFFFF;
   }
-  return count;
-}
-
-std::optional<uint16_t> parseIdentifier(juce::String text) {
-  text = text.trim();
-  if (text.startsWithIgnoreCase("0x")) text = text.substring(2);
-  if (text.isEmpty() || !text.containsOnly("0123456789abcdefABCDEF")) return std::nullopt;
-  return static_cast<uint16_t>(text.getHexValue32());
+  return static_cast<uint16_t>(value);
 }
 
 }  // namespace
@@ -44,13 +41,15 @@ void addFavouritesEntry(juce::ZipFile::Builder& archive, const std::vector<uint1
 bool parseFavourites(const void* data, size_t size, std::vector<uint16_t>& favourites) {
   favourites.clear();
   if (size > kMaxDocumentBytes) return false;
-  const auto text = juce::String::fromUTF8(static_cast<const char*>(data), static_cast<int>(size));
-  if (countElementStarts(text) > kMaxElementStarts) return false;
-  const auto root = juce::XmlDocument::parse(text);
-  if (root == nullptr) return false;
-  for (auto* child : root->getChildIterator()) {
+  // The entry comes from outside: it is read by a reader that cannot be led
+  // past the text or into deep recursion.
+  const auto children = readRootChildren(std::string_view(static_cast<const char*>(data), size));
+  if (!children) return false;
+  for (const auto& child : *children) {
     if (static_cast<int>(favourites.size()) >= kMaxFavourites) break;
-    if (const auto id = parseIdentifier(child->getStringAttribute("id"))) favourites.push_back(*id);
+    const auto id = child.attribute("id");
+    if (!id) continue;
+    if (const auto value = parseIdentifier(*id)) favourites.push_back(*value);
   }
   return true;
 }

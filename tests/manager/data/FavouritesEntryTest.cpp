@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // children without a usable id are passed over
                     ParseCase{"<list><patch/><patch id=\"zz\"/><item id=\"0x0003\"/></list>", true, {3}},
                     ParseCase{"<list/>", true, {}},
+                    ParseCase{"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n<list>\n <patch id=\"0x1\">"
+                              "<inner id=\"0x9\"/></patch>\n <patch id='0x2' name=\"a&amp;b\"/>\n</list>\n",
+                              true, {1, 2}},
+                    ParseCase{"<list><patch id=\"&#x30;x0005\"/></list>", true, {5}},
+                    ParseCase{"<list><patch id=\"0x1\"></list>", false, {}},
+                    ParseCase{"<list/>trailing", false, {}},
+                    ParseCase{"<list><patch id=0x1/></list>", false, {}},
                     ParseCase{"<list><patch id=\"0x1\">", false, {}},
                     ParseCase{"not xml at all", false, {}},
                     ParseCase{"", false, {}}));
@@ -86,7 +93,7 @@ TEST(Favourites, AtMost128AreKept) {
   EXPECT_EQ(favourites.back(), 127);
 }
 
-TEST(Favourites, DeepNestingIsRefusedBeforeParsing) {
+TEST(Favourites, DeepNestingIsRefusedWithoutRecursion) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "<a>";
   bool ok = true;
