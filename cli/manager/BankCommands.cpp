@@ -53,7 +53,9 @@ class BankSession {
  public:
   explicit BankSession(CliStreams& io)
       : io_(io),
-        manager_(nullptr, [this](const std::string& text) { status_ = text; }, FactoryDigests::loadBesideProgram()) {}
+        manager_(
+            nullptr, [this](const std::string& text) { status_ = text; },
+            FactoryDigests::loadBesideProgram()) {}
 
   ~BankSession() {
     for (int entry : entries_) manager_.release(entry);
@@ -75,7 +77,8 @@ class BankSession {
       return -1;
     }
     const auto full = file.getFullPathName().toStdString();
-    const int entry = *kind == FileKind::Single ? manager_.openSingleBankFile(full) : manager_.openMultiBankFile(full);
+    const int entry =
+        *kind == FileKind::Single ? manager_.openSingleBankFile(full) : manager_.openMultiBankFile(full);
     if (entry < 0) {
       io_.err << "cannot open " << path << "\n";
       return -1;
@@ -116,7 +119,8 @@ int usageError(CliStreams& io, const std::string& what) {
 
 int listBank(const Args& args, CliStreams& io) {
   const bool json = args.size() == 2 && args[1] == "--json";
-  if (args.empty() || (args.size() == 2 && !json) || args.size() > 2) return usageError(io, "bank ls FILE [--json]");
+  if (args.empty() || (args.size() == 2 && !json) || args.size() > 2)
+    return usageError(io, "bank ls FILE [--json]");
   BankSession session(io);
   const int entry = session.open(args[0], false);
   if (entry < 0) return kExitFailed;
@@ -138,7 +142,8 @@ int listBank(const Args& args, CliStreams& io) {
       continue;
     }
     if (json) {
-      io.out << (firstSlot ? "" : ", ") << "{\"slot\": " << slot << ", \"name\": " << jsonString(data.getName(slot));
+      io.out << (firstSlot ? "" : ", ") << "{\"slot\": " << slot
+             << ", \"name\": " << jsonString(data.getName(slot));
       if (multi)
         io.out << ", \"upper\": " << jsonString(multiData->getUpperName(slot))
                << ", \"lower\": " << jsonString(multiData->getLowerName(slot));
@@ -200,7 +205,8 @@ int moveSlots(const Args& args, CliStreams& io) {
   BankSession session(io);
   const int entry = session.open(args[0], true);
   if (entry < 0) return kExitFailed;
-  return session.finish(session.manager().insertPatches(entry, *target, after ? kPlaceAfter : kPlaceBefore, *slots));
+  return session.finish(
+      session.manager().insertPatches(entry, *target, after ? kPlaceAfter : kPlaceBefore, *slots));
 }
 
 int swapSlots(const Args& args, CliStreams& io) {
@@ -242,8 +248,8 @@ int deleteSlots(const Args& args, CliStreams& io) {
 
 int runBankCommand(const Args& args, CliStreams& io) {
   static const std::map<std::string, std::function<int(const Args&, CliStreams&)>> commands = {
-      {"ls", listBank},     {"new", newBank},    {"rename", renameSlot},  {"move", moveSlots},
-      {"swap", swapSlots},  {"copy", copySlots}, {"delete", deleteSlots},
+      {"ls", listBank},    {"new", newBank},    {"rename", renameSlot},  {"move", moveSlots},
+      {"swap", swapSlots}, {"copy", copySlots}, {"delete", deleteSlots},
   };
   if (args.empty()) return usageError(io, "bank: a subcommand is missing");
   const auto it = commands.find(args[0]);

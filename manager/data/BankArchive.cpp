@@ -23,7 +23,9 @@ juce::String entryNamePart(const std::string& name) {
   return bytesAsText(name).replaceCharacters("/\\", "__");
 }
 
-juce::String slotDigits(int slot) { return juce::String::toHexString(slot).paddedLeft('0', 2); }
+juce::String slotDigits(int slot) {
+  return juce::String::toHexString(slot).paddedLeft('0', 2);
+}
 
 std::optional<int> parseSlotDigits(std::string_view text, size_t at) {
   if (text.size() < at + 2) return std::nullopt;
@@ -65,20 +67,23 @@ void withArchive(const void* data, size_t size, const Use& use) {
 
 }  // namespace
 
-void addArchiveEntry(juce::ZipFile::Builder& archive, const juce::String& name, const void* data, size_t size) {
+void addArchiveEntry(juce::ZipFile::Builder& archive, const juce::String& name, const void* data,
+                     size_t size) {
   archive.addEntry(new juce::MemoryInputStream(data, size, true), 0, name, juce::Time(0));
 }
 
 void addSingleBankEntries(juce::ZipFile::Builder& archive, const CorvaDat& bank, const juce::String& folder) {
   for (int i = 0; i < kSlotCount; ++i) {
     if (!bank.isPresent(i)) continue;
-    addPatchEntry(archive, folder + slotDigits(i) + entryNamePart(bank.getName(i)) + ".patch", bank.slotAt(i));
+    addPatchEntry(archive, folder + slotDigits(i) + entryNamePart(bank.getName(i)) + ".patch",
+                  bank.slotAt(i));
   }
   const auto index = indexDocument(bank);
   addArchiveEntry(archive, folder + "list.xml", index.toRawUTF8(), index.getNumBytesAsUTF8());
 }
 
-void addMultiBankEntries(juce::ZipFile::Builder& archive, const MultiCorvaDat& bank, const juce::String& folder) {
+void addMultiBankEntries(juce::ZipFile::Builder& archive, const MultiCorvaDat& bank,
+                         const juce::String& folder) {
   for (int i = 0; i < kSlotCount; ++i) {
     const auto digits = slotDigits(i);
     if (bank.upperBank().isPresent(i))
@@ -121,7 +126,8 @@ void readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::S
     const auto name = entryName(archive, i);
     if (!name.starts_with(prefix)) continue;
     const auto slot = parseSlotDigits(name, prefix.size());
-    if (!slot || !readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content) || content.empty())
+    if (!slot || !readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content) ||
+        content.empty())
       continue;
     bank.fillSlot(*slot, content.data(), static_cast<int>(content.size()));
   }

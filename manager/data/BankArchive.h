@@ -22,11 +22,13 @@ inline constexpr const char* kMultiBankMask = "*.corvamulti";
 inline constexpr int64_t kMaxBankFileBytes = 16 * 1024 * 1024;
 
 // The entry writer: one stored entry with the modification time 0.
-void addArchiveEntry(juce::ZipFile::Builder& archive, const juce::String& name, const void* data, size_t size);
+void addArchiveEntry(juce::ZipFile::Builder& archive, const juce::String& name, const void* data,
+                     size_t size);
 
 // "%02x%s.patch" per present slot, then "list.xml"; `folder` (such as "A/")
 // is put in front of every entry name.
-void addSingleBankEntries(juce::ZipFile::Builder& archive, const CorvaDat& bank, const juce::String& folder = {});
+void addSingleBankEntries(juce::ZipFile::Builder& archive, const CorvaDat& bank,
+                          const juce::String& folder = {});
 // "U_%02x%s.patch", "L_%02x%s.patch", "M_%02x%s.patch" per slot, each part
 // only when present.
 void addMultiBankEntries(juce::ZipFile::Builder& archive, const MultiCorvaDat& bank,

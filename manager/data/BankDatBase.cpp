@@ -4,7 +4,9 @@
 
 namespace corvantide {
 
-BankDatBase::ChangeBatch::ChangeBatch(BankDatBase& data) : data_(data) { ++data_.batchDepth_; }
+BankDatBase::ChangeBatch::ChangeBatch(BankDatBase& data) : data_(data) {
+  ++data_.batchDepth_;
+}
 
 BankDatBase::ChangeBatch::~ChangeBatch() {
   if (!finished_) finish();
@@ -18,18 +20,40 @@ int BankDatBase::ChangeBatch::finish() {
   return data_.saveAndNotify();
 }
 
-int BankDatBase::setField22(const SlotSelection&, uint16_t) { return 0; }
-int BankDatBase::setName(int, const std::string&) { return 0; }
-std::string BankDatBase::getName(int) const { return {}; }
-int BankDatBase::getPatch(int, uint8_t*) const { return 0; }
-int BankDatBase::setPatch(int, const uint8_t*, int) { return 0; }
-bool BankDatBase::moveSelection(int, const SlotSelection&) { return false; }
+int BankDatBase::setField22(const SlotSelection&, uint16_t) {
+  return 0;
+}
+int BankDatBase::setName(int, const std::string&) {
+  return 0;
+}
+std::string BankDatBase::getName(int) const {
+  return {};
+}
+int BankDatBase::getPatch(int, uint8_t*) const {
+  return 0;
+}
+int BankDatBase::setPatch(int, const uint8_t*, int) {
+  return 0;
+}
+bool BankDatBase::moveSelection(int, const SlotSelection&) {
+  return false;
+}
 void BankDatBase::swapSelection(int, const SlotSelection&) {}
-int BankDatBase::setMultiRecord(int, const uint8_t*, int) { return 0; }
-int BankDatBase::getMultiRecord(int, uint8_t*) const { return 0; }
-int BankDatBase::getMultiPatch(int, MultiPatchRecord&) const { return 0; }
-int BankDatBase::setMultiPatch(int, const MultiPatchRecord&) { return 0; }
-int BankDatBase::save() { return 0; }
+int BankDatBase::setMultiRecord(int, const uint8_t*, int) {
+  return 0;
+}
+int BankDatBase::getMultiRecord(int, uint8_t*) const {
+  return 0;
+}
+int BankDatBase::getMultiPatch(int, MultiPatchRecord&) const {
+  return 0;
+}
+int BankDatBase::setMultiPatch(int, const MultiPatchRecord&) {
+  return 0;
+}
+int BankDatBase::save() {
+  return 0;
+}
 
 int BankDatBase::saveAndNotify() {
   if (batchDepth_ > 0) {
@@ -54,6 +78,8 @@ void BankDatBase::addListener(Listener* listener) {
     listeners_.push_back(listener);
 }
 
-void BankDatBase::removeListener(Listener* listener) { std::erase(listeners_, listener); }
+void BankDatBase::removeListener(Listener* listener) {
+  std::erase(listeners_, listener);
+}
 
 }  // namespace corvantide

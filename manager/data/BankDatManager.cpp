@@ -10,10 +10,18 @@
 namespace corvantide {
 namespace {
 
-CorvaDat& asSingleFile(BankDatBase& data) { return static_cast<CorvaDat&>(data); }
-MultiCorvaDat& asMultiFile(BankDatBase& data) { return static_cast<MultiCorvaDat&>(data); }
-CorvaBank& asSingleUnit(BankDatBase& data) { return static_cast<CorvaBank&>(data); }
-MultiCorvaBank& asMultiUnit(BankDatBase& data) { return static_cast<MultiCorvaBank&>(data); }
+CorvaDat& asSingleFile(BankDatBase& data) {
+  return static_cast<CorvaDat&>(data);
+}
+MultiCorvaDat& asMultiFile(BankDatBase& data) {
+  return static_cast<MultiCorvaDat&>(data);
+}
+CorvaBank& asSingleUnit(BankDatBase& data) {
+  return static_cast<CorvaBank&>(data);
+}
+MultiCorvaBank& asMultiUnit(BankDatBase& data) {
+  return static_cast<MultiCorvaBank&>(data);
+}
 
 }  // namespace
 
@@ -22,7 +30,8 @@ BankDatManager& BankDatManager::getInstance() {
   return instance;
 }
 
-BankDatManager::BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage, FactoryDigests factoryDigests)
+BankDatManager::BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage,
+                               FactoryDigests factoryDigests)
     : requests_(requests),
       showStatusMessage_(std::move(showStatusMessage)),
       factoryDigests_(std::move(factoryDigests)),
@@ -40,7 +49,8 @@ int BankDatManager::findShared(DataKind kind, int bankIndex, const std::string& 
     const auto& e = entries_[i];
     if (e.users <= 0 || e.data == nullptr) continue;
     const auto info = e.data->getDataInfo();
-    if (info.kind == kind && (isFileKind(kind) ? info.filePath == path : info.bankIndex == bankIndex)) return i;
+    if (info.kind == kind && (isFileKind(kind) ? info.filePath == path : info.bankIndex == bankIndex))
+      return i;
   }
   return -1;
 }
@@ -102,10 +112,18 @@ int BankDatManager::openUnit(DataKind kind, int bank) {
   return index;
 }
 
-int BankDatManager::openSingleBankFile(const std::string& path) { return openFile(DataKind::SingleFile, path); }
-int BankDatManager::openMultiBankFile(const std::string& path) { return openFile(DataKind::MultiFile, path); }
-int BankDatManager::openSingleUnitBank(int bank) { return openUnit(DataKind::SingleUnitBank, bank); }
-int BankDatManager::openMultiUnitBank(int multiBank) { return openUnit(DataKind::MultiUnitBank, multiBank); }
+int BankDatManager::openSingleBankFile(const std::string& path) {
+  return openFile(DataKind::SingleFile, path);
+}
+int BankDatManager::openMultiBankFile(const std::string& path) {
+  return openFile(DataKind::MultiFile, path);
+}
+int BankDatManager::openSingleUnitBank(int bank) {
+  return openUnit(DataKind::SingleUnitBank, bank);
+}
+int BankDatManager::openMultiUnitBank(int multiBank) {
+  return openUnit(DataKind::MultiUnitBank, multiBank);
+}
 
 void BankDatManager::release(int entry) {
   if (dataAt(entry) == nullptr) return;
@@ -122,7 +140,9 @@ BankDatBase* BankDatManager::dataAt(int entry) const {
   return entries_[entry].data.get();
 }
 
-BankDatBase* BankDatManager::getData(int entry) const { return dataAt(entry); }
+BankDatBase* BankDatManager::getData(int entry) const {
+  return dataAt(entry);
+}
 
 int BankDatManager::getUserCount(int entry) const {
   return entry >= 0 && entry < kEntryCount ? std::max(entries_[entry].users, 0) : 0;
@@ -135,14 +155,17 @@ void BankDatManager::addListener(Listener* listener) {
     listeners_.push_back(listener);
 }
 
-void BankDatManager::removeListener(Listener* listener) { std::erase(listeners_, listener); }
+void BankDatManager::removeListener(Listener* listener) {
+  std::erase(listeners_, listener);
+}
 
 void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string& filePath) {
   for (int i = 0; i < kEntryCount; ++i) {
     auto* data = dataAt(i);
     if (data == nullptr) continue;
     const auto info = data->getDataInfo();
-    const bool same = info.kind == kind && (isFileKind(kind) ? info.filePath == filePath : info.bankIndex == bankIndex);
+    const bool same =
+        info.kind == kind && (isFileKind(kind) ? info.filePath == filePath : info.bankIndex == bankIndex);
     if (!same) continue;
     const auto listeners = listeners_;
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) (*it)->entryChanged(i, *data);
@@ -275,12 +298,14 @@ bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const Slo
   } else {
     std::vector<MultiPatchRecord> gathered(indices.size());
     for (size_t i = 0; i < indices.size(); ++i) source.getMultiPatch(indices[i], gathered[i]);
-    for (size_t i = 0; i < indices.size(); ++i) target.setMultiPatch(position + static_cast<int>(i), gathered[i]);
+    for (size_t i = 0; i < indices.size(); ++i)
+      target.setMultiPatch(position + static_cast<int>(i), gathered[i]);
   }
   return finishFileChange(batch);
 }
 
-bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelection& selection, int sourceEntry) {
+bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelection& selection,
+                                 int sourceEntry) {
   auto* to = dataAt(targetEntry);
   auto* from = dataAt(sourceEntry);
   if (to == nullptr || from == nullptr || selection.empty() || target < 0) return false;
@@ -291,7 +316,8 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
   const DataKind toKind = to->getDataInfo().kind;
   const DataKind fromKind = from->getDataInfo().kind;
   if (isMultiKind(toKind) != isMultiKind(fromKind)) return false;
-  if (isFileKind(fromKind) && isFileKind(toKind)) return copyFileToFile(*to, target, selection, *from, fromKind);
+  if (isFileKind(fromKind) && isFileKind(toKind))
+    return copyFileToFile(*to, target, selection, *from, fromKind);
   if (requests_ == nullptr) return false;
 
   switch (fromKind) {
@@ -399,8 +425,8 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
       if (selectedCount == 1)
         requests_->writePatches(*singleClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
       else
-        requests_->writePatchesCycling(*singleClipboard_, clipboardSlots, count, bank.getBankIndex(), target, true,
-                                       &bank);
+        requests_->writePatchesCycling(*singleClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
+                                       true, &bank);
       return true;
     }
     case DataKind::MultiUnitBank: {
@@ -409,8 +435,8 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
       if (selectedCount == 1)
         requests_->writeMultis(*multiClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
       else
-        requests_->writeMultisCycling(*multiClipboard_, clipboardSlots, count, bank.getBankIndex(), target, true,
-                                      &bank);
+        requests_->writeMultisCycling(*multiClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
+                                      true, &bank);
       rereadMultiBank(bank);
       return true;
     }

@@ -44,7 +44,9 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   BankDatManager& operator=(const BankDatManager&) = delete;
 
   void setUnitRequests(UnitRequests* requests) { requests_ = requests; }
-  void setStatusCallback(StatusCallback showStatusMessage) { showStatusMessage_ = std::move(showStatusMessage); }
+  void setStatusCallback(StatusCallback showStatusMessage) {
+    showStatusMessage_ = std::move(showStatusMessage);
+  }
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
   // for unit banks, when there is no transfer engine).

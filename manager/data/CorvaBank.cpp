@@ -8,7 +8,9 @@ namespace corvantide {
 CorvaBank::CorvaBank(int bankIndex, UnitRequests& requests)
     : UnitBankBase(bankIndex, requests), slots_(std::make_unique<std::array<PatchSlot, kSlotCount>>()) {}
 
-DataInfo CorvaBank::getDataInfo() const { return {DataKind::SingleUnitBank, getBankIndex(), {}}; }
+DataInfo CorvaBank::getDataInfo() const {
+  return {DataKind::SingleUnitBank, getBankIndex(), {}};
+}
 
 std::string CorvaBank::getName(int slot) const {
   if (!isValidSlot(slot)) return {};
@@ -59,12 +61,15 @@ void CorvaBank::applyUnitName(int bankCode, int slot, const std::string& name) {
 }
 
 void CorvaBank::applyUnitPatch(int bankCode, int slot, const uint8_t* data, int length) {
-  if (bankCode != getBankIndex() || !isValidSlot(slot) || data == nullptr || length <= 0 || length > kPatchCapacity)
+  if (bankCode != getBankIndex() || !isValidSlot(slot) || data == nullptr || length <= 0 ||
+      length > kPatchCapacity)
     return;
   std::memcpy((*slots_)[slot].data.data(), data, static_cast<size_t>(length));
   saveAndNotify();
 }
 
-uint8_t* CorvaBank::nameField(int slot) { return (*slots_)[slot].data.data() + kPatchNameOffset; }
+uint8_t* CorvaBank::nameField(int slot) {
+  return (*slots_)[slot].data.data() + kPatchNameOffset;
+}
 
 }  // namespace corvantide

@@ -11,7 +11,9 @@ CorvaDat::CorvaDat(int capacity)
     : slots_(std::make_unique<std::array<PatchSlot, kSlotCount>>()),
       capacity_(std::clamp(capacity, 0, kPatchCapacity)) {}
 
-DataInfo CorvaDat::getDataInfo() const { return {DataKind::SingleFile, -1, path_}; }
+DataInfo CorvaDat::getDataInfo() const {
+  return {DataKind::SingleFile, -1, path_};
+}
 
 int CorvaDat::setField22(const SlotSelection& selection, uint16_t value) {
   for (int s : selection.indices()) {
@@ -103,7 +105,8 @@ void CorvaDat::remap(const SlotMapping& mapping) {
 }
 
 int CorvaDat::countPresent() const {
-  return static_cast<int>(std::count_if(slots_->begin(), slots_->end(), [](const PatchSlot& s) { return s.present != 0; }));
+  return static_cast<int>(
+      std::count_if(slots_->begin(), slots_->end(), [](const PatchSlot& s) { return s.present != 0; }));
 }
 
 bool CorvaDat::allPresent(int& firstEmpty) const {

@@ -22,16 +22,19 @@ FactoryDigests FactoryDigests::loadFromFile(const juce::File& file) {
   juce::StringArray lines;
   if (file.existsAsFile() && file.getSize() < 1024 * 1024) file.readLines(lines);
   std::vector<std::string> digests;
-  for (const auto& line : lines) digests.push_back(line.upToFirstOccurrenceOf("#", false, false).toStdString());
+  for (const auto& line : lines)
+    digests.push_back(line.upToFirstOccurrenceOf("#", false, false).toStdString());
   return FactoryDigests(digests);
 }
 
 FactoryDigests FactoryDigests::loadBesideProgram() {
-  return loadFromFile(
-      juce::File::getSpecialLocation(juce::File::currentExecutableFile).getSiblingFile(kFactoryDigestsFileName));
+  return loadFromFile(juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                          .getSiblingFile(kFactoryDigestsFileName));
 }
 
-std::string FactoryDigests::digestOf(const juce::File& file) { return juce::MD5(file).toHexString().toStdString(); }
+std::string FactoryDigests::digestOf(const juce::File& file) {
+  return juce::MD5(file).toHexString().toStdString();
+}
 
 bool FactoryDigests::isFactoryFile(const juce::File& file) const {
   if (digests_.empty() || !file.existsAsFile()) return false;

@@ -33,7 +33,8 @@ void addFavouritesEntry(juce::ZipFile::Builder& archive, const std::vector<uint1
   if (favourites.empty()) return;
   juce::XmlElement list("list");
   for (uint16_t id : favourites)
-    list.createNewChildElement("patch")->setAttribute("id", "0x" + juce::String::toHexString(id).paddedLeft('0', 4));
+    list.createNewChildElement("patch")->setAttribute(
+        "id", "0x" + juce::String::toHexString(id).paddedLeft('0', 4));
   const auto text = list.toString();
   addArchiveEntry(archive, kFavouritesEntryName, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }

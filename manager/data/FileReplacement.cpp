@@ -9,7 +9,8 @@ bool writeWholeBlock(juce::OutputStream& out, const juce::MemoryBlock& content) 
   return out.write(content.getData(), content.getSize());
 }
 
-bool replaceFileWith(const juce::File& target, const juce::MemoryBlock& content, const ContentWriter& writer) {
+bool replaceFileWith(const juce::File& target, const juce::MemoryBlock& content,
+                     const ContentWriter& writer) {
   if (content.isEmpty()) return target.deleteFile();
 
   juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);

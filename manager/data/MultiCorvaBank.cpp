@@ -10,7 +10,9 @@ namespace corvantide {
 MultiCorvaBank::MultiCorvaBank(int bankIndex, UnitRequests& requests)
     : UnitBankBase(bankIndex, requests), cache_(std::make_unique<Cache>()) {}
 
-DataInfo MultiCorvaBank::getDataInfo() const { return {DataKind::MultiUnitBank, getBankIndex(), {}}; }
+DataInfo MultiCorvaBank::getDataInfo() const {
+  return {DataKind::MultiUnitBank, getBankIndex(), {}};
+}
 
 std::string MultiCorvaBank::getName(int slot) const {
   if (!isValidSlot(slot)) return {};
@@ -59,8 +61,10 @@ void MultiCorvaBank::clearCache() {
 
 uint8_t* MultiCorvaBank::fieldForCode(int bankCode, int slot) {
   if (bankCode == getBankIndex()) return cache_->multi[slot].data.data() + kMultiNameOffset;
-  if (bankCode == getBankIndex() + kUpperPartOffset) return cache_->upper[slot].data.data() + kPatchNameOffset;
-  if (bankCode == getBankIndex() + kLowerPartOffset) return cache_->lower[slot].data.data() + kPatchNameOffset;
+  if (bankCode == getBankIndex() + kUpperPartOffset)
+    return cache_->upper[slot].data.data() + kPatchNameOffset;
+  if (bankCode == getBankIndex() + kLowerPartOffset)
+    return cache_->lower[slot].data.data() + kPatchNameOffset;
   return nullptr;
 }
 
@@ -87,6 +91,8 @@ void MultiCorvaBank::applyUnitPatch(int bankCode, int, const uint8_t*, int) {
   if (bankCode == getBankIndex()) saveAndNotify();
 }
 
-uint8_t* MultiCorvaBank::nameField(int slot) { return cache_->multi[slot].data.data() + kMultiNameOffset; }
+uint8_t* MultiCorvaBank::nameField(int slot) {
+  return cache_->multi[slot].data.data() + kMultiNameOffset;
+}
 
 }  // namespace corvantide

@@ -8,7 +8,9 @@ namespace corvantide {
 
 MultiCorvaDat::MultiCorvaDat() : slots_(std::make_unique<std::array<MultiSlot, kSlotCount>>()) {}
 
-DataInfo MultiCorvaDat::getDataInfo() const { return {DataKind::MultiFile, -1, path_}; }
+DataInfo MultiCorvaDat::getDataInfo() const {
+  return {DataKind::MultiFile, -1, path_};
+}
 
 int MultiCorvaDat::setName(int slot, const std::string& name) {
   if (!isRecordPresent(slot)) return -1;
@@ -74,8 +76,8 @@ int MultiCorvaDat::getMultiPatch(int slot, MultiPatchRecord& record) const {
 }
 
 int MultiCorvaDat::setMultiPatch(int slot, const MultiPatchRecord& record) {
-  if (!isValidSlot(slot) || record.upperLength > kMultiPartCapacity || record.lowerLength > kMultiPartCapacity ||
-      record.multiLength > kMultiRecordCapacity)
+  if (!isValidSlot(slot) || record.upperLength > kMultiPartCapacity ||
+      record.lowerLength > kMultiPartCapacity || record.multiLength > kMultiRecordCapacity)
     return 0;
   upper_.setPatch(slot, record.upper.data(), record.upperLength);
   lower_.setPatch(slot, record.lower.data(), record.lowerLength);

@@ -23,8 +23,12 @@ inline constexpr int kField22Offset = 22;
 
 enum class DataKind : int { SingleFile = 0, SingleUnitBank = 1, MultiFile = 2, MultiUnitBank = 3 };
 
-inline bool isFileKind(DataKind kind) { return kind == DataKind::SingleFile || kind == DataKind::MultiFile; }
-inline bool isMultiKind(DataKind kind) { return kind == DataKind::MultiFile || kind == DataKind::MultiUnitBank; }
+inline bool isFileKind(DataKind kind) {
+  return kind == DataKind::SingleFile || kind == DataKind::MultiFile;
+}
+inline bool isMultiKind(DataKind kind) {
+  return kind == DataKind::MultiFile || kind == DataKind::MultiUnitBank;
+}
 
 struct DataInfo {
   DataKind kind = DataKind::SingleFile;
@@ -55,11 +59,14 @@ struct MultiPatchRecord {
 
   // The sum of the three lengths, or 0 unless all three parts are there.
   int total() const {
-    return upperLength > 0 && lowerLength > 0 && multiLength > 0 ? upperLength + lowerLength + multiLength : 0;
+    return upperLength > 0 && lowerLength > 0 && multiLength > 0 ? upperLength + lowerLength + multiLength
+                                                                 : 0;
   }
 };
 
-inline bool isValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+inline bool isValidSlot(int slot) {
+  return slot >= 0 && slot < kSlotCount;
+}
 
 // A name field copied as it stands: 16 bytes, zero padded.
 using NameField = std::array<uint8_t, kNameLength>;

@@ -54,7 +54,8 @@ SlotMapping blockCopyMapping(int target, const SlotSelection& selection) {
 }
 
 SlotMapping fileSwapMapping(int target, const SlotSelection& selection) {
-  return selection.numRanges() == 1 ? pairwiseSwapMapping(target, selection) : blockCopyMapping(target, selection);
+  return selection.numRanges() == 1 ? pairwiseSwapMapping(target, selection)
+                                    : blockCopyMapping(target, selection);
 }
 
 }  // namespace corvantide

@@ -14,7 +14,8 @@ SlotSelection::SlotSelection(std::vector<SlotRange> ranges) {
     r.end = std::min(r.end, kSlotCount);
   }
   std::erase_if(ranges, [](const SlotRange& r) { return r.start >= r.end; });
-  std::sort(ranges.begin(), ranges.end(), [](const SlotRange& a, const SlotRange& b) { return a.start < b.start; });
+  std::sort(ranges.begin(), ranges.end(),
+            [](const SlotRange& a, const SlotRange& b) { return a.start < b.start; });
   for (const auto& r : ranges) {
     if (!ranges_.empty() && r.start <= ranges_.back().end) {
       ranges_.back().end = std::max(ranges_.back().end, r.end);
@@ -39,9 +40,13 @@ int SlotSelection::count() const {
   return n;
 }
 
-int SlotSelection::first() const { return ranges_.empty() ? -1 : ranges_.front().start; }
+int SlotSelection::first() const {
+  return ranges_.empty() ? -1 : ranges_.front().start;
+}
 
-int SlotSelection::last() const { return ranges_.empty() ? -1 : ranges_.back().end - 1; }
+int SlotSelection::last() const {
+  return ranges_.empty() ? -1 : ranges_.back().end - 1;
+}
 
 std::vector<int> SlotSelection::indices() const {
   std::vector<int> out;

@@ -8,7 +8,8 @@
 
 namespace corvantide {
 
-void UnitBankBase::copyNamesFrom(const BankDatBase& source, int bankCode, int start, const SlotSelection& selection) {
+void UnitBankBase::copyNamesFrom(const BankDatBase& source, int bankCode, int start,
+                                 const SlotSelection& selection) {
   if (bankCode != bankIndex_) return;
   int to = start;
   for (int s : selection.indices()) {

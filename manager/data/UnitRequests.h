@@ -27,7 +27,8 @@ class UnitRequests {
   virtual void openUnitMultiBank(int multiBank, MultiCorvaBank& target) = 0;
 
   // Fetch the selected slots into `destination` from `firstSlot` on.
-  virtual void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination, int firstSlot) = 0;
+  virtual void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination,
+                           int firstSlot) = 0;
   virtual void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
                           int firstSlot) = 0;
 
@@ -38,8 +39,8 @@ class UnitRequests {
   virtual void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank,
                            int firstSlot, bool burn, MultiCorvaBank* target) = 0;
   // As above, walking the selection again and again until `count` slots are covered.
-  virtual void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
-                                   int firstSlot, bool burn, CorvaBank* target) = 0;
+  virtual void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count,
+                                   int bank, int firstSlot, bool burn, CorvaBank* target) = 0;
   virtual void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
                                   int multiBank, int firstSlot, bool burn, MultiCorvaBank* target) = 0;
 
@@ -48,8 +49,10 @@ class UnitRequests {
   // Rename a multi with its parts; `names` holds the multi, upper and lower name.
   virtual void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
                                  MultiCorvaBank& target) = 0;
-  virtual void moveOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) = 0;
-  virtual void swapOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) = 0;
+  virtual void moveOnUnit(int bankCode, int position, const SlotSelection& selection,
+                          UnitBankBase& target) = 0;
+  virtual void swapOnUnit(int bankCode, int position, const SlotSelection& selection,
+                          UnitBankBase& target) = 0;
   virtual void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
                           int destinationSlot) = 0;
 

@@ -63,9 +63,10 @@ TEST_F(BankCli, LsPrintsThePresentSlots) {
   writeSingleBankFile(bank, scratch.path("l.corva"));
   const auto json = run({"bank", "ls", scratch.path("l.corva"), "--json"});
   EXPECT_EQ(json.code, kExitOk);
-  EXPECT_EQ(json.out,
-            "{\"kind\": \"single\", \"slots\": [{\"slot\": 3, \"name\": \"Brass \\\"Lead\\\"\", \"length\": 100}, "
-            "{\"slot\": 127, \"name\": \"Last\", \"length\": 2808}]}\n");
+  EXPECT_EQ(
+      json.out,
+      "{\"kind\": \"single\", \"slots\": [{\"slot\": 3, \"name\": \"Brass \\\"Lead\\\"\", \"length\": 100}, "
+      "{\"slot\": 127, \"name\": \"Last\", \"length\": 2808}]}\n");
   const auto text = run({"bank", "ls", scratch.path("l.corva")});
   EXPECT_NE(text.out.find("127  Last"), std::string::npos);
 
@@ -101,6 +102,9 @@ struct RefusedCase {
   Args args;  // FILE is the placeholder for the bank file of 10 patches
   int code;
   const char* err;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << test::label(c.args.size() > 1 ? c.args[0] + " " + c.args[1] + " " + c.err : c.err);
+  }
 };
 
 class BankCliRefusals : public BankCli, public testing::WithParamInterface<RefusedCase> {};
@@ -119,24 +123,26 @@ TEST_P(BankCliRefusals, PrintTheMessageAndExitNonZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, BankCliRefusals,
-    testing::Values(RefusedCase{{"bank", "move", "FILE", "7", "5-6"}, kExitFailed, messages::kInsertPosition},
-                    RefusedCase{{"bank", "move", "FILE", "0", "9-11"}, kExitFailed, messages::kInsertEmptyItem},
-                    RefusedCase{{"bank", "swap", "FILE", "127", "0-1"}, kExitFailed, messages::kSwapRange},
-                    RefusedCase{{"bank", "copy", "FILE", "0-3", "FILE", "125"}, kExitFailed, messages::kCopyRange},
-                    RefusedCase{{"bank", "rename", "FILE", "1", "a/b"}, kExitFailed, messages::kNameIllegal},
-                    RefusedCase{{"bank", "rename", "FILE", "1", "Seventeen chars!!"}, kExitFailed,
-                                messages::kNameTooLong},
-                    RefusedCase{{"bank", "rename", "FILE", "1", ""}, kExitFailed, messages::kNameEmpty},
-                    RefusedCase{{"bank", "rename", "FILE", "50", "Name"}, kExitFailed, "the slot is empty"},
-                    RefusedCase{{"bank", "ls", "/nonexistent/x.corva"}, kExitFailed, "no such bank file"},
-                    RefusedCase{{"bank", "move", "FILE", "128", "1"}, kExitUsage, "TARGET must be"},
-                    RefusedCase{{"bank", "delete", "FILE", "4-3"}, kExitUsage, "SLOTS must be"},
-                    RefusedCase{{"bank", "frobnicate"}, kExitUsage, "bank: unknown subcommand"},
-                    RefusedCase{{"nothing"}, kExitUsage, "unknown command: nothing"}));
+    testing::Values(
+        RefusedCase{{"bank", "move", "FILE", "7", "5-6"}, kExitFailed, messages::kInsertPosition},
+        RefusedCase{{"bank", "move", "FILE", "0", "9-11"}, kExitFailed, messages::kInsertEmptyItem},
+        RefusedCase{{"bank", "swap", "FILE", "127", "0-1"}, kExitFailed, messages::kSwapRange},
+        RefusedCase{{"bank", "copy", "FILE", "0-3", "FILE", "125"}, kExitFailed, messages::kCopyRange},
+        RefusedCase{{"bank", "rename", "FILE", "1", "a/b"}, kExitFailed, messages::kNameIllegal},
+        RefusedCase{
+            {"bank", "rename", "FILE", "1", "Seventeen chars!!"}, kExitFailed, messages::kNameTooLong},
+        RefusedCase{{"bank", "rename", "FILE", "1", ""}, kExitFailed, messages::kNameEmpty},
+        RefusedCase{{"bank", "rename", "FILE", "50", "Name"}, kExitFailed, "the slot is empty"},
+        RefusedCase{{"bank", "ls", "/nonexistent/x.corva"}, kExitFailed, "no such bank file"},
+        RefusedCase{{"bank", "move", "FILE", "128", "1"}, kExitUsage, "TARGET must be"},
+        RefusedCase{{"bank", "delete", "FILE", "4-3"}, kExitUsage, "SLOTS must be"},
+        RefusedCase{{"bank", "frobnicate"}, kExitUsage, "bank: unknown subcommand"},
+        RefusedCase{{"nothing"}, kExitUsage, "unknown command: nothing"}));
 
 struct SlotListCase {
   const char* text;
   std::vector<SlotRange> ranges;  // empty: refused
+  friend void PrintTo(const SlotListCase& c, std::ostream* os) { *os << test::label(c.text); }
 };
 
 class SlotLists : public testing::TestWithParam<SlotListCase> {};
@@ -151,14 +157,15 @@ TEST_P(SlotLists, Parse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SlotLists,
-    testing::Values(SlotListCase{"7", {{7, 8}}}, SlotListCase{"3-4,7", {{3, 5}, {7, 8}}},
-                    SlotListCase{"0-127", {{0, 128}}}, SlotListCase{"7,3-4", {{3, 5}, {7, 8}}},
-                    SlotListCase{"3,4", {{3, 5}}}, SlotListCase{"", {}}, SlotListCase{"128", {}},
-                    SlotListCase{"4-3", {}}, SlotListCase{"a", {}}, SlotListCase{"3-", {}},
-                    SlotListCase{"-1", {}}, SlotListCase{"1,,2", {}}, SlotListCase{"3-4,", {}},
-                    SlotListCase{" 3", {}}));
+INSTANTIATE_TEST_SUITE_P(Texts, SlotLists,
+                         testing::Values(SlotListCase{"7", {{7, 8}}}, SlotListCase{"3-4,7", {{3, 5}, {7, 8}}},
+                                         SlotListCase{"0-127", {{0, 128}}},
+                                         SlotListCase{"7,3-4", {{3, 5}, {7, 8}}},
+                                         SlotListCase{"3,4", {{3, 5}}}, SlotListCase{"", {}},
+                                         SlotListCase{"128", {}}, SlotListCase{"4-3", {}},
+                                         SlotListCase{"a", {}}, SlotListCase{"3-", {}},
+                                         SlotListCase{"-1", {}}, SlotListCase{"1,,2", {}},
+                                         SlotListCase{"3-4,", {}}, SlotListCase{" 3", {}}));
 
 }  // namespace
 }  // namespace corvantide::cli

@@ -27,7 +27,9 @@ struct LocalHeader {
 uint16_t u16(const juce::MemoryBlock& b, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
-uint32_t u32(const juce::MemoryBlock& b, size_t at) { return u16(b, at) | static_cast<uint32_t>(u16(b, at + 2)) << 16; }
+uint32_t u32(const juce::MemoryBlock& b, size_t at) {
+  return u16(b, at) | static_cast<uint32_t>(u16(b, at + 2)) << 16;
+}
 
 // Walks the local entry headers of an archive as they lie in the file.
 std::vector<LocalHeader> localHeaders(const juce::MemoryBlock& bytes) {
@@ -87,7 +89,8 @@ TEST(SingleBankFile, EntriesAreStoredInSlotOrderWithTheIndexLast) {
   const juce::Time epoch(0);
   for (const auto& h : headers) {
     EXPECT_EQ(h.method, 0) << h.name;
-    EXPECT_EQ(h.time, static_cast<uint16_t>(epoch.getSeconds() + (epoch.getMinutes() << 5) + (epoch.getHours() << 11)));
+    EXPECT_EQ(h.time, static_cast<uint16_t>(epoch.getSeconds() + (epoch.getMinutes() << 5) +
+                                            (epoch.getHours() << 11)));
     EXPECT_EQ(h.date, static_cast<uint16_t>(epoch.getDayOfMonth() + ((epoch.getMonth() + 1) << 5) +
                                             ((epoch.getYear() - 1980) << 9)));
   }
@@ -135,6 +138,7 @@ TEST(SingleBankFile, PathDividersInNamesDoNotReachEntryNames) {
 struct EntryNameCase {
   const char* entryName;
   int slot;  // -1: skipped
+  friend void PrintTo(const EntryNameCase& c, std::ostream* os) { *os << test::label(c.entryName); }
 };
 
 class SlotDigitsOnReading : public testing::TestWithParam<EntryNameCase> {};
@@ -172,7 +176,8 @@ TEST(SingleBankFile, EntriesLargerThanASlotOrEmptyAreSkippedAndLaterEntriesWin) 
 
 TEST(SingleBankFile, CompressedEntriesAreReadButNotTrustedForSize) {
   // 100000 zero bytes deflate to a few hundred: the reader stops at the slot's room.
-  const auto bytes = archiveOf({{"01bomb.patch", std::vector<uint8_t>(100000, 0)}, {"02ok.patch", makePatch("Ok")}}, 9);
+  const auto bytes =
+      archiveOf({{"01bomb.patch", std::vector<uint8_t>(100000, 0)}, {"02ok.patch", makePatch("Ok")}}, 9);
   CorvaDat bank;
   readSingleBankBytes(bank, bytes.getData(), bytes.getSize());
   EXPECT_FALSE(bank.isPresent(1));
@@ -211,8 +216,8 @@ TEST(MultiBankFile, EntriesPerSlotAreUpperLowerMultiAndOnlyPresentParts) {
   addMultiBankEntries(builder, bank);
   const auto bytes = serialiseArchive(builder);
   EXPECT_EQ(entryNames(localHeaders(bytes)),
-            (std::vector<std::string>{"U_00One-U.patch", "L_00One-L.patch", "M_00One.patch", "L_03Two-L.patch",
-                                      "M_03Two.patch"}));
+            (std::vector<std::string>{"U_00One-U.patch", "L_00One-L.patch", "M_00One.patch",
+                                      "L_03Two-L.patch", "M_03Two.patch"}));
 
   MultiCorvaDat copy;
   readMultiBankBytes(copy, bytes.getData(), bytes.getSize());
@@ -268,7 +273,8 @@ TEST(EmptyBankFile, ReplacesAnExistingBankAndLeavesOtherFilesAlone) {
   putPatch(full, 0, "Gone");
   ASSERT_TRUE(writeSingleBankFile(full, scratch.path("e.corva")));
   EXPECT_TRUE(createEmptyBankFile(scratch.path("e.corva")));
-  EXPECT_EQ(entryNames(localHeaders(fileBytes(scratch.file("e.corva")))), (std::vector<std::string>{"list.xml"}));
+  EXPECT_EQ(entryNames(localHeaders(fileBytes(scratch.file("e.corva")))),
+            (std::vector<std::string>{"list.xml"}));
 
   EXPECT_TRUE(createEmptyBankFile(scratch.path("m.corvamulti")));
   MultiCorvaDat multi;

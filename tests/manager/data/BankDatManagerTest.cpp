@@ -27,7 +27,8 @@ class Manager : public testing::Test {
   test::ScratchFolder scratch;
   test::RecordingUnitRequests unit;
   Strings status;
-  BankDatManager manager{&unit, [this](const std::string& text) { status.push_back(text); }, FactoryDigests()};
+  BankDatManager manager{&unit, [this](const std::string& text) { status.push_back(text); },
+                         FactoryDigests()};
 
   // A single bank file with "p<i>" in each listed slot, opened in the manager.
   int openSingle(const std::string& name, const std::vector<int>& filled) {
@@ -90,7 +91,8 @@ TEST_F(Manager, FactoryFlagDescribesTheMostRecentlyOpenedData) {
   CorvaDat bank;
   test::putPatch(bank, 0, "Factory");
   writeSingleBankFile(bank, scratch.path("factory.corva"));
-  BankDatManager withTable(&unit, {}, FactoryDigests({FactoryDigests::digestOf(scratch.file("factory.corva"))}));
+  BankDatManager withTable(&unit, {},
+                           FactoryDigests({FactoryDigests::digestOf(scratch.file("factory.corva"))}));
   withTable.openSingleBankFile(scratch.path("factory.corva"));
   EXPECT_TRUE(withTable.isFactoryData());
   withTable.openSingleUnitBank(0);
@@ -117,6 +119,7 @@ struct RefusalCase {
   int clipboard;            // patches put into the single clipboard
   std::function<bool(BankDatManager&, int entry)> operation;
   const char* message;
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << test::label(c.what); }
 };
 
 class Refusals : public Manager, public testing::WithParamInterface<RefusalCase> {};
@@ -146,45 +149,63 @@ std::vector<int> allBut(std::vector<int> gaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, Refusals,
-    testing::Values(
-        RefusalCase{"insert an empty slot", allBut({5}), 0,
-                    [](BankDatManager& m, int e) { return m.insertPatches(e, 0, kPlaceBefore, SlotSelection::range(4, 6)); },
-                    messages::kInsertEmptyItem},
-        RefusalCase{"insert across an empty slot", allBut({4}), 0,
-                    [](BankDatManager& m, int e) { return m.insertPatches(e, 2, kPlaceBefore, SlotSelection::range(7, 9)); },
-                    messages::kInsertPosition},
-        RefusalCase{"insert after, onto the slot before a gap", allBut({3}), 0,
-                    [](BankDatManager& m, int e) { return m.insertPatches(e, 2, kPlaceAfter, SlotSelection::range(5, 6)); },
-                    messages::kInsertPosition},
-        RefusalCase{"insert 5-6 at 7, right behind the block", slots(0, 20), 0,
-                    [](BankDatManager& m, int e) { return m.insertPatches(e, 7, kPlaceBefore, SlotSelection::range(5, 7)); },
-                    messages::kInsertPosition},
-        RefusalCase{"insert into a range of several slots", slots(0, 20), 0,
-                    [](BankDatManager& m, int e) {
-                      return m.insertPatches(e, 3, kPlaceBefore, SlotSelection({{2, 5}, {8, 9}}));
-                    },
-                    messages::kInsertPosition},
-        RefusalCase{"swap two slots at 127", slots(0, 4), 0,
-                    [](BankDatManager& m, int e) { return m.swapPatches(e, 127, SlotSelection::range(0, 2)); },
-                    messages::kSwapRange},
-        RefusalCase{"swap one slot at 128", slots(0, 4), 0,
-                    [](BankDatManager& m, int e) { return m.swapPatches(e, 128, SlotSelection::range(0, 1)); },
-                    messages::kSwapPosition},
-        RefusalCase{"swap between first and last", slots(0, 8), 0,
-                    [](BankDatManager& m, int e) { return m.swapPatches(e, 3, SlotSelection({{1, 2}, {5, 6}})); },
-                    messages::kSwapPosition},
-        RefusalCase{"copy four slots to 125", slots(0, 4), 0,
-                    [](BankDatManager& m, int e) { return m.copyPatches(e, 125, SlotSelection::range(0, 4), e); },
-                    messages::kCopyRange},
-        RefusalCase{"paste 3 onto 2 selected", slots(0, 4), 3,
-                    [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 2); }, messages::kPasteSelectSlot},
-        RefusalCase{"paste onto nothing selected", slots(0, 4), 1,
-                    [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 0); }, messages::kPasteSelectSlot},
-        RefusalCase{"paste an empty clipboard", slots(0, 4), 0,
-                    [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 1); },
-                    messages::kPasteEmptyClipboard},
-        RefusalCase{"paste 3 at 126", slots(0, 4), 3,
-                    [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 126, 1); }, messages::kPasteRange}));
+    testing::Values(RefusalCase{"insert an empty slot", allBut({5}), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.insertPatches(e, 0, kPlaceBefore, SlotSelection::range(4, 6));
+                                },
+                                messages::kInsertEmptyItem},
+                    RefusalCase{"insert across an empty slot", allBut({4}), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.insertPatches(e, 2, kPlaceBefore, SlotSelection::range(7, 9));
+                                },
+                                messages::kInsertPosition},
+                    RefusalCase{"insert after, onto the slot before a gap", allBut({3}), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.insertPatches(e, 2, kPlaceAfter, SlotSelection::range(5, 6));
+                                },
+                                messages::kInsertPosition},
+                    RefusalCase{"insert 5-6 at 7, right behind the block", slots(0, 20), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.insertPatches(e, 7, kPlaceBefore, SlotSelection::range(5, 7));
+                                },
+                                messages::kInsertPosition},
+                    RefusalCase{"insert into a range of several slots", slots(0, 20), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.insertPatches(e, 3, kPlaceBefore, SlotSelection({{2, 5}, {8, 9}}));
+                                },
+                                messages::kInsertPosition},
+                    RefusalCase{"swap two slots at 127", slots(0, 4), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.swapPatches(e, 127, SlotSelection::range(0, 2));
+                                },
+                                messages::kSwapRange},
+                    RefusalCase{"swap one slot at 128", slots(0, 4), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.swapPatches(e, 128, SlotSelection::range(0, 1));
+                                },
+                                messages::kSwapPosition},
+                    RefusalCase{"swap between first and last", slots(0, 8), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.swapPatches(e, 3, SlotSelection({{1, 2}, {5, 6}}));
+                                },
+                                messages::kSwapPosition},
+                    RefusalCase{"copy four slots to 125", slots(0, 4), 0,
+                                [](BankDatManager& m, int e) {
+                                  return m.copyPatches(e, 125, SlotSelection::range(0, 4), e);
+                                },
+                                messages::kCopyRange},
+                    RefusalCase{"paste 3 onto 2 selected", slots(0, 4), 3,
+                                [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 2); },
+                                messages::kPasteSelectSlot},
+                    RefusalCase{"paste onto nothing selected", slots(0, 4), 1,
+                                [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 0); },
+                                messages::kPasteSelectSlot},
+                    RefusalCase{"paste an empty clipboard", slots(0, 4), 0,
+                                [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 0, 1); },
+                                messages::kPasteEmptyClipboard},
+                    RefusalCase{"paste 3 at 126", slots(0, 4), 3,
+                                [](BankDatManager& m, int e) { return m.pasteFromClipboard(e, 126, 1); },
+                                messages::kPasteRange}));
 
 TEST_F(Manager, DeleteAndCutFromTheUnitAreRefused) {
   const int single = manager.openSingleUnitBank(0);
@@ -356,7 +377,8 @@ TEST_F(Manager, UnitInsertsAreNotCheckedForGapsAndRenamesGoToTheUnit) {
   EXPECT_TRUE(manager.renameMulti(multi, 4, {"M", "M-U", "M-L"}));
   EXPECT_FALSE(manager.renameMulti(multi, 4, {"M"}));
   EXPECT_FALSE(manager.renameMulti(bank, 4, {"M", "M-U", "M-L"}));
-  EXPECT_EQ(unit.calls, (Strings{"moveOnUnit 1 3 8-9", "renameOnUnit 1 4 Name", "renameMultiOnUnit 4 4 M M-U M-L"}));
+  EXPECT_EQ(unit.calls,
+            (Strings{"moveOnUnit 1 3 8-9", "renameOnUnit 1 4 Name", "renameMultiOnUnit 4 4 M M-U M-L"}));
   EXPECT_EQ(status, Strings{messages::kInsertPosition});
 }
 

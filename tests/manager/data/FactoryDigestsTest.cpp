@@ -11,7 +11,8 @@ TEST(FactoryDigests, AnEmptyTableKnowsNoFactoryFile) {
   test::ScratchFolder scratch;
   scratch.file("f.corva").replaceWithText("factory bank");
   EXPECT_FALSE(FactoryDigests().isFactoryFile(scratch.file("f.corva")));
-  EXPECT_FALSE(FactoryDigests::loadFromFile(scratch.file("missing.txt")).isFactoryFile(scratch.file("f.corva")));
+  EXPECT_FALSE(
+      FactoryDigests::loadFromFile(scratch.file("missing.txt")).isFactoryFile(scratch.file("f.corva")));
 }
 
 TEST(FactoryDigests, AFileIsFactoryWhenItsWholeContentDigestIsListed) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/manager/data/TestPatches.h"
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,9 @@ struct ParseCase {
   const char* document;
   bool ok;
   std::vector<uint16_t> expected;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << test::label(std::string(c.document).substr(0, 24));
+  }
 };
 
 class FavouritesParsing : public testing::TestWithParam<ParseCase> {};
@@ -68,25 +73,28 @@ TEST_P(FavouritesParsing, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, FavouritesParsing,
-    testing::Values(ParseCase{"<list><patch id=\"0x0012\"/><patch id=\"12\"/><patch id=\"0X00fF\"/></list>", true,
+    testing::Values(ParseCase{"<list><patch id=\"0x0012\"/><patch id=\"12\"/><patch id=\"0X00fF\"/></list>",
+                              true,
                               {0x12, 0x12, 0xFF}},
                     // children without a usable id are passed over
                     ParseCase{"<list><patch/><patch id=\"zz\"/><item id=\"0x0003\"/></list>", true, {3}},
                     ParseCase{"<list/>", true, {}},
-                    ParseCase{"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n<list>\n <patch id=\"0x1\">"
-                              "<inner id=\"0x9\"/></patch>\n <patch id='0x2' name=\"a&amp;b\"/>\n</list>\n",
-                              true, {1, 2}},
+                    ParseCase{
+                        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n<list>\n <patch id=\"0x1\">"
+                        "<inner id=\"0x9\"/></patch>\n <patch id='0x2' name=\"a&amp;b\"/>\n</list>\n",
+                        true,
+                        {1, 2}},
                     ParseCase{"<list><patch id=\"&#x30;x0005\"/></list>", true, {5}},
                     ParseCase{"<list><patch id=\"0x1\"></list>", false, {}},
                     ParseCase{"<list/>trailing", false, {}},
                     ParseCase{"<list><patch id=0x1/></list>", false, {}},
-                    ParseCase{"<list><patch id=\"0x1\">", false, {}},
-                    ParseCase{"not xml at all", false, {}},
+                    ParseCase{"<list><patch id=\"0x1\">", false, {}}, ParseCase{"not xml at all", false, {}},
                     ParseCase{"", false, {}}));
 
 TEST(Favourites, AtMost128AreKept) {
   std::string text = "<list>";
-  for (int i = 0; i < 200; ++i) text += "<patch id=\"0x" + juce::String::toHexString(i).toStdString() + "\"/>";
+  for (int i = 0; i < 200; ++i)
+    text += "<patch id=\"0x" + juce::String::toHexString(i).toStdString() + "\"/>";
   text += "</list>";
   const auto favourites = parse(text);
   ASSERT_EQ(favourites.size(), 128u);

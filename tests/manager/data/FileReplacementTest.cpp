@@ -7,7 +7,9 @@
 namespace corvantide {
 namespace {
 
-juce::MemoryBlock text(const char* s) { return juce::MemoryBlock(s, std::strlen(s)); }
+juce::MemoryBlock text(const char* s) {
+  return juce::MemoryBlock(s, std::strlen(s));
+}
 
 int filesIn(const juce::File& folder) {
   return folder.getNumberOfChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, "*") +

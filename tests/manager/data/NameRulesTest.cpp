@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/manager/data/TestPatches.h"
+
 #include "manager/data/EditMessages.h"
 
 namespace corvantide {
@@ -10,6 +12,7 @@ namespace {
 struct NameCase {
   const char* utf8;
   const char* problem;  // null: accepted
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << test::label(c.utf8); }
 };
 
 class NameCheck : public testing::TestWithParam<NameCase> {};
@@ -38,19 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"", messages::kNameEmpty}));
 
 TEST(NameCheck, MessagesAreExact) {
-  EXPECT_STREQ(messages::kNameIllegal,
-               "The new name contains illegal characters. \\/:*?\"<>| and non-ASCII characters are not allowed.");
+  EXPECT_STREQ(
+      messages::kNameIllegal,
+      "The new name contains illegal characters. \\/:*?\"<>| and non-ASCII characters are not allowed.");
   // Sixteen accented letters are sixteen characters, not too long, but illegal.
-  EXPECT_EQ(nameProblem(juce::String::fromUTF8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
-                                               "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"))
-                ->toStdString(),
-            messages::kNameIllegal);
+  EXPECT_EQ(
+      nameProblem(juce::String::fromUTF8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                                         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"))
+          ->toStdString(),
+      messages::kNameIllegal);
 }
 
 struct PartCase {
   const char* multi;
   const char* upper;
   const char* lower;
+  friend void PrintTo(const PartCase& c, std::ostream* os) { *os << test::label(c.multi); }
 };
 
 class PartNames : public testing::TestWithParam<PartCase> {};

@@ -31,7 +31,8 @@ class RecordingUnitRequests : public UnitRequests {
   void readMultis(int multiBank, const SlotSelection& s, MultiCorvaDat&, int first) override {
     add("readMultis", multiBank, describe(s), first);
   }
-  void writePatches(const CorvaDat&, const SlotSelection& s, int bank, int first, bool burn, CorvaBank*) override {
+  void writePatches(const CorvaDat&, const SlotSelection& s, int bank, int first, bool burn,
+                    CorvaBank*) override {
     add("writePatches", bank, describe(s), first, burn);
   }
   void writeMultis(const MultiCorvaDat&, const SlotSelection& s, int multiBank, int first, bool burn,
@@ -49,7 +50,8 @@ class RecordingUnitRequests : public UnitRequests {
   void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase&) override {
     add("renameOnUnit", bankCode, slot, name);
   }
-  void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names, MultiCorvaBank&) override {
+  void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
+                         MultiCorvaBank&) override {
     add("renameMultiOnUnit", multiBank, slot, names[0], names[1], names[2]);
   }
   void moveOnUnit(int bankCode, int position, const SlotSelection& s, UnitBankBase&) override {
@@ -58,7 +60,8 @@ class RecordingUnitRequests : public UnitRequests {
   void swapOnUnit(int bankCode, int position, const SlotSelection& s, UnitBankBase&) override {
     add("swapOnUnit", bankCode, position, describe(s));
   }
-  void copyOnUnit(UnitBankBase& source, const SlotSelection& s, UnitBankBase& destination, int slot) override {
+  void copyOnUnit(UnitBankBase& source, const SlotSelection& s, UnitBankBase& destination,
+                  int slot) override {
     add("copyOnUnit", source.namesBankCode(), describe(s), destination.namesBankCode(), slot);
   }
   void forgetData(const BankDatBase& data) override { add("forgetData", data.getDataInfo().bankIndex); }

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/manager/data/TestPatches.h"
+
 #include <vector>
 
 namespace corvantide {
 namespace {
 
 // The first `count` entries of a mapping: which old slot each new slot holds.
-std::vector<int> head(const SlotMapping& m, int count) { return std::vector<int>(m.begin(), m.begin() + count); }
+std::vector<int> head(const SlotMapping& m, int count) {
+  return std::vector<int>(m.begin(), m.begin() + count);
+}
 
 TEST(SlotSelection, SortsJoinsAndClipsRanges) {
   const SlotSelection s({{7, 8}, {3, 5}, {4, 6}, {120, 200}, {-5, 1}, {9, 9}});
@@ -25,6 +29,7 @@ struct MoveCase {
   std::vector<SlotRange> selection;
   int target;
   std::vector<int> expected;  // empty: refused
+  friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << test::label(c.what); }
 };
 
 class BlockMove : public testing::TestWithParam<MoveCase> {};
@@ -42,18 +47,17 @@ TEST_P(BlockMove, ProducesTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, BlockMove,
-    testing::Values(MoveCase{"3-4 to 0", {{3, 5}}, 0, {3, 4, 0, 1, 2, 5}},
-                    MoveCase{"0-1 to 5", {{0, 2}}, 5, {2, 3, 4, 0, 1, 5}},
-                    MoveCase{"5-6 to 8: old 7 first, then the block", {{5, 7}}, 8, {0, 1, 2, 3, 4, 7, 5, 6, 8}},
-                    MoveCase{"5-6 to 7 (right behind the block)", {{5, 7}}, 7, {}},
-                    MoveCase{"5-6 to 5 (onto itself)", {{5, 7}}, 5, {}},
-                    MoveCase{"5-6 to 6 (inside)", {{5, 7}}, 6, {}},
-                    MoveCase{"2,3,6 to 0", {{2, 4}, {6, 7}}, 0, {2, 3, 6, 0, 1, 4, 5, 7}},
-                    MoveCase{"2,3,6 to 10", {{2, 4}, {6, 7}}, 10, {0, 1, 4, 5, 7, 8, 9, 2, 3, 6, 10}},
-                    MoveCase{"2,3,6 to 5", {{2, 4}, {6, 7}}, 5, {0, 1, 4, 2, 3, 6, 5, 7}},
-                    MoveCase{"2,3,6 to 2", {{2, 4}, {6, 7}}, 2, {0, 1, 2, 3, 6, 4, 5, 7}},
-                    MoveCase{"empty selection", {}, 3, {}},
-                    MoveCase{"target past the end", {{0, 1}}, 129, {}}));
+    testing::Values(
+        MoveCase{"3-4 to 0", {{3, 5}}, 0, {3, 4, 0, 1, 2, 5}},
+        MoveCase{"0-1 to 5", {{0, 2}}, 5, {2, 3, 4, 0, 1, 5}},
+        MoveCase{"5-6 to 8: old 7 first, then the block", {{5, 7}}, 8, {0, 1, 2, 3, 4, 7, 5, 6, 8}},
+        MoveCase{"5-6 to 7 (right behind the block)", {{5, 7}}, 7, {}},
+        MoveCase{"5-6 to 5 (onto itself)", {{5, 7}}, 5, {}}, MoveCase{"5-6 to 6 (inside)", {{5, 7}}, 6, {}},
+        MoveCase{"2,3,6 to 0", {{2, 4}, {6, 7}}, 0, {2, 3, 6, 0, 1, 4, 5, 7}},
+        MoveCase{"2,3,6 to 10", {{2, 4}, {6, 7}}, 10, {0, 1, 4, 5, 7, 8, 9, 2, 3, 6, 10}},
+        MoveCase{"2,3,6 to 5", {{2, 4}, {6, 7}}, 5, {0, 1, 4, 2, 3, 6, 5, 7}},
+        MoveCase{"2,3,6 to 2", {{2, 4}, {6, 7}}, 2, {0, 1, 2, 3, 6, 4, 5, 7}},
+        MoveCase{"empty selection", {}, 3, {}}, MoveCase{"target past the end", {{0, 1}}, 129, {}}));
 
 TEST(BlockMove, TargetAtTheEndPutsTheBlockLast) {
   const auto mapping = blockMoveMapping(kSlotCount, SlotSelection::range(0, 2));
@@ -71,7 +75,8 @@ TEST(Swap, OneRangeExchangesPairwiseInAscendingOrder) {
 }
 
 TEST(Swap, SeveralRangesCopyOverTheTargetAndKeepTheSelection) {
-  EXPECT_EQ(head(fileSwapMapping(4, SlotSelection({{0, 1}, {2, 3}})), 7), (std::vector<int>{0, 1, 2, 3, 0, 2, 6}));
+  EXPECT_EQ(head(fileSwapMapping(4, SlotSelection({{0, 1}, {2, 3}})), 7),
+            (std::vector<int>{0, 1, 2, 3, 0, 2, 6}));
   // The unit's mirror exchanges pairwise whatever the number of ranges.
   EXPECT_EQ(head(pairwiseSwapMapping(4, SlotSelection({{0, 1}, {2, 3}})), 7),
             (std::vector<int>{4, 1, 5, 3, 0, 2, 6}));

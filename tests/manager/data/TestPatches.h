@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace corvantide::test {
 // A patch record of `length` bytes with `name` at offset 5 and a filler byte.
 inline std::vector<uint8_t> makePatch(const std::string& name, int length = 64, uint8_t filler = 0xA5) {
   std::vector<uint8_t> bytes(static_cast<size_t>(length), filler);
-  for (size_t i = 0; i <= kNameLength && kPatchNameOffset + i < bytes.size(); ++i) bytes[kPatchNameOffset + i] = 0;
+  for (size_t i = 0; i <= kNameLength && kPatchNameOffset + i < bytes.size(); ++i)
+    bytes[kPatchNameOffset + i] = 0;
   for (size_t i = 0; i < name.size() && kPatchNameOffset + i < bytes.size(); ++i)
     bytes[kPatchNameOffset + i] = static_cast<uint8_t>(name[i]);
   return bytes;
@@ -61,11 +63,19 @@ inline void fillNumbered(BankDatBase& bank, int count) {
   for (int i = 0; i < count; ++i) putPatch(bank, i, "p" + std::to_string(i));
 }
 
+// A test-case label that reads well in test names: letters and digits, the rest as '_'.
+inline std::string label(const std::string& text) {
+  std::string out;
+  for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}
+
+// A folder of its own for each test; tests run in parallel processes.
 class ScratchFolder {
  public:
   ScratchFolder()
       : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                    .getNonexistentChildFile("corvantide-test", "", false)) {
+                    .getChildFile("corvantide-test-" + juce::Uuid().toString())) {
     folder_.createDirectory();
   }
   ~ScratchFolder() { folder_.deleteRecursively(); }

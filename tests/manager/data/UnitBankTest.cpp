@@ -129,8 +129,8 @@ TEST_F(MultiUnitBank, RequestsUseTheMultiNamesCodeAndSwapRereads) {
   EXPECT_EQ(bank.renameWithParts(128, {"M", "M-U", "M-L"}), -1);
   bank.moveSelection(0, SlotSelection::range(4, 6));
   bank.swapSelection(9, SlotSelection::range(4, 6));
-  EXPECT_EQ(unit.calls, (Strings{"renameOnUnit 129 3 M", "renameMultiOnUnit 1 3 M M-U M-L", "moveOnUnit 129 0 4-5",
-                                 "swapOnUnit 129 9 4-5", "openUnitMultiBank 1"}));
+  EXPECT_EQ(unit.calls, (Strings{"renameOnUnit 129 3 M", "renameMultiOnUnit 1 3 M M-U M-L",
+                                 "moveOnUnit 129 0 4-5", "swapOnUnit 129 9 4-5", "openUnitMultiBank 1"}));
 }
 
 TEST_F(MultiUnitBank, MultiRecordsAndPatchNotesNotify) {
