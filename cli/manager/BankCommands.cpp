@@ -1,0 +1,260 @@
+#include "cli/manager/BankCommands.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "cli/manager/SlotList.h"
+#include "manager/data/BankArchive.h"
+#include "manager/data/BankDatManager.h"
+#include "manager/data/EditMessages.h"
+#include "manager/data/NameRules.h"
+
+namespace corvantide::cli {
+namespace {
+
+enum class FileKind { Single, Multi };
+
+std::optional<FileKind> kindOfPath(const juce::File& file) {
+  if (file.hasFileExtension(kSingleBankExtension)) return FileKind::Single;
+  if (file.hasFileExtension(kMultiBankExtension)) return FileKind::Multi;
+  return std::nullopt;
+}
+
+juce::File absoluteFile(const std::string& path) {
+  return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(path.c_str()));
+}
+
+std::string jsonString(const std::string& bytes) {
+  std::string out = "\"";
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      // Record bytes are not UTF-8; each byte is shown as the character of that code.
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// One run of a bank command: the manager, what it said, and the open entries.
+class BankSession {
+ public:
+  explicit BankSession(CliStreams& io)
+      : io_(io),
+        manager_(
+            nullptr, [this](const std::string& text) { status_ = text; },
+            FactoryDigests::loadBesideProgram()) {}
+
+  ~BankSession() {
+    for (int entry : entries_) manager_.release(entry);
+  }
+
+  BankDatManager& manager() { return manager_; }
+
+  // Opens an existing bank file; -1 after printing why not. Factory banks open
+  // only for reading, as in the browsers.
+  int open(const std::string& path, bool forWriting) {
+    const auto file = absoluteFile(path);
+    const auto kind = kindOfPath(file);
+    if (!kind) {
+      io_.err << "not a bank file (.corva or .corvamulti): " << path << "\n";
+      return -1;
+    }
+    if (!file.existsAsFile()) {
+      io_.err << "no such bank file: " << path << "\n";
+      return -1;
+    }
+    const auto full = file.getFullPathName().toStdString();
+    const int entry =
+        *kind == FileKind::Single ? manager_.openSingleBankFile(full) : manager_.openMultiBankFile(full);
+    if (entry < 0) {
+      io_.err << "cannot open " << path << "\n";
+      return -1;
+    }
+    entries_.push_back(entry);
+    if (forWriting && manager_.isFactoryData()) {
+      io_.err << messages::kReadOnly << "\n";
+      return -1;
+    }
+    return entry;
+  }
+
+  // The exit code of an editing call: its refusal message, or `otherwise`
+  // when it did nothing without saying why.
+  int finish(bool done, const char* otherwise = "nothing was changed") {
+    if (!status_.empty()) {
+      io_.err << status_ << "\n";
+      return kExitFailed;
+    }
+    if (!done) {
+      io_.err << otherwise << "\n";
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
+
+ private:
+  CliStreams& io_;
+  std::string status_;
+  BankDatManager manager_;
+  std::vector<int> entries_;
+};
+
+int usageError(CliStreams& io, const std::string& what) {
+  io.err << what << "\nusage:\n" << kBankUsage;
+  return kExitUsage;
+}
+
+int listBank(const Args& args, CliStreams& io) {
+  const bool json = args.size() == 2 && args[1] == "--json";
+  if (args.empty() || (args.size() == 2 && !json) || args.size() > 2)
+    return usageError(io, "bank ls FILE [--json]");
+  BankSession session(io);
+  const int entry = session.open(args[0], false);
+  if (entry < 0) return kExitFailed;
+  auto& data = *session.manager().getData(entry);
+  const bool multi = data.getDataInfo().kind == DataKind::MultiFile;
+  const auto* multiData = multi ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+
+  if (json) io.out << "{\"kind\": \"" << (multi ? "multi" : "single") << "\", \"slots\": [";
+  bool firstSlot = true;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    int length = data.getPatch(slot, nullptr);
+    if (multi) {
+      const bool anything = multiData->isRecordPresent(slot) || multiData->upperBank().isPresent(slot) ||
+                            multiData->lowerBank().isPresent(slot);
+      if (!anything) continue;
+      auto record = std::make_unique<MultiPatchRecord>();
+      length = data.getMultiPatch(slot, *record);
+    } else if (length == 0) {
+      continue;
+    }
+    if (json) {
+      io.out << (firstSlot ? "" : ", ") << "{\"slot\": " << slot
+             << ", \"name\": " << jsonString(data.getName(slot));
+      if (multi)
+        io.out << ", \"upper\": " << jsonString(multiData->getUpperName(slot))
+               << ", \"lower\": " << jsonString(multiData->getLowerName(slot));
+      io.out << ", \"length\": " << length << "}";
+    } else {
+      char line[96];
+      std::snprintf(line, sizeof(line), "%3d  %-16s", slot, data.getName(slot).c_str());
+      io.out << line;
+      if (multi) {
+        std::snprintf(line, sizeof(line), "  %-16s  %-16s", multiData->getUpperName(slot).c_str(),
+                      multiData->getLowerName(slot).c_str());
+        io.out << line;
+      }
+      io.out << "  " << length << "\n";
+    }
+    firstSlot = false;
+  }
+  if (json) io.out << "]}\n";
+  return kExitOk;
+}
+
+int newBank(const Args& args, CliStreams& io) {
+  if (args.size() != 1) return usageError(io, "bank new FILE");
+  const auto file = absoluteFile(args[0]);
+  if (!kindOfPath(file)) return usageError(io, "the file must end in .corva or .corvamulti");
+  if (file.isDirectory()) {
+    io.err << "a folder is in the way: " << args[0] << "\n";
+    return kExitFailed;
+  }
+  createEmptyBankFile(file.getFullPathName().toStdString());
+  if (!file.existsAsFile()) {
+    io.err << "cannot write " << args[0] << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int renameSlot(const Args& args, CliStreams& io) {
+  if (args.size() != 3) return usageError(io, "bank rename FILE SLOT NAME");
+  const auto slot = parseSlotNumber(args[1]);
+  if (!slot) return usageError(io, "SLOT must be 0-127");
+  // The same checks as the rename dialog's.
+  if (const auto problem = renameProblem(juce::String::fromUTF8(args[2].c_str()))) {
+    io.err << problem->toStdString() << "\n";
+    return kExitFailed;
+  }
+  BankSession session(io);
+  const int entry = session.open(args[0], true);
+  if (entry < 0) return kExitFailed;
+  return session.finish(session.manager().renamePatch(entry, *slot, args[2]), "the slot is empty");
+}
+
+int moveSlots(const Args& args, CliStreams& io) {
+  const bool after = args.size() == 4 && args[3] == "--after";
+  if (args.size() != 3 && !after) return usageError(io, "bank move FILE TARGET SLOTS [--after]");
+  const auto target = parseSlotNumber(args[1]);
+  const auto slots = parseSlotList(args[2]);
+  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
+  BankSession session(io);
+  const int entry = session.open(args[0], true);
+  if (entry < 0) return kExitFailed;
+  return session.finish(
+      session.manager().insertPatches(entry, *target, after ? kPlaceAfter : kPlaceBefore, *slots));
+}
+
+int swapSlots(const Args& args, CliStreams& io) {
+  if (args.size() != 3) return usageError(io, "bank swap FILE TARGET SLOTS");
+  const auto target = parseSlotNumber(args[1]);
+  const auto slots = parseSlotList(args[2]);
+  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
+  BankSession session(io);
+  const int entry = session.open(args[0], true);
+  if (entry < 0) return kExitFailed;
+  return session.finish(session.manager().swapPatches(entry, *target, *slots));
+}
+
+int copySlots(const Args& args, CliStreams& io) {
+  if (args.size() != 4) return usageError(io, "bank copy SRC SLOTS DST TARGET");
+  const auto slots = parseSlotList(args[1]);
+  const auto target = parseSlotNumber(args[3]);
+  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
+  BankSession session(io);
+  const int source = session.open(args[0], false);
+  if (source < 0) return kExitFailed;
+  const int destination = session.open(args[2], true);
+  if (destination < 0) return kExitFailed;
+  return session.finish(session.manager().copyPatches(destination, *target, *slots, source),
+                        "cannot copy between a single and a multi bank file");
+}
+
+int deleteSlots(const Args& args, CliStreams& io) {
+  if (args.size() != 2) return usageError(io, "bank delete FILE SLOTS");
+  const auto slots = parseSlotList(args[1]);
+  if (!slots) return usageError(io, "SLOTS must be a list such as 3-4,7");
+  BankSession session(io);
+  const int entry = session.open(args[0], true);
+  if (entry < 0) return kExitFailed;
+  return session.finish(session.manager().deletePatches(entry, *slots));
+}
+
+}  // namespace
+
+int runBankCommand(const Args& args, CliStreams& io) {
+  static const std::map<std::string, std::function<int(const Args&, CliStreams&)>> commands = {
+      {"ls", listBank},    {"new", newBank},    {"rename", renameSlot},  {"move", moveSlots},
+      {"swap", swapSlots}, {"copy", copySlots}, {"delete", deleteSlots},
+  };
+  if (args.empty()) return usageError(io, "bank: a subcommand is missing");
+  const auto it = commands.find(args[0]);
+  if (it == commands.end()) return usageError(io, "bank: unknown subcommand " + args[0]);
+  return it->second(Args(args.begin() + 1, args.end()), io);
+}
+
+}  // namespace corvantide::cli

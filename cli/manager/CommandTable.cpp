@@ -1,0 +1,36 @@
+#include <ostream>
+
+#include "cli/manager/BankCommands.h"
+#include "cli/manager/ManagerCli.h"
+
+namespace corvantide::cli {
+
+const std::vector<CommandGroup>& commandGroups() {
+  static const std::vector<CommandGroup> groups = {
+      {"bank", kBankUsage, runBankCommand},
+  };
+  return groups;
+}
+
+namespace {
+
+void printUsage(std::ostream& out) {
+  out << "usage: corvantide-manager-cli COMMAND ...\n";
+  for (const auto& group : commandGroups()) out << group.usage;
+}
+
+}  // namespace
+
+int runManagerCli(const Args& args, CliStreams& io) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    printUsage(args.empty() ? io.err : io.out);
+    return args.empty() ? kExitUsage : kExitOk;
+  }
+  for (const auto& group : commandGroups())
+    if (args[0] == group.name) return group.run(Args(args.begin() + 1, args.end()), io);
+  io.err << "unknown command: " << args[0] << "\n";
+  printUsage(io.err);
+  return kExitUsage;
+}
+
+}  // namespace corvantide::cli

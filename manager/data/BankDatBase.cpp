@@ -1,0 +1,85 @@
+#include "manager/data/BankDatBase.h"
+
+#include <algorithm>
+
+namespace corvantide {
+
+BankDatBase::ChangeBatch::ChangeBatch(BankDatBase& data) : data_(data) {
+  ++data_.batchDepth_;
+}
+
+BankDatBase::ChangeBatch::~ChangeBatch() {
+  if (!finished_) finish();
+}
+
+int BankDatBase::ChangeBatch::finish() {
+  if (finished_) return kSaved;
+  finished_ = true;
+  if (--data_.batchDepth_ > 0 || !data_.changePending_) return kSaved;
+  data_.changePending_ = false;
+  return data_.saveAndNotify();
+}
+
+int BankDatBase::setField22(const SlotSelection&, uint16_t) {
+  return 0;
+}
+int BankDatBase::setName(int, const std::string&) {
+  return 0;
+}
+std::string BankDatBase::getName(int) const {
+  return {};
+}
+int BankDatBase::getPatch(int, uint8_t*) const {
+  return 0;
+}
+int BankDatBase::setPatch(int, const uint8_t*, int) {
+  return 0;
+}
+bool BankDatBase::moveSelection(int, const SlotSelection&) {
+  return false;
+}
+void BankDatBase::swapSelection(int, const SlotSelection&) {}
+int BankDatBase::setMultiRecord(int, const uint8_t*, int) {
+  return 0;
+}
+int BankDatBase::getMultiRecord(int, uint8_t*) const {
+  return 0;
+}
+int BankDatBase::getMultiPatch(int, MultiPatchRecord&) const {
+  return 0;
+}
+int BankDatBase::setMultiPatch(int, const MultiPatchRecord&) {
+  return 0;
+}
+int BankDatBase::save() {
+  return 0;
+}
+
+int BankDatBase::saveAndNotify() {
+  if (batchDepth_ > 0) {
+    changePending_ = true;
+    return kSaved;
+  }
+  const int result = save();
+  notifyListeners();
+  return result;
+}
+
+void BankDatBase::notifyListeners() {
+  const DataInfo info = getDataInfo();
+  // A listener may remove itself while being told; walk a copy.
+  const auto listeners = listeners_;
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+    (*it)->dataChanged(info.kind, info.bankIndex, info.filePath);
+}
+
+void BankDatBase::addListener(Listener* listener) {
+  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void BankDatBase::removeListener(Listener* listener) {
+  std::erase(listeners_, listener);
+}
+
+}  // namespace corvantide

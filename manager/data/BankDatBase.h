@@ -1,0 +1,80 @@
+#pragma once
+// One bank as the browsers and the editing operations see it: a bank file or a
+// bank of the unit, single or multi. Callers learn which with getDataInfo.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "manager/data/PatchData.h"
+#include "manager/data/SlotSelection.h"
+
+namespace corvantide {
+
+// Results of save(): the file was replaced, writing failed, or there is no path.
+inline constexpr int kSaved = 1;
+inline constexpr int kSaveFailed = 0;
+inline constexpr int kNoPath = -1;
+
+class BankDatBase {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void dataChanged(DataKind kind, int bankIndex, const std::string& filePath) = 0;
+  };
+
+  // Collects the saves and notifications of several changes into one, made when
+  // the outermost batch finishes: an operation on many slots rewrites its file
+  // once, and a failure part-way never leaves a half-edited file behind.
+  class ChangeBatch {
+   public:
+    explicit ChangeBatch(BankDatBase& data);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+    // The result of the deferred save, or kSaved when nothing was changed.
+    int finish();
+
+   private:
+    BankDatBase& data_;
+    bool finished_ = false;
+  };
+
+  BankDatBase() = default;
+  virtual ~BankDatBase() = default;
+  BankDatBase(const BankDatBase&) = delete;
+  BankDatBase& operator=(const BankDatBase&) = delete;
+
+  virtual DataInfo getDataInfo() const = 0;
+  virtual int setField22(const SlotSelection& selection, uint16_t value);
+  virtual int setName(int slot, const std::string& name);
+  virtual std::string getName(int slot) const;
+  // `destination`, when given, has room for kPatchCapacity bytes.
+  virtual int getPatch(int slot, uint8_t* destination) const;
+  virtual int setPatch(int slot, const uint8_t* source, int length);
+  // False when the move was refused (nothing changed).
+  virtual bool moveSelection(int target, const SlotSelection& selection);
+  virtual void swapSelection(int target, const SlotSelection& selection);
+  virtual int setMultiRecord(int slot, const uint8_t* source, int length);
+  // `destination`, when given, has room for kMultiRecordCapacity bytes.
+  virtual int getMultiRecord(int slot, uint8_t* destination) const;
+  virtual int getMultiPatch(int slot, MultiPatchRecord& record) const;
+  virtual int setMultiPatch(int slot, const MultiPatchRecord& record);
+  virtual int save();
+
+  // save(), then tell every listener, the most recently added first.
+  int saveAndNotify();
+  // Tells the listeners without saving, for data that did not change.
+  void notifyListeners();
+
+  void addListener(Listener* listener);
+  void removeListener(Listener* listener);
+
+ private:
+  std::vector<Listener*> listeners_;
+  int batchDepth_ = 0;
+  bool changePending_ = false;
+};
+
+}  // namespace corvantide

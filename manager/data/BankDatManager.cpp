@@ -1,0 +1,464 @@
+#include "manager/data/BankDatManager.h"
+
+#include <algorithm>
+
+#include "manager/data/CorvaBank.h"
+#include "manager/data/EditMessages.h"
+#include "manager/data/MultiCorvaBank.h"
+#include "manager/data/UnitRequests.h"
+
+namespace corvantide {
+namespace {
+
+CorvaDat& asSingleFile(BankDatBase& data) {
+  return static_cast<CorvaDat&>(data);
+}
+MultiCorvaDat& asMultiFile(BankDatBase& data) {
+  return static_cast<MultiCorvaDat&>(data);
+}
+CorvaBank& asSingleUnit(BankDatBase& data) {
+  return static_cast<CorvaBank&>(data);
+}
+MultiCorvaBank& asMultiUnit(BankDatBase& data) {
+  return static_cast<MultiCorvaBank&>(data);
+}
+
+}  // namespace
+
+BankDatManager& BankDatManager::getInstance() {
+  static BankDatManager instance(nullptr, {}, FactoryDigests::loadBesideProgram());
+  return instance;
+}
+
+BankDatManager::BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage,
+                               FactoryDigests factoryDigests)
+    : requests_(requests),
+      showStatusMessage_(std::move(showStatusMessage)),
+      factoryDigests_(std::move(factoryDigests)),
+      singleClipboard_(std::make_unique<CorvaDat>()),
+      multiClipboard_(std::make_unique<MultiCorvaDat>()) {}
+
+BankDatManager::~BankDatManager() {
+  for (auto& e : entries_) e.data.reset();
+}
+
+// ---- Opening and releasing ------------------------------------------------
+
+int BankDatManager::findShared(DataKind kind, int bankIndex, const std::string& path) const {
+  for (int i = 0; i < kEntryCount; ++i) {
+    const auto& e = entries_[i];
+    if (e.users <= 0 || e.data == nullptr) continue;
+    const auto info = e.data->getDataInfo();
+    if (info.kind == kind && (isFileKind(kind) ? info.filePath == path : info.bankIndex == bankIndex))
+      return i;
+  }
+  return -1;
+}
+
+int BankDatManager::takeEntry(std::unique_ptr<BankDatBase> data) {
+  for (int i = 0; i < kEntryCount; ++i) {
+    if (entries_[i].users > 0) continue;
+    data->addListener(this);
+    entries_[i].data = std::move(data);
+    entries_[i].users = 1;
+    return i;
+  }
+  return -1;
+}
+
+int BankDatManager::openFile(DataKind kind, const std::string& path) {
+  int index = findShared(kind, -1, path);
+  if (index >= 0) {
+    ++entries_[index].users;
+  } else {
+    if (getUserCount(0) > 0 && getUserCount(1) > 0) return -1;
+    std::unique_ptr<BankDatBase> data;
+    if (kind == DataKind::SingleFile) {
+      auto bank = std::make_unique<CorvaDat>();
+      bank->load(path);
+      data = std::move(bank);
+    } else {
+      auto bank = std::make_unique<MultiCorvaDat>();
+      bank->load(path);
+      data = std::move(bank);
+    }
+    index = takeEntry(std::move(data));
+  }
+  isFactoryData_ = factoryDigests_.isFactoryFile(juce::File(path));
+  return index;
+}
+
+int BankDatManager::openUnit(DataKind kind, int bank) {
+  if (requests_ == nullptr) return -1;
+  int index = findShared(kind, bank, {});
+  if (index >= 0) {
+    ++entries_[index].users;
+  } else {
+    std::unique_ptr<BankDatBase> data;
+    if (kind == DataKind::SingleUnitBank)
+      data = std::make_unique<CorvaBank>(bank, *requests_);
+    else
+      data = std::make_unique<MultiCorvaBank>(bank, *requests_);
+    index = takeEntry(std::move(data));
+    if (index < 0) return -1;
+  }
+  isFactoryData_ = false;
+  auto& unitBank = static_cast<UnitBankBase&>(*entries_[index].data);
+  unitBank.clearCache();
+  if (kind == DataKind::SingleUnitBank)
+    requests_->openUnitBank(bank, asSingleUnit(unitBank));
+  else
+    requests_->openUnitMultiBank(bank, asMultiUnit(unitBank));
+  return index;
+}
+
+int BankDatManager::openSingleBankFile(const std::string& path) {
+  return openFile(DataKind::SingleFile, path);
+}
+int BankDatManager::openMultiBankFile(const std::string& path) {
+  return openFile(DataKind::MultiFile, path);
+}
+int BankDatManager::openSingleUnitBank(int bank) {
+  return openUnit(DataKind::SingleUnitBank, bank);
+}
+int BankDatManager::openMultiUnitBank(int multiBank) {
+  return openUnit(DataKind::MultiUnitBank, multiBank);
+}
+
+void BankDatManager::release(int entry) {
+  if (dataAt(entry) == nullptr) return;
+  auto& e = entries_[entry];
+  if (--e.users > 0) return;
+  // Requests still waiting for the unit must not reach data that is gone.
+  if (requests_ != nullptr) requests_->forgetData(*e.data);
+  e.data.reset();
+  e.users = 0;
+}
+
+BankDatBase* BankDatManager::dataAt(int entry) const {
+  if (entry < 0 || entry >= kEntryCount || entries_[entry].users <= 0) return nullptr;
+  return entries_[entry].data.get();
+}
+
+BankDatBase* BankDatManager::getData(int entry) const {
+  return dataAt(entry);
+}
+
+int BankDatManager::getUserCount(int entry) const {
+  return entry >= 0 && entry < kEntryCount ? std::max(entries_[entry].users, 0) : 0;
+}
+
+// ---- Change notification ---------------------------------------------------
+
+void BankDatManager::addListener(Listener* listener) {
+  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void BankDatManager::removeListener(Listener* listener) {
+  std::erase(listeners_, listener);
+}
+
+void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string& filePath) {
+  for (int i = 0; i < kEntryCount; ++i) {
+    auto* data = dataAt(i);
+    if (data == nullptr) continue;
+    const auto info = data->getDataInfo();
+    const bool same =
+        info.kind == kind && (isFileKind(kind) ? info.filePath == filePath : info.bankIndex == bankIndex);
+    if (!same) continue;
+    const auto listeners = listeners_;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) (*it)->entryChanged(i, *data);
+  }
+}
+
+// ---- Helpers ---------------------------------------------------------------
+
+bool BankDatManager::refuse(const char* message) const {
+  if (showStatusMessage_) showStatusMessage_(message);
+  return false;
+}
+
+bool BankDatManager::finishFileChange(BankDatBase::ChangeBatch& batch) const {
+  if (batch.finish() == kSaveFailed) return refuse(messages::kSaveFailed);
+  return true;
+}
+
+bool BankDatManager::isFilled(const BankDatBase& data, DataKind kind, int slot) const {
+  if (kind == DataKind::SingleFile) return data.getPatch(slot, nullptr) > 0;
+  if (kind == DataKind::MultiFile) return data.getMultiRecord(slot, nullptr) > 0;
+  return true;
+}
+
+void BankDatManager::rereadMultiBank(BankDatBase& data) {
+  auto& bank = asMultiUnit(data);
+  requests_->openUnitMultiBank(bank.getBankIndex(), bank);
+}
+
+// ---- The editing callbacks -------------------------------------------------
+
+bool BankDatManager::renamePatch(int entry, int slot, const std::string& name) {
+  auto* data = dataAt(entry);
+  if (data == nullptr) return false;
+  if (!isFileKind(data->getDataInfo().kind)) return data->setName(slot, name) == 0;
+  BankDatBase::ChangeBatch batch(*data);
+  if (data->setName(slot, name) != 0) return false;
+  return finishFileChange(batch);
+}
+
+bool BankDatManager::renameMulti(int entry, int slot, const std::vector<std::string>& names) {
+  auto* data = dataAt(entry);
+  if (data == nullptr) return false;
+  switch (data->getDataInfo().kind) {
+    case DataKind::MultiUnitBank:
+      return asMultiUnit(*data).renameWithParts(slot, names) == 0;
+    case DataKind::MultiFile: {
+      BankDatBase::ChangeBatch batch(*data);
+      if (asMultiFile(*data).renameWithParts(slot, names) != 0) return false;
+      return finishFileChange(batch);
+    }
+    default:
+      return false;
+  }
+}
+
+bool BankDatManager::insertPatches(int entry, int target, int placement, const SlotSelection& selection) {
+  auto* data = dataAt(entry);
+  if (data == nullptr || selection.empty() || !isValidSlot(target)) return false;
+  const DataKind kind = data->getDataInfo().kind;
+  const int n = selection.count();
+  const int first = selection.first();
+  const bool after = placement == kPlaceAfter;
+
+  if (isFileKind(kind)) {
+    for (int s : selection.indices())
+      if (!isFilled(*data, kind, s)) return refuse(messages::kInsertEmptyItem);
+    // The slots that the block passes on its way must all be filled.
+    int start = first;
+    int count = target - first + (after ? 1 : 0);
+    if (target < first) {
+      start = after ? target + 1 : target;
+      count = first + n - target - (after ? 1 : 0);
+    }
+    for (int i = start; i < start + count; ++i)
+      if (!isFilled(*data, kind, i)) return refuse(messages::kInsertPosition);
+  }
+
+  if (after) ++target;  // target <= 127 here, so at most 128: the end of the bank
+
+  if (selection.numRanges() > 1) {
+    for (const auto& r : selection.ranges())
+      if (r.end - r.start > 1 && r.start < target && target < r.end) return refuse(messages::kInsertPosition);
+  } else if (target >= first && first + n >= target) {
+    return refuse(messages::kInsertPosition);
+  }
+
+  if (isFileKind(kind)) {
+    BankDatBase::ChangeBatch batch(*data);
+    if (!data->moveSelection(target, selection)) return refuse(messages::kInsertPosition);
+    return finishFileChange(batch);
+  }
+  data->moveSelection(target, selection);
+  if (kind == DataKind::MultiUnitBank) rereadMultiBank(*data);
+  return true;
+}
+
+bool BankDatManager::swapPatches(int entry, int target, const SlotSelection& selection) {
+  auto* data = dataAt(entry);
+  if (data == nullptr || selection.empty() || target < 0) return false;
+  const int n = selection.count();
+  if (n > 1 && kSlotCount - target < n) return refuse(messages::kSwapRange);
+  if ((selection.first() < target && target < selection.last()) || n + target > kSlotCount)
+    return refuse(messages::kSwapPosition);
+
+  if (!isFileKind(data->getDataInfo().kind)) {
+    data->swapSelection(target, selection);  // a multi unit bank re-reads itself afterwards
+    return true;
+  }
+  BankDatBase::ChangeBatch batch(*data);
+  data->swapSelection(target, selection);
+  return finishFileChange(batch);
+}
+
+bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection,
+                                    BankDatBase& source, DataKind kind) {
+  // Gathered first, so that a copy within one file never reads what it has
+  // just written.
+  const auto indices = selection.indices();
+  BankDatBase::ChangeBatch batch(target);
+  if (kind == DataKind::SingleFile) {
+    CorvaDat gathered;
+    std::vector<uint8_t> buffer(kPatchCapacity);
+    for (size_t i = 0; i < indices.size(); ++i)
+      gathered.fillSlot(static_cast<int>(i), buffer.data(), source.getPatch(indices[i], buffer.data()));
+    for (size_t i = 0; i < indices.size(); ++i) {
+      const auto& slot = gathered.slotAt(static_cast<int>(i));
+      target.setPatch(position + static_cast<int>(i), slot.data.data(), slot.length);
+    }
+  } else {
+    std::vector<MultiPatchRecord> gathered(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) source.getMultiPatch(indices[i], gathered[i]);
+    for (size_t i = 0; i < indices.size(); ++i)
+      target.setMultiPatch(position + static_cast<int>(i), gathered[i]);
+  }
+  return finishFileChange(batch);
+}
+
+bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelection& selection,
+                                 int sourceEntry) {
+  auto* to = dataAt(targetEntry);
+  auto* from = dataAt(sourceEntry);
+  if (to == nullptr || from == nullptr || selection.empty() || target < 0) return false;
+  const int n = selection.count();
+  if (n >= 2 && kSlotCount - target < n) return refuse(messages::kCopyRange);
+  if (!isValidSlot(target)) return false;
+
+  const DataKind toKind = to->getDataInfo().kind;
+  const DataKind fromKind = from->getDataInfo().kind;
+  if (isMultiKind(toKind) != isMultiKind(fromKind)) return false;
+  if (isFileKind(fromKind) && isFileKind(toKind))
+    return copyFileToFile(*to, target, selection, *from, fromKind);
+  if (requests_ == nullptr) return false;
+
+  switch (fromKind) {
+    case DataKind::SingleFile: {
+      auto& bank = asSingleUnit(*to);
+      requests_->writePatches(asSingleFile(*from), selection, bank.getBankIndex(), target, true, &bank);
+      break;
+    }
+    case DataKind::MultiFile: {
+      auto& bank = asMultiUnit(*to);
+      requests_->writeMultis(asMultiFile(*from), selection, bank.getBankIndex(), target, true, &bank);
+      rereadMultiBank(bank);
+      break;
+    }
+    case DataKind::SingleUnitBank:
+      if (toKind == DataKind::SingleUnitBank) {
+        requests_->copyOnUnit(asSingleUnit(*from), selection, asSingleUnit(*to), target);
+        return true;
+      }
+      requests_->readPatches(asSingleUnit(*from).getBankIndex(), selection, asSingleFile(*to), target);
+      break;
+    case DataKind::MultiUnitBank:
+      if (toKind == DataKind::MultiUnitBank) {
+        requests_->copyOnUnit(asMultiUnit(*from), selection, asMultiUnit(*to), target);
+        rereadMultiBank(*to);
+        return true;
+      }
+      requests_->readMultis(asMultiUnit(*from).getBankIndex(), selection, asMultiFile(*to), target);
+      break;
+  }
+  // The source did not change: its listeners are told, its file is not rewritten.
+  from->notifyListeners();
+  return true;
+}
+
+bool BankDatManager::copyToClipboard(int entry, const SlotSelection& selection) {
+  auto* data = dataAt(entry);
+  if (data == nullptr || selection.empty()) return false;
+  switch (data->getDataInfo().kind) {
+    case DataKind::SingleFile: {
+      singleClipboard_->clear();
+      std::vector<uint8_t> buffer(kPatchCapacity);
+      int next = 0;
+      for (int s : selection.indices()) {
+        const int length = data->getPatch(s, buffer.data());
+        if (length > 0) singleClipboard_->fillSlot(next++, buffer.data(), length);
+      }
+      return true;
+    }
+    case DataKind::MultiFile: {
+      multiClipboard_->clear();
+      auto record = std::make_unique<MultiPatchRecord>();
+      int next = 0;
+      for (int s : selection.indices())
+        if (data->getMultiPatch(s, *record) > 0) multiClipboard_->setMultiPatch(next++, *record);
+      return true;
+    }
+    case DataKind::SingleUnitBank:
+      if (requests_ == nullptr) return false;
+      singleClipboard_->clear();
+      requests_->readPatches(asSingleUnit(*data).getBankIndex(), selection, *singleClipboard_, 0);
+      return true;
+    case DataKind::MultiUnitBank:
+      if (requests_ == nullptr) return false;
+      multiClipboard_->clear();
+      requests_->readMultis(asMultiUnit(*data).getBankIndex(), selection, *multiClipboard_, 0);
+      return true;
+  }
+  return false;
+}
+
+bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount) {
+  auto* data = dataAt(entry);
+  if (data == nullptr) return false;
+  const DataKind kind = data->getDataInfo().kind;
+  const int size = isMultiKind(kind) ? multiClipboard_->countFilled() : singleClipboard_->countPresent();
+
+  if (size >= selectedCount && selectedCount != 1) return refuse(messages::kPasteSelectSlot);
+  if (size <= 0) return refuse(messages::kPasteEmptyClipboard);
+  if (size > 1 && kSlotCount - target < size) return refuse(messages::kPasteRange);
+  if (!isValidSlot(target)) return false;
+  // More selected slots than the clipboard holds repeat it, but never past slot 127.
+  const int count = selectedCount == 1 ? size : std::min(selectedCount, kSlotCount - target);
+  const auto clipboardSlots = SlotSelection::range(0, size);
+
+  switch (kind) {
+    case DataKind::SingleFile: {
+      BankDatBase::ChangeBatch batch(*data);
+      for (int k = 0; k < count; ++k) {
+        const auto& slot = singleClipboard_->slotAt(k % size);
+        if (slot.present != 0) data->setPatch(target + k, slot.data.data(), slot.length);
+      }
+      return finishFileChange(batch);
+    }
+    case DataKind::MultiFile: {
+      BankDatBase::ChangeBatch batch(*data);
+      auto record = std::make_unique<MultiPatchRecord>();
+      for (int k = 0; k < count; ++k)
+        if (multiClipboard_->getMultiPatch(k % size, *record) > 0) data->setMultiPatch(target + k, *record);
+      return finishFileChange(batch);
+    }
+    case DataKind::SingleUnitBank: {
+      if (requests_ == nullptr) return false;
+      auto& bank = asSingleUnit(*data);
+      if (selectedCount == 1)
+        requests_->writePatches(*singleClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
+      else
+        requests_->writePatchesCycling(*singleClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
+                                       true, &bank);
+      return true;
+    }
+    case DataKind::MultiUnitBank: {
+      if (requests_ == nullptr) return false;
+      auto& bank = asMultiUnit(*data);
+      if (selectedCount == 1)
+        requests_->writeMultis(*multiClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
+      else
+        requests_->writeMultisCycling(*multiClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
+                                      true, &bank);
+      rereadMultiBank(bank);
+      return true;
+    }
+  }
+  return refuse(messages::kPasteUnknownKind);
+}
+
+bool BankDatManager::deletePatches(int entry, const SlotSelection& selection) {
+  auto* data = dataAt(entry);
+  if (data == nullptr) return false;
+  const DataKind kind = data->getDataInfo().kind;
+  if (!isFileKind(kind)) return refuse(messages::kDeleteFromUnit);
+  if (selection.empty()) return false;
+  BankDatBase::ChangeBatch batch(*data);
+  const auto empty = std::make_unique<MultiPatchRecord>();
+  for (int s : selection.indices()) {
+    if (kind == DataKind::SingleFile)
+      data->setPatch(s, nullptr, 0);
+    else
+      data->setMultiPatch(s, *empty);
+  }
+  return finishFileChange(batch);
+}
+
+}  // namespace corvantide

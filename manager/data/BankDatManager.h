@@ -1,0 +1,110 @@
+#pragma once
+// Owns the bank data that the two patch browsers show, the two clipboards and
+// every editing operation on slots. Refusals go to the status line; bank files
+// are changed directly, unit banks through the transfer engine's requests.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/data/BankDatBase.h"
+#include "manager/data/CorvaDat.h"
+#include "manager/data/FactoryDigests.h"
+#include "manager/data/MultiCorvaDat.h"
+#include "manager/data/MyTableviewBoxModel_Listener.h"
+
+namespace corvantide {
+
+class UnitRequests;
+class UnitBankBase;
+
+class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::Listener {
+ public:
+  using StatusCallback = std::function<void(const std::string& text)>;
+
+  // The browsers' table models: told the entry whose data changed.
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void entryChanged(int entry, BankDatBase& data) = 0;
+  };
+
+  static constexpr int kEntryCount = 2;
+
+  // The process-wide manager. It has no transfer engine (unit banks do not
+  // open) until setUnitRequests is called, and shows nothing until
+  // setStatusCallback is called.
+  static BankDatManager& getInstance();
+
+  BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage, FactoryDigests factoryDigests);
+  ~BankDatManager() override;
+  BankDatManager(const BankDatManager&) = delete;
+  BankDatManager& operator=(const BankDatManager&) = delete;
+
+  void setUnitRequests(UnitRequests* requests) { requests_ = requests; }
+  void setStatusCallback(StatusCallback showStatusMessage) {
+    showStatusMessage_ = std::move(showStatusMessage);
+  }
+
+  // Each returns the entry index, or -1 when both entries hold other data (or,
+  // for unit banks, when there is no transfer engine).
+  int openSingleBankFile(const std::string& path);
+  int openMultiBankFile(const std::string& path);
+  int openSingleUnitBank(int bank);
+  int openMultiUnitBank(int multiBank);
+  // One user less; the last user's release destroys the data.
+  void release(int entry);
+
+  BankDatBase* getData(int entry) const;
+  int getUserCount(int entry) const;
+  // Whether the most recently opened data is a factory bank file.
+  bool isFactoryData() const { return isFactoryData_; }
+  CorvaDat& singleClipboard() { return *singleClipboard_; }
+  MultiCorvaDat& multiClipboard() { return *multiClipboard_; }
+
+  void addListener(Listener* listener);
+  void removeListener(Listener* listener);
+
+  bool renamePatch(int entry, int slot, const std::string& name) override;
+  bool renameMulti(int entry, int slot, const std::vector<std::string>& names) override;
+  bool insertPatches(int entry, int target, int placement, const SlotSelection& selection) override;
+  bool swapPatches(int entry, int target, const SlotSelection& selection) override;
+  bool copyPatches(int targetEntry, int target, const SlotSelection& selection, int sourceEntry) override;
+  bool copyToClipboard(int entry, const SlotSelection& selection) override;
+  bool pasteFromClipboard(int entry, int target, int selectedCount) override;
+  bool deletePatches(int entry, const SlotSelection& selection) override;
+
+  void dataChanged(DataKind kind, int bankIndex, const std::string& filePath) override;
+
+ private:
+  struct Entry {
+    std::unique_ptr<BankDatBase> data;
+    int users = 0;
+  };
+
+  int findShared(DataKind kind, int bankIndex, const std::string& path) const;
+  int takeEntry(std::unique_ptr<BankDatBase> data);
+  int openFile(DataKind kind, const std::string& path);
+  int openUnit(DataKind kind, int bank);
+  BankDatBase* dataAt(int entry) const;
+  bool refuse(const char* message) const;
+  // Ends a batch of changes to a bank file, reporting a failed save.
+  bool finishFileChange(BankDatBase::ChangeBatch& batch) const;
+  bool isFilled(const BankDatBase& data, DataKind kind, int slot) const;
+  bool copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection, BankDatBase& source,
+                      DataKind kind);
+  void rereadMultiBank(BankDatBase& data);
+
+  UnitRequests* requests_;
+  StatusCallback showStatusMessage_;
+  FactoryDigests factoryDigests_;
+  std::array<Entry, kEntryCount> entries_;
+  std::unique_ptr<CorvaDat> singleClipboard_;
+  std::unique_ptr<MultiCorvaDat> multiClipboard_;
+  bool isFactoryData_ = false;
+  std::vector<Listener*> listeners_;
+};
+
+}  // namespace corvantide

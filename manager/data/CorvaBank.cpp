@@ -1,0 +1,75 @@
+#include "manager/data/CorvaBank.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvantide {
+
+CorvaBank::CorvaBank(int bankIndex, UnitRequests& requests)
+    : UnitBankBase(bankIndex, requests), slots_(std::make_unique<std::array<PatchSlot, kSlotCount>>()) {}
+
+DataInfo CorvaBank::getDataInfo() const {
+  return {DataKind::SingleUnitBank, getBankIndex(), {}};
+}
+
+std::string CorvaBank::getName(int slot) const {
+  if (!isValidSlot(slot)) return {};
+  return readName((*slots_)[slot].data.data() + kPatchNameOffset);
+}
+
+int CorvaBank::getPatch(int slot, uint8_t* destination) const {
+  if (!isValidSlot(slot)) return 0;
+  const auto& s = (*slots_)[slot];
+  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
+  return s.length;
+}
+
+int CorvaBank::setPatch(int slot, const uint8_t* source, int length) {
+  if (!isValidSlot(slot) || length > kPatchCapacity) return 0;
+  auto& s = (*slots_)[slot];
+  s.data.fill(0);
+  if (source == nullptr || length <= 0) {
+    s.length = 0;
+    s.present = 0;
+    return 0;
+  }
+  std::memcpy(s.data.data(), source, static_cast<size_t>(length));
+  s.length = length;
+  s.present = 1;
+  return length;
+}
+
+void CorvaBank::clearCache() {
+  for (auto& s : *slots_) s = PatchSlot{};
+}
+
+void CorvaBank::applyUnitNames(int bankCode, const std::vector<std::string>& names) {
+  if (bankCode != getBankIndex()) return;
+  const size_t count = std::min(names.size(), static_cast<size_t>(kSlotCount));
+  for (size_t i = 0; i < count; ++i) {
+    const auto field = toNameField(names[i]);
+    std::memcpy(nameField(static_cast<int>(i)), field.data(), field.size());
+  }
+  saveAndNotify();
+}
+
+void CorvaBank::applyUnitName(int bankCode, int slot, const std::string& name) {
+  if (bankCode != getBankIndex() || !isValidSlot(slot)) return;
+  const auto field = toNameField(name);
+  std::memcpy(nameField(slot), field.data(), field.size());
+  saveAndNotify();
+}
+
+void CorvaBank::applyUnitPatch(int bankCode, int slot, const uint8_t* data, int length) {
+  if (bankCode != getBankIndex() || !isValidSlot(slot) || data == nullptr || length <= 0 ||
+      length > kPatchCapacity)
+    return;
+  std::memcpy((*slots_)[slot].data.data(), data, static_cast<size_t>(length));
+  saveAndNotify();
+}
+
+uint8_t* CorvaBank::nameField(int slot) {
+  return (*slots_)[slot].data.data() + kPatchNameOffset;
+}
+
+}  // namespace corvantide

@@ -1,0 +1,122 @@
+#include "manager/data/CorvaDat.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "manager/data/BankArchive.h"
+
+namespace corvantide {
+
+CorvaDat::CorvaDat(int capacity)
+    : slots_(std::make_unique<std::array<PatchSlot, kSlotCount>>()),
+      capacity_(std::clamp(capacity, 0, kPatchCapacity)) {}
+
+DataInfo CorvaDat::getDataInfo() const {
+  return {DataKind::SingleFile, -1, path_};
+}
+
+int CorvaDat::setField22(const SlotSelection& selection, uint16_t value) {
+  for (int s : selection.indices()) {
+    auto& slot = (*slots_)[s];
+    if (slot.present == 0) continue;
+    slot.data[kField22Offset] = static_cast<uint8_t>(value & 0xFF);
+    slot.data[kField22Offset + 1] = static_cast<uint8_t>(value >> 8);
+  }
+  saveAndNotify();
+  return 0;
+}
+
+int CorvaDat::setName(int slot, const std::string& name) {
+  if (!isPresent(slot)) return -1;
+  writeName((*slots_)[slot].data.data() + kPatchNameOffset, name);
+  saveAndNotify();
+  return 0;
+}
+
+std::string CorvaDat::getName(int slot) const {
+  if (!isPresent(slot)) return {};
+  return readName((*slots_)[slot].data.data() + kPatchNameOffset);
+}
+
+int CorvaDat::getPatch(int slot, uint8_t* destination) const {
+  if (!isPresent(slot)) return 0;
+  const auto& s = (*slots_)[slot];
+  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
+  return s.length;
+}
+
+int CorvaDat::setPatch(int slot, const uint8_t* source, int length) {
+  if (!fillSlot(slot, source, length)) return 0;
+  saveAndNotify();
+  return (*slots_)[slot].length;
+}
+
+bool CorvaDat::fillSlot(int slot, const uint8_t* source, int length) {
+  if (!isValidSlot(slot) || length > capacity_) return false;
+  auto& s = (*slots_)[slot];
+  // Bytes past the length are cleared so that a short record never shows the
+  // name of what stood there before.
+  s.data.fill(0);
+  if (source == nullptr || length <= 0) {
+    s.length = 0;
+    s.present = 0;
+  } else {
+    std::memcpy(s.data.data(), source, static_cast<size_t>(length));
+    s.length = length;
+    s.present = 1;
+  }
+  return true;
+}
+
+bool CorvaDat::moveSelection(int target, const SlotSelection& selection) {
+  const auto mapping = blockMoveMapping(target, selection);
+  if (!mapping) return false;
+  remap(*mapping);
+  saveAndNotify();
+  return true;
+}
+
+void CorvaDat::swapSelection(int target, const SlotSelection& selection) {
+  if (selection.empty()) return;
+  remap(fileSwapMapping(target, selection));
+  saveAndNotify();
+}
+
+int CorvaDat::save() {
+  if (path_.empty()) return kNoPath;
+  return writeSingleBankFile(*this, path_) ? kSaved : kSaveFailed;
+}
+
+int CorvaDat::load(const std::string& path) {
+  clear();
+  path_ = path;
+  readSingleBankFile(*this, path);
+  return 0;
+}
+
+void CorvaDat::clear() {
+  for (auto& s : *slots_) s = PatchSlot{};
+}
+
+void CorvaDat::remap(const SlotMapping& mapping) {
+  const auto before = std::make_unique<std::array<PatchSlot, kSlotCount>>(*slots_);
+  for (int i = 0; i < kSlotCount; ++i)
+    if (mapping[i] != i) (*slots_)[i] = (*before)[mapping[i]];
+}
+
+int CorvaDat::countPresent() const {
+  return static_cast<int>(
+      std::count_if(slots_->begin(), slots_->end(), [](const PatchSlot& s) { return s.present != 0; }));
+}
+
+bool CorvaDat::allPresent(int& firstEmpty) const {
+  for (int i = 0; i < kSlotCount; ++i) {
+    if ((*slots_)[i].present == 0) {
+      firstEmpty = i;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace corvantide

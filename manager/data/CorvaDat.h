@@ -1,0 +1,59 @@
+#pragma once
+// A single bank file: 128 single patch slots tied to one file path. Every
+// change rewrites the whole file.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "manager/data/BankDatBase.h"
+#include "manager/data/SlotMapping.h"
+
+namespace corvantide {
+
+class CorvaDat : public BankDatBase {
+ public:
+  // `capacity` is the most bytes a slot takes; the part banks of multi data
+  // use kMultiPartCapacity. Longer data is refused, never cut.
+  explicit CorvaDat(int capacity = kPatchCapacity);
+
+  DataInfo getDataInfo() const override;
+  int setField22(const SlotSelection& selection, uint16_t value) override;
+  int setName(int slot, const std::string& name) override;
+  std::string getName(int slot) const override;
+  int getPatch(int slot, uint8_t* destination) const override;
+  // A null source or a length <= 0 empties the slot. A length above the
+  // capacity is refused: the slot stays as it was and the result is 0.
+  int setPatch(int slot, const uint8_t* source, int length) override;
+  bool moveSelection(int target, const SlotSelection& selection) override;
+  void swapSelection(int target, const SlotSelection& selection) override;
+  int save() override;
+
+  // Clears all slots, takes the path and reads the bank file there (an
+  // unreadable file gives an empty bank). Result 0.
+  int load(const std::string& path);
+  void clear();
+  const std::string& getFilePath() const { return path_; }
+  int capacity() const { return capacity_; }
+
+  bool isPresent(int slot) const { return isValidSlot(slot) && (*slots_)[slot].present != 0; }
+  const PatchSlot& slotAt(int slot) const { return (*slots_)[slot]; }
+  // Stores a record without saving or notifying (the file readers). A length
+  // above the capacity is refused (false); a length <= 0 empties the slot.
+  bool fillSlot(int slot, const uint8_t* source, int length);
+  // Rearranges the slots without saving (moves and swaps, and the part banks
+  // of multi data).
+  void remap(const SlotMapping& mapping);
+
+  // The number of present slots (the clipboard's size).
+  int countPresent() const;
+  // True when all 128 slots are present; otherwise `firstEmpty` is set.
+  bool allPresent(int& firstEmpty) const;
+
+ private:
+  std::unique_ptr<std::array<PatchSlot, kSlotCount>> slots_;
+  int capacity_;
+  std::string path_;
+};
+
+}  // namespace corvantide

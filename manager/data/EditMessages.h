@@ -1,0 +1,26 @@
+#pragma once
+// The status-line texts of the editing operations, exactly as the user sees them.
+
+namespace corvantide::messages {
+
+inline constexpr const char* kInsertEmptyItem = "Insert failed, insert empty item not supported.";
+inline constexpr const char* kInsertPosition = "Insert failed, insert position not allowed!";
+inline constexpr const char* kSwapRange = "Swap failed, exceeding slot range!";
+inline constexpr const char* kSwapPosition = "Swap failed, position not allowed!";
+inline constexpr const char* kCopyRange = "Copy failed, exceeding slot range!";
+inline constexpr const char* kPasteUnknownKind = "Don't known how to paste. ";
+inline constexpr const char* kPasteSelectSlot = "Please select a slot to paste.";
+inline constexpr const char* kPasteEmptyClipboard = "Nothing in clipboard.";
+inline constexpr const char* kPasteRange = "Paste failed, exceeding slot range!";
+inline constexpr const char* kDeleteFromUnit = "Delete patch from Corvantide not supported.";
+// A bank file that could not be rewritten after a change.
+inline constexpr const char* kSaveFailed = "Saving the bank file failed.";
+
+inline constexpr const char* kNameTooLong = "Name exceeds 16 characters.";
+inline constexpr const char* kNameIllegal =
+    "The new name contains illegal characters. \\/:*?\"<>| and non-ASCII characters are not allowed.";
+inline constexpr const char* kNameEmpty = "The new name is empty.";
+inline constexpr const char* kReadOnly =
+    "The data can not be modified. It could be a factory data or a part of multi data.";
+
+}  // namespace corvantide::messages

@@ -1,0 +1,36 @@
+#pragma once
+// Recognises factory bank files by the MD5 digest of their whole content.
+// The digests are data supplied beside the program: a text file with one
+// 32-digit hexadecimal digest per line ('#' starts a comment). Without that
+// file, or with an empty one, no bank file counts as factory data.
+
+#include <juce_core/juce_core.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvantide {
+
+inline constexpr const char* kFactoryDigestsFileName = "corvantide-factory-digests.txt";
+
+class FactoryDigests {
+ public:
+  FactoryDigests() = default;
+  explicit FactoryDigests(const std::vector<std::string>& digests);
+
+  // Lines that are not a digest are skipped.
+  static FactoryDigests loadFromFile(const juce::File& file);
+  // The table in the program's folder.
+  static FactoryDigests loadBesideProgram();
+  // 32 lower-case hexadecimal digits of the file's MD5 digest.
+  static std::string digestOf(const juce::File& file);
+
+  bool isFactoryFile(const juce::File& file) const;
+  size_t size() const { return digests_.size(); }
+
+ private:
+  std::set<std::string> digests_;
+};
+
+}  // namespace corvantide

@@ -1,0 +1,132 @@
+#include "manager/data/MultiCorvaDat.h"
+
+#include <cstring>
+
+#include "manager/data/BankArchive.h"
+
+namespace corvantide {
+
+MultiCorvaDat::MultiCorvaDat() : slots_(std::make_unique<std::array<MultiSlot, kSlotCount>>()) {}
+
+DataInfo MultiCorvaDat::getDataInfo() const {
+  return {DataKind::MultiFile, -1, path_};
+}
+
+int MultiCorvaDat::setName(int slot, const std::string& name) {
+  if (!isRecordPresent(slot)) return -1;
+  writeName((*slots_)[slot].data.data() + kMultiNameOffset, name);
+  saveAndNotify();
+  return 0;
+}
+
+std::string MultiCorvaDat::getName(int slot) const {
+  if (!isRecordPresent(slot)) return {};
+  return readName((*slots_)[slot].data.data() + kMultiNameOffset);
+}
+
+bool MultiCorvaDat::moveSelection(int target, const SlotSelection& selection) {
+  const auto mapping = blockMoveMapping(target, selection);
+  if (!mapping) return false;
+  remap(*mapping);
+  saveAndNotify();
+  return true;
+}
+
+void MultiCorvaDat::swapSelection(int target, const SlotSelection& selection) {
+  if (selection.empty()) return;
+  remap(fileSwapMapping(target, selection));
+  saveAndNotify();
+}
+
+int MultiCorvaDat::setMultiRecord(int slot, const uint8_t* source, int length) {
+  if (!fillRecord(slot, source, length)) return 0;
+  saveAndNotify();
+  return (*slots_)[slot].length;
+}
+
+bool MultiCorvaDat::fillRecord(int slot, const uint8_t* source, int length) {
+  if (!isValidSlot(slot) || length > kMultiRecordCapacity) return false;
+  auto& s = (*slots_)[slot];
+  s.data.fill(0);
+  if (source == nullptr || length <= 0) {
+    s.length = 0;
+    s.present = 0;
+  } else {
+    std::memcpy(s.data.data(), source, static_cast<size_t>(length));
+    s.length = length;
+    s.present = 1;
+  }
+  return true;
+}
+
+int MultiCorvaDat::getMultiRecord(int slot, uint8_t* destination) const {
+  if (!isRecordPresent(slot)) return 0;
+  const auto& s = (*slots_)[slot];
+  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
+  return s.length;
+}
+
+int MultiCorvaDat::getMultiPatch(int slot, MultiPatchRecord& record) const {
+  if (!isValidSlot(slot)) return 0;
+  // The part banks hold no more than kMultiPartCapacity bytes, so the parts fit.
+  record.upperLength = upper_.getPatch(slot, record.upper.data());
+  record.lowerLength = lower_.getPatch(slot, record.lower.data());
+  record.multiLength = getMultiRecord(slot, record.multi.data());
+  return record.total();
+}
+
+int MultiCorvaDat::setMultiPatch(int slot, const MultiPatchRecord& record) {
+  if (!isValidSlot(slot) || record.upperLength > kMultiPartCapacity ||
+      record.lowerLength > kMultiPartCapacity || record.multiLength > kMultiRecordCapacity)
+    return 0;
+  upper_.setPatch(slot, record.upper.data(), record.upperLength);
+  lower_.setPatch(slot, record.lower.data(), record.lowerLength);
+  setMultiRecord(slot, record.multi.data(), record.multiLength);
+  return record.total();
+}
+
+int MultiCorvaDat::save() {
+  if (path_.empty()) return kNoPath;
+  return writeMultiBankFile(*this, path_) ? kSaved : kSaveFailed;
+}
+
+int MultiCorvaDat::load(const std::string& path) {
+  clear();
+  path_ = path;
+  readMultiBankFile(*this, path);
+  return 0;
+}
+
+void MultiCorvaDat::clear() {
+  for (auto& s : *slots_) s = MultiSlot{};
+  upper_.clear();
+  lower_.clear();
+}
+
+int MultiCorvaDat::renameWithParts(int slot, const std::vector<std::string>& names) {
+  if (names.size() != 3 || !isRecordPresent(slot)) return -1;
+  writeName((*slots_)[slot].data.data() + kMultiNameOffset, names[0]);
+  upper_.setName(slot, names[1]);
+  lower_.setName(slot, names[2]);
+  upper_.saveAndNotify();
+  lower_.saveAndNotify();
+  saveAndNotify();
+  return 0;
+}
+
+void MultiCorvaDat::remap(const SlotMapping& mapping) {
+  upper_.remap(mapping);
+  lower_.remap(mapping);
+  const auto before = std::make_unique<std::array<MultiSlot, kSlotCount>>(*slots_);
+  for (int i = 0; i < kSlotCount; ++i)
+    if (mapping[i] != i) (*slots_)[i] = (*before)[mapping[i]];
+}
+
+int MultiCorvaDat::countFilled() const {
+  int count = 0;
+  for (int i = 0; i < kSlotCount; ++i)
+    if (upper_.isPresent(i) && lower_.isPresent(i) && isRecordPresent(i)) ++count;
+  return count;
+}
+
+}  // namespace corvantide

@@ -1,0 +1,81 @@
+#pragma once
+// The patch records as far as the manager interprets them, and the small value
+// types that every bank class and the transfer engine share.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace corvantide {
+
+inline constexpr int kSlotCount = 128;
+// Room for one single patch in a slot.
+inline constexpr int kPatchCapacity = 2808;
+// Room for the upper or lower part of a multi in a MultiPatchRecord; the part
+// banks of multi data hold no more than this, so a part always fits the record.
+inline constexpr int kMultiPartCapacity = 2786;
+inline constexpr int kMultiRecordCapacity = 128;
+
+inline constexpr int kNameLength = 16;
+inline constexpr int kPatchNameOffset = 5;
+inline constexpr int kMultiNameOffset = 2;
+inline constexpr int kField22Offset = 22;
+
+enum class DataKind : int { SingleFile = 0, SingleUnitBank = 1, MultiFile = 2, MultiUnitBank = 3 };
+
+inline bool isFileKind(DataKind kind) {
+  return kind == DataKind::SingleFile || kind == DataKind::MultiFile;
+}
+inline bool isMultiKind(DataKind kind) {
+  return kind == DataKind::MultiFile || kind == DataKind::MultiUnitBank;
+}
+
+struct DataInfo {
+  DataKind kind = DataKind::SingleFile;
+  int32_t bankIndex = -1;  // -1 for files
+  std::string filePath;    // empty for unit banks
+};
+
+struct PatchSlot {
+  std::array<uint8_t, kPatchCapacity> data{};
+  int32_t length = 0;
+  int32_t present = 0;
+};
+
+struct MultiSlot {
+  std::array<uint8_t, kMultiRecordCapacity> data{};
+  int32_t length = 0;
+  int32_t present = 0;
+};
+
+// The exchange record of one multi slot (clipboard, files, transfer engine).
+struct MultiPatchRecord {
+  std::array<uint8_t, kMultiPartCapacity> upper{};
+  std::array<uint8_t, kMultiPartCapacity> lower{};
+  int32_t upperLength = 0;
+  int32_t lowerLength = 0;
+  std::array<uint8_t, kMultiRecordCapacity> multi{};
+  int32_t multiLength = 0;
+
+  // The sum of the three lengths, or 0 unless all three parts are there.
+  int total() const {
+    return upperLength > 0 && lowerLength > 0 && multiLength > 0 ? upperLength + lowerLength + multiLength
+                                                                 : 0;
+  }
+};
+
+inline bool isValidSlot(int slot) {
+  return slot >= 0 && slot < kSlotCount;
+}
+
+// A name field copied as it stands: 16 bytes, zero padded.
+using NameField = std::array<uint8_t, kNameLength>;
+
+// Reads the zero-terminated name at `field` (at most 16 characters).
+std::string readName(const uint8_t* field);
+// Writes at most 16 characters and one terminating zero after them.
+void writeName(uint8_t* field, const std::string& name);
+// The name as a 16-byte field, zero padded (longer names are cut).
+NameField toNameField(const std::string& name);
+
+}  // namespace corvantide

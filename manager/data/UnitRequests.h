@@ -1,0 +1,63 @@
+#pragma once
+// What the bank data asks of the transfer engine. The unit's banks are never
+// changed here: a unit bank or an editing operation asks for a sequence of
+// requests, and the engine changes the cached banks through their apply...
+// operations when the unit answers. The transfer engine implements this.
+
+#include <string>
+#include <vector>
+
+#include "manager/data/SlotSelection.h"
+
+namespace corvantide {
+
+class BankDatBase;
+class CorvaDat;
+class MultiCorvaDat;
+class UnitBankBase;
+class CorvaBank;
+class MultiCorvaBank;
+
+class UnitRequests {
+ public:
+  virtual ~UnitRequests() = default;
+
+  // Read a bank's names (a multi bank: upper, lower and multi names) into the target.
+  virtual void openUnitBank(int bank, CorvaBank& target) = 0;
+  virtual void openUnitMultiBank(int multiBank, MultiCorvaBank& target) = 0;
+
+  // Fetch the selected slots into `destination` from `firstSlot` on.
+  virtual void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination,
+                           int firstSlot) = 0;
+  virtual void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
+                          int firstSlot) = 0;
+
+  // Send the selected slots of `source` that hold data to the unit from
+  // `firstSlot` on, storing them in flash when `burn` is set.
+  virtual void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot,
+                            bool burn, CorvaBank* target) = 0;
+  virtual void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank,
+                           int firstSlot, bool burn, MultiCorvaBank* target) = 0;
+  // As above, walking the selection again and again until `count` slots are covered.
+  virtual void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count,
+                                   int bank, int firstSlot, bool burn, CorvaBank* target) = 0;
+  virtual void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
+                                  int multiBank, int firstSlot, bool burn, MultiCorvaBank* target) = 0;
+
+  // Rename one slot; `bankCode` is the bank (single) or the multi bank | 0x80.
+  virtual void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) = 0;
+  // Rename a multi with its parts; `names` holds the multi, upper and lower name.
+  virtual void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
+                                 MultiCorvaBank& target) = 0;
+  virtual void moveOnUnit(int bankCode, int position, const SlotSelection& selection,
+                          UnitBankBase& target) = 0;
+  virtual void swapOnUnit(int bankCode, int position, const SlotSelection& selection,
+                          UnitBankBase& target) = 0;
+  virtual void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
+                          int destinationSlot) = 0;
+
+  // `data` is about to be destroyed: requests that name it must not reach it.
+  virtual void forgetData(const BankDatBase& data) = 0;
+};
+
+}  // namespace corvantide
