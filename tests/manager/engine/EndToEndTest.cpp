@@ -199,5 +199,31 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
   EXPECT_EQ(units.getData(unit)->getName(0), sim::recordName(memory().patches[7][0], sim::kNameOffset));
 }
 
+// The unit answers on the cable's own thread, as a MIDI input thread would,
+// while the engine and the queue tick on the message thread.
+TEST_F(EngineEndToEnd, RealTimeDeliveryFromTheInputThread) {
+  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  options.link = {0.2, 0};
+  unit = std::make_unique<sim::VirtualUnit>(options, sim::VirtualUnit::Clock::RealTime);
+  unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
+  queue.setOutput(&unit->hostOutput());
+  folder.createDirectory();
+  const int file = units.openSingleBankFile(path("pulled.corva"));
+  const int bank = units.openSingleUnitBank(2);
+  ASSERT_TRUE(units.copyPatches(file, 0, SlotSelection::range(0, 12), bank));
+  const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+  while (!engine.idle() && juce::Time::getMillisecondCounter() < deadline) {
+    engine.tick();
+    queue.tick(10);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+  }
+  queue.setOutput(nullptr);
+  unit.reset();
+  const auto fresh = sim::UnitMemory::generated(false);
+  EXPECT_TRUE(engine.idle());
+  for (int s = 0; s < 12; ++s) EXPECT_EQ(slotBytes(*units.getData(file), s), fresh.patches[2][s]);
+  EXPECT_EQ(units.getData(bank)->getName(11), sim::recordName(fresh.patches[2][11], sim::kNameOffset));
+}
+
 }  // namespace
 }  // namespace corvantide
