@@ -31,7 +31,9 @@ class Every : private juce::Timer {
   std::function<void()> body_;
 };
 
-size_t frameBytes(size_t payload) { return 7 + Base64EncodedSize(4 + payload); }
+size_t frameBytes(size_t payload) {
+  return 7 + Base64EncodedSize(4 + payload);
+}
 
 // Keep silence and leave silence (request and answer each), then per patch
 // the request frame and the answer's slices, each but the last waiting for
@@ -87,7 +89,13 @@ void BM_FetchBankThroughEngine(benchmark::State& state) {
   folder.deleteRecursively();
 }
 
-BENCHMARK(BM_FetchBankThroughEngine)->ArgName("into_file")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchBankThroughEngine)
+    ->ArgName("into_file")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,7 +8,9 @@ std::vector<InsertStep> splitMove(int target, const SlotSelection& selection) {
   const int first = selection.first();
   const int last = selection.last();
   int sent = 0;  // slots already moved in front of the target
-  auto send = [&](int start, int end, int position) { steps.push_back({SlotSelection::range(start, end), position}); };
+  auto send = [&](int start, int end, int position) {
+    steps.push_back({SlotSelection::range(start, end), position});
+  };
 
   if (target <= first) {
     // Every range lands behind the ones before it; nothing below it moved.

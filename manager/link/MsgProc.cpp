@@ -10,7 +10,9 @@
 namespace corvantide {
 namespace {
 
-bool names(const BankDatBase* pointer, const BankDatBase* data) { return pointer != nullptr && pointer == data; }
+bool names(const BankDatBase* pointer, const BankDatBase* data) {
+  return pointer != nullptr && pointer == data;
+}
 
 // Clears every pointer of the request that names data; true when one did.
 template <typename Pointer>
@@ -40,13 +42,19 @@ bool onlyFills(const CommMessage& request) {
          request.code == REQ_GET_MULTI_PATCH;
 }
 
-CommMessage& asComm(const juce::Message::Ptr& message) { return static_cast<CommMessage&>(*message); }
+CommMessage& asComm(const juce::Message::Ptr& message) {
+  return static_cast<CommMessage&>(*message);
+}
 
 }  // namespace
 
-MsgProc::MsgProc(SysExMessageQueue& queue) : queue_(queue) { queue_.setRecipient(this); }
+MsgProc::MsgProc(SysExMessageQueue& queue) : queue_(queue) {
+  queue_.setRecipient(this);
+}
 
-MsgProc::~MsgProc() { queue_.setRecipient(nullptr); }
+MsgProc::~MsgProc() {
+  queue_.setRecipient(nullptr);
+}
 
 void MsgProc::post(CommMessage* request) {
   if (request == nullptr) return;

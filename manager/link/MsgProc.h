@@ -91,14 +91,14 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination, int firstSlot) override;
   void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
                   int firstSlot) override;
-  void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot, bool burn,
-                    CorvaBank* target) override;
+  void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot,
+                    bool burn, CorvaBank* target) override;
   void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
                    bool burn, MultiCorvaBank* target) override;
   void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
                            int firstSlot, bool burn, CorvaBank* target) override;
-  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count, int multiBank,
-                          int firstSlot, bool burn, MultiCorvaBank* target) override;
+  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
+                          int multiBank, int firstSlot, bool burn, MultiCorvaBank* target) override;
   void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) override;
   void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
                          MultiCorvaBank& target) override;
@@ -121,7 +121,8 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
                      const std::function<bool(int sourceSlot, int slot)>& postOne);
   // Post the writes of one slot; false when the source slot is empty.
   bool postPatchWrite(const BankDatBase& source, int sourceSlot, int bank, int slot, UnitBankBase* target);
-  bool postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int multiBank, int slot, UnitBankBase* target);
+  bool postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int multiBank, int slot,
+                      UnitBankBase* target);
 
   SysExMessageQueue& queue_;
   EngineCallbacks callbacks_;

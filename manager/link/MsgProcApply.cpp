@@ -18,7 +18,9 @@ namespace {
 
 // Bit 7 marks a multi bank's names; the multi bank itself knows them by its
 // index, and a single bank's code never has the bit.
-int unitBankCode(int bankCode) { return bankCode & 0x7F; }
+int unitBankCode(int bankCode) {
+  return bankCode & 0x7F;
+}
 
 // The link reads names as Latin-1: one byte per character back again.
 std::vector<std::string> nameBytes(const juce::StringArray& names) {
@@ -49,7 +51,8 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetPatchListMsg&>(response);
       auto& p = static_cast<ReqGetPatchListMsg&>(front);
       if (r.bankCode != p.bankCode) return false;
-      if (!r.names.isEmpty() && p.target != nullptr) p.target->applyUnitNames(unitBankCode(r.bankCode), nameBytes(r.names));
+      if (!r.names.isEmpty() && p.target != nullptr)
+        p.target->applyUnitNames(unitBankCode(r.bankCode), nameBytes(r.names));
       return true;
     }
     case RESP_GET_PATCH_CONTENT: {
@@ -111,7 +114,8 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetMicroTuning&>(response);
       auto& p = static_cast<ReqGetMicroTuning&>(front);
       if (r.index != p.index) return false;
-      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) && callbacks_.tuningStored)
+      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) &&
+          callbacks_.tuningStored)
         callbacks_.tuningStored();
       return true;
     }

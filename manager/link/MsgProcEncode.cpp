@@ -41,8 +41,9 @@ int MsgProc::encode(const CommMessage& request) {
       const auto& r = static_cast<const ReqBlockMsg&>(request);
       const auto slots = slotBytes(r.selection);
       const int count = static_cast<int>(slots.size());
-      return request.code == REQ_INSERT_PATCH ? q.EncodeInsertPatch(r.bankCode, r.position, slots.data(), count)
-                                              : q.EncodeSwapPatch(r.bankCode, r.position, slots.data(), count);
+      return request.code == REQ_INSERT_PATCH
+                 ? q.EncodeInsertPatch(r.bankCode, r.position, slots.data(), count)
+                 : q.EncodeSwapPatch(r.bankCode, r.position, slots.data(), count);
     }
     case REQ_BURN_PATCH:
       return q.EncodeBurnPatch();

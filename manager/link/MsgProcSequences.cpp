@@ -16,7 +16,9 @@
 namespace corvantide {
 namespace {
 
-uint8_t byte(int value) { return static_cast<uint8_t>(value); }
+uint8_t byte(int value) {
+  return static_cast<uint8_t>(value);
+}
 
 // The source slot of each written position: the selection once, or walked
 // again and again until `count` positions are covered.
@@ -30,9 +32,15 @@ std::vector<int> positions(const SlotSelection& selection, int count, bool cycli
 
 }  // namespace
 
-void MsgProc::keepSilence() { post(new ReqKeepSlienceMsg()); }
-void MsgProc::leaveSilence() { post(new ReqLeaveSlienceMsg()); }
-void MsgProc::burn() { post(new ReqBurnPatchMsg()); }
+void MsgProc::keepSilence() {
+  post(new ReqKeepSlienceMsg());
+}
+void MsgProc::leaveSilence() {
+  post(new ReqLeaveSlienceMsg());
+}
+void MsgProc::burn() {
+  post(new ReqBurnPatchMsg());
+}
 
 void MsgProc::openUnitBank(int bank, CorvaBank& target) {
   keepSilence();
@@ -55,7 +63,8 @@ void MsgProc::readPatches(int bank, const SlotSelection& selection, CorvaDat& de
   leaveSilence();
 }
 
-void MsgProc::readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination, int firstSlot) {
+void MsgProc::readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
+                         int firstSlot) {
   keepSilence();
   int to = firstSlot;
   for (int s : selection.indices()) {
@@ -67,7 +76,8 @@ void MsgProc::readMultis(int multiBank, const SlotSelection& selection, MultiCor
   leaveSilence();
 }
 
-bool MsgProc::postPatchWrite(const BankDatBase& source, int sourceSlot, int bank, int slot, UnitBankBase* target) {
+bool MsgProc::postPatchWrite(const BankDatBase& source, int sourceSlot, int bank, int slot,
+                             UnitBankBase* target) {
   std::vector<uint8_t> patch(kPatchCapacity);
   const int length = source.getPatch(sourceSlot, patch.data());
   if (length <= 0) return false;
@@ -80,11 +90,12 @@ bool MsgProc::postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int mu
   auto record = std::make_unique<MultiPatchRecord>();
   source.getMultiPatch(sourceSlot, *record);
   if (record->upperLength <= 0) return false;
-  post(new ReqDownloadMsg(byte(multiBank + kUpperPartOffset), byte(slot), record->upper.data(), record->upperLength,
-                          nullptr));
-  post(new ReqDownloadMsg(byte(multiBank + kLowerPartOffset), byte(slot), record->lower.data(), record->lowerLength,
-                          nullptr));
-  post(new ReqSetMultiPatchMsg(byte(multiBank), byte(slot), record->multi.data(), record->multiLength, target));
+  post(new ReqDownloadMsg(byte(multiBank + kUpperPartOffset), byte(slot), record->upper.data(),
+                          record->upperLength, nullptr));
+  post(new ReqDownloadMsg(byte(multiBank + kLowerPartOffset), byte(slot), record->lower.data(),
+                          record->lowerLength, nullptr));
+  post(new ReqSetMultiPatchMsg(byte(multiBank), byte(slot), record->multi.data(), record->multiLength,
+                               target));
   return true;
 }
 
@@ -115,8 +126,8 @@ void MsgProc::writePatchesCycling(const CorvaDat& source, const SlotSelection& s
                 [&](int from, int slot) { return postPatchWrite(source, from, bank, slot, target); });
 }
 
-void MsgProc::writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
-                          bool burnAfter, MultiCorvaBank* target) {
+void MsgProc::writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank,
+                          int firstSlot, bool burnAfter, MultiCorvaBank* target) {
   writeSequence(selection.indices(), firstSlot, true, burnAfter,
                 [&](int from, int slot) { return postMultiWrite(source, from, multiBank, slot, target); });
 }
@@ -165,17 +176,22 @@ void MsgProc::copyOnUnit(UnitBankBase& source, const SlotSelection& selection, U
   keepSilence();
   int to = destinationSlot;
   for (const auto& r : selection.ranges()) {
-    post(new ReqCoverPatchMsg(byte(destination.namesBankCode()), byte(to), SlotSelection::range(r.start, r.end),
-                              byte(source.namesBankCode()), &destination, &source));
+    post(new ReqCoverPatchMsg(byte(destination.namesBankCode()), byte(to),
+                              SlotSelection::range(r.start, r.end), byte(source.namesBankCode()),
+                              &destination, &source));
     to += r.end - r.start;
   }
   burn();
   leaveSilence();
 }
 
-void MsgProc::readFavourites(FavouriteList& target) { post(new ReqGetFavMsg(&target)); }
+void MsgProc::readFavourites(FavouriteList& target) {
+  post(new ReqGetFavMsg(&target));
+}
 
-void MsgProc::writeFavourites(const FavouriteList& list) { post(new ReqSetFavMsg(list.values.data(), list.count)); }
+void MsgProc::writeFavourites(const FavouriteList& list) {
+  post(new ReqSetFavMsg(list.values.data(), list.count));
+}
 
 void MsgProc::readTunings(const std::vector<int>& indices, TuningStore& store) {
   auto sorted = indices;
@@ -185,7 +201,8 @@ void MsgProc::readTunings(const std::vector<int>& indices, TuningStore& store) {
 
 void MsgProc::writeTunings(const TuningStore& store) {
   for (int index = 0; index < TuningStore::kTables; ++index)
-    if (store.length(index) > 0) post(new ReqSetMicroTuning(store.data(index), store.length(index), byte(index)));
+    if (store.length(index) > 0)
+      post(new ReqSetMicroTuning(store.data(index), store.length(index), byte(index)));
 }
 
 }  // namespace corvantide

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "manager/data/SlotSelection.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
-#include "manager/data/SlotSelection.h"
 
 namespace corvantide {
 
@@ -62,7 +62,11 @@ struct ReqGetPatchListMsg : CommMessage {
 
 struct ReqUploadMsg : CommMessage {
   ReqUploadMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_PATCH_CONTENT), bankCode(bank), slot(fromSlot), destSlot(toSlot), destData(destination) {}
+      : CommMessage(REQ_GET_PATCH_CONTENT),
+        bankCode(bank),
+        slot(fromSlot),
+        destSlot(toSlot),
+        destData(destination) {}
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;
@@ -73,8 +77,13 @@ struct ReqUploadMsg : CommMessage {
 // confirms it; shared by the patch download and the multi-record store.
 struct ReqDataMsg : CommMessage {
   static constexpr int kRoom = 4096;
-  ReqDataMsg(int32_t code, uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, UnitBankBase* unitBank)
-      : CommMessage(code), bankCode(bank), slot(toSlot), dataLength(juce::jlimit(0, kRoom, length)), target(unitBank) {
+  ReqDataMsg(int32_t code, uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length,
+             UnitBankBase* unitBank)
+      : CommMessage(code),
+        bankCode(bank),
+        slot(toSlot),
+        dataLength(juce::jlimit(0, kRoom, length)),
+        target(unitBank) {
     if (dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
   }
   uint8_t bankCode;
@@ -96,7 +105,11 @@ struct ReqSetMultiPatchMsg : ReqDataMsg {
 
 struct ReqRenameMsg : CommMessage {
   ReqRenameMsg(uint8_t bank, uint8_t atSlot, std::string newName, UnitBankBase* unitBank)
-      : CommMessage(REQ_SET_PATCH_NAME), bankCode(bank), slot(atSlot), name(std::move(newName)), target(unitBank) {}
+      : CommMessage(REQ_SET_PATCH_NAME),
+        bankCode(bank),
+        slot(atSlot),
+        name(std::move(newName)),
+        target(unitBank) {}
   uint8_t bankCode;
   uint8_t slot;
   std::string name;
@@ -106,8 +119,13 @@ struct ReqRenameMsg : CommMessage {
 struct ReqCoverPatchMsg : CommMessage {
   ReqCoverPatchMsg(uint8_t destBank, uint8_t toSlot, SlotSelection sourceSlots, uint8_t sourceBank,
                    UnitBankBase* destinationBank, UnitBankBase* sourceBankData)
-      : CommMessage(REQ_COVER_PATCH), destBankCode(destBank), destSlot(toSlot), selection(std::move(sourceSlots)),
-        sourceBankCode(sourceBank), destination(destinationBank), source(sourceBankData) {}
+      : CommMessage(REQ_COVER_PATCH),
+        destBankCode(destBank),
+        destSlot(toSlot),
+        selection(std::move(sourceSlots)),
+        sourceBankCode(sourceBank),
+        destination(destinationBank),
+        source(sourceBankData) {}
   uint8_t destBankCode;
   uint8_t destSlot;
   SlotSelection selection;
@@ -119,7 +137,11 @@ struct ReqCoverPatchMsg : CommMessage {
 // Insert and swap inside one bank of the unit: the same fields.
 struct ReqBlockMsg : CommMessage {
   ReqBlockMsg(int32_t code, uint8_t bank, uint8_t targetPosition, SlotSelection slots, UnitBankBase* unitBank)
-      : CommMessage(code), bankCode(bank), position(targetPosition), selection(std::move(slots)), target(unitBank) {}
+      : CommMessage(code),
+        bankCode(bank),
+        position(targetPosition),
+        selection(std::move(slots)),
+        target(unitBank) {}
   uint8_t bankCode;
   uint8_t position;
   SlotSelection selection;
@@ -153,7 +175,11 @@ struct ReqSetFavMsg : CommMessage {
 
 struct ReqGetMultiPatchMsg : CommMessage {
   ReqGetMultiPatchMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_MULTI_PATCH), bankCode(bank), slot(fromSlot), destSlot(toSlot), destData(destination) {}
+      : CommMessage(REQ_GET_MULTI_PATCH),
+        bankCode(bank),
+        slot(fromSlot),
+        destSlot(toSlot),
+        destData(destination) {}
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;

@@ -5,7 +5,9 @@
 namespace corvantide {
 
 namespace {
-bool validIndex(int index) { return index >= 0 && index < TuningStore::kTables; }
+bool validIndex(int index) {
+  return index >= 0 && index < TuningStore::kTables;
+}
 }  // namespace
 
 bool TuningStore::store(int index, const uint8_t* data, int length) {
@@ -17,7 +19,9 @@ bool TuningStore::store(int index, const uint8_t* data, int length) {
   return true;
 }
 
-int TuningStore::length(int index) const { return validIndex(index) ? tables_[static_cast<size_t>(index)].length : 0; }
+int TuningStore::length(int index) const {
+  return validIndex(index) ? tables_[static_cast<size_t>(index)].length : 0;
+}
 
 const uint8_t* TuningStore::data(int index) const {
   return validIndex(index) ? tables_[static_cast<size_t>(index)].bytes.data() : nullptr;

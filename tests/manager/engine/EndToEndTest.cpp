@@ -13,7 +13,9 @@ using testing::Bytes;
 using testing::recordBytes;
 using testing::slotBytes;
 
-SlotSelection slots(std::vector<SlotRange> ranges) { return SlotSelection(std::move(ranges)); }
+SlotSelection slots(std::vector<SlotRange> ranges) {
+  return SlotSelection(std::move(ranges));
+}
 const SlotSelection kWholeBank = SlotSelection::range(0, 128);
 
 class EngineEndToEnd : public testing::UnitFixture {
@@ -84,15 +86,36 @@ TEST_F(EngineEndToEnd, EditsInsideTheUnitMatchTheSameEditsOnFiles) {
   // arrive before the next.
   const std::vector<std::function<bool(BankDatManager&, int, int)>> edits = {
       [](BankDatManager& m, int a, int) { return m.renamePatch(a, 5, "Renamed Lead"); },
-      [](BankDatManager& m, int a, int) { return m.insertPatches(a, 0, 0, slots({{2, 4}, {6, 7}})); },
-      [](BankDatManager& m, int a, int) { return m.insertPatches(a, 10, 0, slots({{2, 4}, {6, 7}})); },
-      [](BankDatManager& m, int a, int) { return m.insertPatches(a, 5, 0, slots({{2, 4}, {6, 7}})); },
-      [](BankDatManager& m, int a, int) { return m.insertPatches(a, 20, 2, slots({{30, 33}})); },
-      [](BankDatManager& m, int a, int) { return m.insertPatches(a, 40, 0, slots({{60, 62}})); },
-      [](BankDatManager& m, int a, int) { return m.swapPatches(a, 100, slots({{1, 4}})); },
-      [](BankDatManager& m, int a, int) { return m.swapPatches(a, 11, slots({{10, 12}})); },
-      [](BankDatManager& m, int a, int b) { return m.copyPatches(b, 10, slots({{1, 3}, {5, 6}}), a); },
-      [](BankDatManager& m, int a, int b) { return m.copyPatches(b, 126, slots({{0, 2}}), a); },
+      [](BankDatManager& m, int a, int) {
+        return m.insertPatches(a, 0, 0, slots({{2, 4}, {6, 7}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.insertPatches(a, 10, 0, slots({{2, 4}, {6, 7}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.insertPatches(a, 5, 0, slots({{2, 4}, {6, 7}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.insertPatches(a, 20, 2, slots({{30, 33}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.insertPatches(a, 40, 0, slots({{60, 62}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.swapPatches(a, 100, slots({{1, 4}}));
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.swapPatches(a, 11, slots({{10, 12}}));
+      },
+      [](BankDatManager& m, int a, int b) {
+        return m.copyPatches(b, 10, slots({{1, 3}, {5, 6}}), a);
+      },
+      [](BankDatManager& m, int a, int b) {
+        return m.copyPatches(b, 126, slots({{0, 2}}), a);
+      },
+      [](BankDatManager& m, int a, int) {
+        return m.copyPatches(a, 2, slots({{1, 4}}), a);
+      },  // onto itself
   };
   for (size_t i = 0; i < edits.size(); ++i) {
     ASSERT_TRUE(edits[i](files, file0, file1)) << "edit " << i;
@@ -103,7 +126,8 @@ TEST_F(EngineEndToEnd, EditsInsideTheUnitMatchTheSameEditsOnFiles) {
       const auto& fileBank = *files.getData(b == 0 ? file0 : file1);
       const auto& unitBank = *units.getData(b == 0 ? unit0 : unit1);
       for (int s = 0; s < sim::kSlots; ++s) {
-        ASSERT_EQ(now.patches[b][s], slotBytes(fileBank, s)) << "edit " << i << " bank " << b << " slot " << s;
+        ASSERT_EQ(now.patches[b][s], slotBytes(fileBank, s))
+            << "edit " << i << " bank " << b << " slot " << s;
         ASSERT_EQ(unitBank.getName(s), fileBank.getName(s)) << "edit " << i << " bank " << b << " slot " << s;
       }
     }
@@ -141,9 +165,15 @@ TEST_F(EngineEndToEnd, MultiBanksOnAGrande) {
 
   // Edits of the multi bank against the same edits of the file.
   const std::vector<std::function<bool(BankDatManager&, int)>> edits = {
-      [](BankDatManager& m, int e) { return m.renameMulti(e, 3, {"New Multi", "New Upper", "New Lower"}); },
-      [](BankDatManager& m, int e) { return m.insertPatches(e, 0, 0, slots({{2, 4}, {6, 7}})); },
-      [](BankDatManager& m, int e) { return m.swapPatches(e, 50, slots({{1, 3}})); },
+      [](BankDatManager& m, int e) {
+        return m.renameMulti(e, 3, {"New Multi", "New Upper", "New Lower"});
+      },
+      [](BankDatManager& m, int e) {
+        return m.insertPatches(e, 0, 0, slots({{2, 4}, {6, 7}}));
+      },
+      [](BankDatManager& m, int e) {
+        return m.swapPatches(e, 50, slots({{1, 3}}));
+      },
   };
   for (size_t i = 0; i < edits.size(); ++i) {
     ASSERT_TRUE(edits[i](units, file));
@@ -174,8 +204,9 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
   const double took = run();
   EXPECT_TRUE(engine.idle());
   EXPECT_TRUE(queue.errorLatched());
-  EXPECT_EQ(status.joinIntoString("|"),
-            "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
+  EXPECT_EQ(
+      status.joinIntoString("|"),
+      "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
   EXPECT_EQ(disconnects, 1);
   EXPECT_NEAR(took, 20000, 500);
   EXPECT_EQ(units.getData(file)->getPatch(0, nullptr), 0);

@@ -13,7 +13,8 @@ namespace corvantide::testing {
 inline std::string slotsText(const SlotSelection& selection) {
   std::string text;
   for (const auto& r : selection.ranges())
-    text += (text.empty() ? "" : ",") + std::to_string(r.start) + (r.end - r.start > 1 ? "-" + std::to_string(r.end - 1) : "");
+    text += (text.empty() ? "" : ",") + std::to_string(r.start) +
+            (r.end - r.start > 1 ? "-" + std::to_string(r.end - 1) : "");
   return text;
 }
 
@@ -21,15 +22,19 @@ inline std::string requestText(const CommMessage& m) {
   const std::string code = std::to_string(m.code);
   auto bs = [](int bank, int slot) { return " b" + std::to_string(bank) + " s" + std::to_string(slot); };
   if (auto* r = dynamic_cast<const ReqGetPatchListMsg*>(&m)) return code + " b" + std::to_string(r->bankCode);
-  if (auto* r = dynamic_cast<const ReqUploadMsg*>(&m)) return code + bs(r->bankCode, r->slot) + ">" + std::to_string(r->destSlot);
+  if (auto* r = dynamic_cast<const ReqUploadMsg*>(&m))
+    return code + bs(r->bankCode, r->slot) + ">" + std::to_string(r->destSlot);
   if (auto* r = dynamic_cast<const ReqGetMultiPatchMsg*>(&m))
     return code + bs(r->bankCode, r->slot) + ">" + std::to_string(r->destSlot);
-  if (auto* r = dynamic_cast<const ReqDataMsg*>(&m)) return code + bs(r->bankCode, r->slot) + " len" + std::to_string(r->dataLength);
+  if (auto* r = dynamic_cast<const ReqDataMsg*>(&m))
+    return code + bs(r->bankCode, r->slot) + " len" + std::to_string(r->dataLength);
   if (auto* r = dynamic_cast<const ReqRenameMsg*>(&m)) return code + bs(r->bankCode, r->slot) + " " + r->name;
   if (auto* r = dynamic_cast<const ReqCoverPatchMsg*>(&m))
-    return code + bs(r->destBankCode, r->destSlot) + " <b" + std::to_string(r->sourceBankCode) + " " + slotsText(r->selection);
+    return code + bs(r->destBankCode, r->destSlot) + " <b" + std::to_string(r->sourceBankCode) + " " +
+           slotsText(r->selection);
   if (auto* r = dynamic_cast<const ReqBlockMsg*>(&m))
-    return code + " b" + std::to_string(r->bankCode) + " p" + std::to_string(r->position) + " " + slotsText(r->selection);
+    return code + " b" + std::to_string(r->bankCode) + " p" + std::to_string(r->position) + " " +
+           slotsText(r->selection);
   if (auto* r = dynamic_cast<const ReqGetMicroTuning*>(&m)) return code + " t" + std::to_string(r->index);
   if (auto* r = dynamic_cast<const ReqSetMicroTuning*>(&m))
     return code + " t" + std::to_string(r->index) + " len" + std::to_string(r->dataLength);

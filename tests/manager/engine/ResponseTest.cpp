@@ -71,7 +71,7 @@ TEST_F(Responses, AtMost31InFlightAndDroppedRequestsNeverReachTheQueue) {
   CorvaDat file;
   engine.post(new ReqDownloadMsg(0, 0, nullptr, 0, nullptr));  // no data: dropped
   engine.post(new ReqLeaveSlienceMsg());
-  engine.post(new CommMessage(REQ_SET_PATCH_CONTENT_TMP));     // no encoder: dropped
+  engine.post(new CommMessage(REQ_SET_PATCH_CONTENT_TMP));  // no encoder: dropped
   engine.readPatches(0, SlotSelection::range(0, 40), file, 0);
   engine.tick();
   EXPECT_EQ(engine.inFlightList().size(), 31u);

@@ -14,7 +14,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::namedPatch;
 
-SlotSelection slots(std::vector<SlotRange> ranges) { return SlotSelection(std::move(ranges)); }
+SlotSelection slots(std::vector<SlotRange> ranges) {
+  return SlotSelection(std::move(ranges));
+}
 
 class Sequences : public testing::EngineTest {
  protected:
@@ -37,13 +39,13 @@ TEST_F(Sequences, OpenReadAndRename) {
   engine.readMultis(4, slots({{3, 4}}), multiFile, 7);
   engine.renameOnUnit(2, 5, "Lead", unitBank);
   engine.renameMultiOnUnit(1, 9, {"M", "U", "L"}, unitMulti);
-  engine.renameMultiOnUnit(1, 9, {"M", "U"}, unitMulti);  // not three names: nothing
-  EXPECT_EQ(pending(), (Lines{"24", "2 b3", "26",                                    //
-                              "24", "2 b10", "2 b15", "2 b130", "26",                //
-                              "24", "4 b1 s5>20", "4 b1 s6>21", "4 b1 s9>22", "26",  //
-                              "24", "4 b12 s3>7", "4 b17 s3>7", "32 b4 s3>7", "26",  //
-                              "24", "8 b2 s5 Lead", "20", "26",                      //
-                              "24", "8 b9 s9 U", "8 b14 s9 L", "8 b129 s9 M", "20", "26"}));
+  engine.renameMultiOnUnit(1, 9, {"M", "U"}, unitMulti);   // not three names: nothing
+  EXPECT_EQ(pending(), (Lines{"24", "2 b3",         "26",  //
+                              "24", "2 b10",        "2 b15",      "2 b130",      "26",  //
+                              "24", "4 b1 s5>20",   "4 b1 s6>21", "4 b1 s9>22",  "26",  //
+                              "24", "4 b12 s3>7",   "4 b17 s3>7", "32 b4 s3>7",  "26",  //
+                              "24", "8 b2 s5 Lead", "20",         "26",                 //
+                              "24", "8 b9 s9 U",    "8 b14 s9 L", "8 b129 s9 M", "20", "26"}));
 }
 
 TEST_F(Sequences, WritesSkipEmptySlotsAndBurnOnlyAfterSomethingWasSent) {
@@ -52,7 +54,7 @@ TEST_F(Sequences, WritesSkipEmptySlotsAndBurnOnlyAfterSomethingWasSent) {
   engine.writePatches(file, slots({{3, 5}}), 6, 10, true, &unitBank);
   engine.writePatches(file, slots({{5, 6}}), 6, 40, false, &unitBank);
   EXPECT_EQ(pending(), (Lines{"24", "6 b6 s10 len60", "6 b6 s11 len62", "20", "26",  //
-                              "24", "26",                                           //
+                              "24", "26",                                            //
                               "24", "6 b6 s40 len65", "26"}));
 }
 
@@ -97,10 +99,26 @@ TEST_F(Sequences, SwapCopyFavouritesAndTunings) {
   engine.writeFavourites(favourites);
   engine.readTunings({7, 0, 31}, tunings);
   engine.writeTunings(tunings);
-  EXPECT_EQ(pending(), (Lines{"24", "18 b2 p40 1-2,7", "20", "26",                              //
-                              "24", "14 b5 s10 <b2 1-2", "14 b5 s12 <b2 5", "20", "26",         //
-                              "24", "14 b129 s0 <b129 4", "20", "26",                           //
-                              "28", "30 n3", "36 t0", "36 t7", "36 t31", "38 t2 len4", "38 t9 len8"}));
+  EXPECT_EQ(pending(), (Lines{"24",
+                              "18 b2 p40 1-2,7",
+                              "20",
+                              "26",  //
+                              "24",
+                              "14 b5 s10 <b2 1-2",
+                              "14 b5 s12 <b2 5",
+                              "20",
+                              "26",  //
+                              "24",
+                              "14 b129 s0 <b129 4",
+                              "20",
+                              "26",  //
+                              "28",
+                              "30 n3",
+                              "36 t0",
+                              "36 t7",
+                              "36 t31",
+                              "38 t2 len4",
+                              "38 t9 len8"}));
 }
 
 struct MoveCase {
@@ -122,9 +140,9 @@ TEST_P(MoveSequences, BlockMoveOfSeveralRangesBecomesInsertsInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveSequences,
-    ::testing::Values(MoveCase{0, {{2, 4}, {6, 7}}, {"p0 2-3", "p2 6"}},      // in front of the block
-                      MoveCase{10, {{2, 4}, {6, 7}}, {"p10 2-3", "p10 4"}},   // behind it
-                      MoveCase{5, {{2, 4}, {6, 7}}, {"p5 2-3", "p5 6"}},      // between its ranges
+    ::testing::Values(MoveCase{0, {{2, 4}, {6, 7}}, {"p0 2-3", "p2 6"}},        // in front of the block
+                      MoveCase{10, {{2, 4}, {6, 7}}, {"p10 2-3", "p10 4"}},     // behind it
+                      MoveCase{5, {{2, 4}, {6, 7}}, {"p5 2-3", "p5 6"}},        // between its ranges
                       MoveCase{5, {{2, 3}, {5, 6}, {7, 8}}, {"p5 2", "p6 7"}},  // a range at the target stays
                       MoveCase{9, {{3, 5}}, {"p9 3-4"}}));                      // one range: one insert
 

@@ -71,7 +71,9 @@ class UnitFixture : public ::testing::Test {
     return copy;
   }
 
-  std::string path(const std::string& name) const { return folder.getChildFile(name).getFullPathName().toStdString(); }
+  std::string path(const std::string& name) const {
+    return folder.getChildFile(name).getFullPathName().toStdString();
+  }
 
   juce::ScopedJuceInitialiser_GUI juce_;
   ScratchLog log;
