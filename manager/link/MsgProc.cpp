@@ -79,7 +79,7 @@ void MsgProc::handleMessage(const juce::Message& message) {
 }
 
 void MsgProc::tick() {
-  dropLostRequests();
+  transferState_.progressStep();
   while (static_cast<int>(inFlightList_.size()) < kMaxInFlight && !pendingList_.empty()) {
     juce::Message::Ptr request = pendingList_.front();
     pendingList_.pop_front();
@@ -89,10 +89,9 @@ void MsgProc::tick() {
   }
 }
 
-// After a communication error the queue has dropped everything; what the
-// engine still holds would never be answered.
-void MsgProc::dropLostRequests() {
-  if (queue_.errorLatched()) clear();
+void MsgProc::setUnitAnswered(bool answered) {
+  unitAnswered_ = answered;
+  if (callbacks_.setUnitAnswered) callbacks_.setUnitAnswered(answered);
 }
 
 void MsgProc::clear() {

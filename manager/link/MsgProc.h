@@ -13,6 +13,7 @@
 // data.
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "manager/data/UnitRequests.h"
 #include "manager/link/CommMessage.h"
+#include "manager/link/TransferState.h"
 
 namespace corvantide {
 
@@ -37,9 +39,6 @@ struct EngineCallbacks {
   // is handed to the queue, set by the answer to a leave-silence or a
   // hardware-version request.
   std::function<void(bool answered)> setUnitAnswered;
-  // A tuning table was stored from the unit's answer (the backup rewrites
-  // its file here).
-  std::function<void()> tuningStored;
 };
 
 class MsgProc : public juce::MessageListener, public UnitRequests {
@@ -58,12 +57,18 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   static MsgProc& instance();
 
   void setCallbacks(EngineCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+  // Called after each tuning table stored from the unit's answer (the backup
+  // rewrites its file there).
+  void setTuningStored(std::function<void()> stored) { tuningStored_ = std::move(stored); }
+  TransferState& transferState() { return transferState_; }
+  // The unit-answered flag as the engine last saw it; any thread.
+  bool unitAnswered() const { return unitAnswered_.load(); }
 
   // Takes ownership of a request (even code). Any thread.
   void post(CommMessage* request);
   // The message handler: requests join pendingList, responses are applied.
   void handleMessage(const juce::Message& message) override;
-  // The timer's body: hands pending requests to the queue.
+  // The timer's body: the progress step, then pending requests to the queue.
   void tick();
   // Empties both lists (cancel, abort, communication error).
   void clear();
@@ -116,7 +121,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   int encode(const CommMessage& request);
   // Applies a response to the front request; true when it was accepted.
   bool apply(const CommMessage& response, CommMessage& front);
-  void dropLostRequests();
+  void setUnitAnswered(bool answered);
   void writeSequence(const std::vector<int>& sourceSlots, int firstSlot, bool compact, bool burnAfter,
                      const std::function<bool(int sourceSlot, int slot)>& postOne);
   // Post the writes of one slot; false when the source slot is empty.
@@ -126,8 +131,11 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
 
   SysExMessageQueue& queue_;
   EngineCallbacks callbacks_;
+  std::function<void()> tuningStored_;
+  std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;
+  TransferState transferState_{*this, queue_};
 };
 
 }  // namespace corvantide

@@ -114,9 +114,8 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetMicroTuning&>(response);
       auto& p = static_cast<ReqGetMicroTuning&>(front);
       if (r.index != p.index) return false;
-      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) &&
-          callbacks_.tuningStored)
-        callbacks_.tuningStored();
+      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) && tuningStored_)
+        tuningStored_();
       return true;
     }
     case RESP_SET_MICRO_TUNING:
@@ -125,11 +124,11 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
     case RESP_GET_HARDWARE_VER: {
       const auto& r = static_cast<const RespGetHardwareVer&>(response);
       if (callbacks_.hardwareInfoReceived) callbacks_.hardwareInfoReceived(r.edition * 65536 + r.version);
-      if (callbacks_.setUnitAnswered) callbacks_.setUnitAnswered(true);
+      setUnitAnswered(true);
       return true;
     }
     case RESP_LEAVE_SLIENCE:
-      if (callbacks_.setUnitAnswered) callbacks_.setUnitAnswered(true);
+      setUnitAnswered(true);
       return true;
     case RESP_SET_PATCH_CONTENT_TMP:
     case RESP_RESERVED_12:

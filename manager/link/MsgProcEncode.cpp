@@ -49,7 +49,7 @@ int MsgProc::encode(const CommMessage& request) {
       return q.EncodeBurnPatch();
     case REQ_KEEP_SLIENCE: {
       const int result = q.EncodeKeepSlience();
-      if (callbacks_.setUnitAnswered) callbacks_.setUnitAnswered(false);
+      setUnitAnswered(false);
       return result;
     }
     case REQ_LEAVE_SLIENCE:

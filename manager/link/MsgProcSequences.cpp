@@ -65,6 +65,7 @@ void MsgProc::readPatches(int bank, const SlotSelection& selection, CorvaDat& de
 
 void MsgProc::readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
                          int firstSlot) {
+  transferState_.addMultis(selection.count());
   keepSilence();
   int to = firstSlot;
   for (int s : selection.indices()) {
@@ -90,6 +91,7 @@ bool MsgProc::postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int mu
   auto record = std::make_unique<MultiPatchRecord>();
   source.getMultiPatch(sourceSlot, *record);
   if (record->upperLength <= 0) return false;
+  transferState_.addMultis(1);
   post(new ReqDownloadMsg(byte(multiBank + kUpperPartOffset), byte(slot), record->upper.data(),
                           record->upperLength, nullptr));
   post(new ReqDownloadMsg(byte(multiBank + kLowerPartOffset), byte(slot), record->lower.data(),

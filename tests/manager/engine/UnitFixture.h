@@ -71,6 +71,8 @@ class UnitFixture : public ::testing::Test {
     return copy;
   }
 
+  std::vector<std::string> inFlightText() const { return listText(engine.inFlightList()); }
+
   std::string path(const std::string& name) const {
     return folder.getChildFile(name).getFullPathName().toStdString();
   }

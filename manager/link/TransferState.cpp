@@ -1,0 +1,170 @@
+#include "manager/link/TransferState.h"
+
+#include "manager/link/MsgProc.h"
+#include "manager/link/Requests.h"
+#include "manager/link/SysExMessageQueue.h"
+
+namespace corvantide {
+
+TransferState::TransferState(MsgProc& engine, SysExMessageQueue& queue)
+    : engine_(engine), queue_(queue), clock_([] { return juce::Time::currentTimeMillis(); }) {}
+
+TransferState::~TransferState() = default;
+
+void TransferState::progressStep() {
+  int total = 0;
+  int patches = 0;
+  int burns = 0;
+  bool downloads = false;
+  for (const auto* list : {&engine_.pendingList(), &engine_.inFlightList()})
+    for (const auto& m : *list) {
+      const int code = static_cast<const CommMessage&>(*m).code;
+      ++total;
+      if (code == REQ_GET_PATCH_CONTENT || code == REQ_DOWNLOAD_PATCH) ++patches;
+      if (code == REQ_BURN_PATCH) ++burns;
+      if (code == REQ_DOWNLOAD_PATCH) downloads = true;
+    }
+  stateLogic(total, patches, burns, downloads);
+}
+
+void TransferState::stateLogic(int total, int patches, int burns, bool downloads) {
+  const bool cancelling = dialogOpen_ ? phase_ == TransferPhase::CancelRequested : phase_ != TransferPhase::Idle;
+  if (cancelling)
+    cancelOrAbort(downloads);
+  else
+    normalProgress(total, patches, burns, downloads);
+}
+
+void TransferState::cancelOrAbort(bool downloads) {
+  if (downloads && callbacks_.showStatusMessage) callbacks_.showStatusMessage(kCancelDownloadWarning);
+  if (!recovery_.running()) {
+    engine_.clear();
+    queue_.ClearQueue();
+    engine_.post(new ReqLeaveSlienceMsg());
+  }
+  const bool device = !callbacks_.deviceExists || callbacks_.deviceExists();
+  if (phase_ == TransferPhase::CancelRequested) {
+    setText(kRecoverText);
+    if (device) {
+      if (!recovery_.running()) {
+        juce::WeakReference<TransferState> self(this);
+        auto& queue = queue_;
+        recovery_.start([&engine = engine_] { return engine.unitAnswered(); },
+                        [&queue, self] {
+                          queue.ClearQueue();
+                          juce::MessageManager::callAsync([self] {
+                            if (self != nullptr && self->callbacks_.onDisconnect) self->callbacks_.onDisconnect();
+                          });
+                        },
+                        [&queue, self] {
+                          queue.ClearQueue();
+                          juce::MessageManager::callAsync([self] {
+                            if (self != nullptr) self.get()->closeDialog();
+                          });
+                        });
+      }
+      return;
+    }
+  }
+  queue_.ClearQueue();
+  closeDialog();
+  resetCounters();
+}
+
+void TransferState::normalProgress(int total, int patches, int burns, bool downloads) {
+  if (queue_.errorLatched()) {
+    if (downloads && callbacks_.showStatusMessage) callbacks_.showStatusMessage(kCancelDownloadWarning);
+    engine_.clear();
+    return;
+  }
+  if (!dialogOpen_ && total > 0) openDialog(patches);
+  update(patches, burns, total);
+}
+
+void TransferState::openDialog(int patches) {
+  if (multiMode_ != 0) {
+    if (patches == 2 * multiCount_)
+      patches /= 2;
+    else if (multiCount_ < patches)
+      patches -= multiCount_;
+  }
+  capacity_ = patches;
+  startTime_ = clock_();
+  done_ = 0;
+  progress_ = 0;
+  dialogOpen_ = true;
+  if (view_ != nullptr) view_->open(TransferLayout{});
+}
+
+void TransferState::update(int patches, int burns, int total) {
+  if (multiMode_ != 0) {
+    if (multiCount_ == capacity_)
+      patches /= 2;
+    else if (capacity_ - multiCount_ < patches)
+      patches = capacity_ + (patches + multiCount_ - capacity_) / 2 - multiCount_;
+  }
+  if (patches > capacity_) {
+    capacity_ = patches;
+    startTime_ = clock_();
+  }
+  done_ = capacity_ - patches;
+  const int done = static_cast<int>(done_);
+  const int64_t perPatch = done > 0 ? (clock_() - startTime_) / done : 0;
+  const bool known = capacity_ > 0;
+  progress_ = known ? done_ / capacity_ : kIndeterminateProgress;
+  if (view_ != nullptr && dialogOpen_) view_->setProgress(progress_, known ? kProgressBackground : kProgressBusyBackground);
+
+  if (view_ != nullptr && dialogOpen_ && view_->isModal()) {
+    if (capacity_ != done) {
+      if (done != estimateDone_) {
+        estimate_ = (capacity_ - done) * perPatch / 1000;
+        estimateDone_ = done;
+      }
+      setText("(" + juce::String(done) + " out of " + juce::String(capacity_) + " patches transferred)\r\n" +
+              juce::String(estimate_) + " seconds left...");
+    } else if (burns > 0) {
+      setText(kFlashText);
+      view_->setCancelVisible(false);
+    } else if (total > 0) {
+      setText(kRetrievingText);
+      view_->setCancelVisible(false);
+    } else {
+      setText(kRecoverText);
+    }
+  }
+  if (total == 0 && patches == 0 && burns == 0) closeDialog();
+}
+
+void TransferState::setText(const juce::String& text) {
+  if (view_ != nullptr && dialogOpen_) view_->setText(text);
+}
+
+void TransferState::cancelPressed() {
+  if (dialogOpen_) phase_ = TransferPhase::CancelRequested;
+}
+
+void TransferState::abort() {
+  closeDialog();
+  phase_ = TransferPhase::Abort;
+}
+
+void TransferState::closeDialog() {
+  if (dialogOpen_ && view_ != nullptr) view_->close();
+  dialogOpen_ = false;
+  phase_ = TransferPhase::Idle;
+  multiMode_ = 0;
+  multiCount_ = 0;
+}
+
+void TransferState::resetCounters() {
+  capacity_ = 0;
+  done_ = 0;
+  progress_ = 0;
+}
+
+void TransferState::addMultis(int count) {
+  multiMode_ = 1;
+  multiCount_ += count;
+}
+
+}  // namespace corvantide

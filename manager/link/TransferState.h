@@ -1,0 +1,110 @@
+#pragma once
+// The state behind the transfer progress dialog. The engine runs the
+// progress step at the start of every tick: it counts what is outstanding,
+// opens the dialog when work comes in, counts transferred patches and
+// estimates the seconds left, says when the unit writes flash, and closes the
+// dialog when nothing is left. The same step carries out a cancel (the
+// dialog's button) and an abort (a disconnect): both drop everything pending
+// and tell the unit to leave its silent mode; a cancel then waits until the
+// unit is ready again.
+//
+// Threads: everything on the message thread, except the recovery wait, which
+// polls the engine's unit-answered flag and clears the queue on its worker
+// and schedules the rest onto the message thread.
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "manager/link/RecoveryWait.h"
+#include "manager/link/TransferView.h"
+
+namespace corvantide {
+
+class MsgProc;
+class SysExMessageQueue;
+
+enum class TransferPhase : int32_t { Idle = 0, CancelRequested = 1, Abort = 2 };
+
+struct TransferCallbacks {
+  std::function<void(const juce::String&)> showStatusMessage;
+  // Called on the message thread when the unit did not recover in time.
+  std::function<void()> onDisconnect;
+  // Whether a MIDI device is there to wait for; when empty, it is.
+  std::function<bool()> deviceExists;
+};
+
+inline constexpr const char* kCancelDownloadWarning =
+    "Patches that were sent prior to canceling the transfer will revert to their original state after the "
+    "Corvantide is rebooted. Please wait 15 seconds for the Corvantide to recover.";
+inline constexpr const char* kRecoverText = "Please wait for Corvantide to recover.";
+inline constexpr const char* kFlashText = "Corvantide is writing flash.\nDo not turn off the power supply!";
+inline constexpr const char* kRetrievingText = "Retrieving data from Corvantide.";
+
+class TransferState {
+ public:
+  using Clock = std::function<int64_t()>;  // milliseconds since 1970
+
+  TransferState(MsgProc& engine, SysExMessageQueue& queue);
+  ~TransferState();
+  TransferState(const TransferState&) = delete;
+  TransferState& operator=(const TransferState&) = delete;
+
+  void setView(TransferView* view) { view_ = view; }
+  void setCallbacks(TransferCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+  RecoveryWait& recoveryWait() { return recovery_; }
+
+  // The start of every engine tick.
+  void progressStep();
+  // The dialog's Cancel button.
+  void cancelPressed();
+  // Closes the dialog with the abort state (a disconnect): the next step
+  // drops everything.
+  void abort();
+  // Dismisses the dialog and returns to Idle.
+  void closeDialog();
+  // The multi sequences count multis instead of patch transfers.
+  void addMultis(int count);
+
+  bool dialogOpen() const { return dialogOpen_; }
+  TransferPhase phase() const { return phase_; }
+  int32_t capacity() const { return capacity_; }
+  double done() const { return done_; }
+  double progress() const { return progress_; }
+  bool multiMode() const { return multiMode_ != 0; }
+  int32_t multiCount() const { return multiCount_; }
+
+ private:
+  void stateLogic(int total, int patches, int burns, bool downloads);
+  void cancelOrAbort(bool downloads);
+  void normalProgress(int total, int patches, int burns, bool downloads);
+  void openDialog(int patches);
+  void update(int patches, int burns, int total);
+  void resetCounters();
+  void setText(const juce::String& text);
+
+  MsgProc& engine_;
+  SysExMessageQueue& queue_;
+  TransferView* view_ = nullptr;
+  TransferCallbacks callbacks_;
+  Clock clock_;
+
+  int32_t capacity_ = 0;
+  int64_t startTime_ = 0;
+  double done_ = 0;
+  double progress_ = 0;
+  bool dialogOpen_ = false;
+  TransferPhase phase_ = TransferPhase::Idle;
+  int32_t multiMode_ = 0;
+  int32_t multiCount_ = 0;
+  // The seconds-left estimate and the done count it was made for, kept from
+  // one update to the next.
+  int64_t estimate_ = 0;
+  int estimateDone_ = -1;
+
+  RecoveryWait recovery_;
+  JUCE_DECLARE_WEAK_REFERENCEABLE(TransferState)
+};
+
+}  // namespace corvantide
