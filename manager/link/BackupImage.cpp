@@ -1,0 +1,114 @@
+#include "manager/link/BackupImage.h"
+
+#include "manager/data/BankArchive.h"
+#include "manager/data/FavouritesEntry.h"
+#include "manager/data/FileReplacement.h"
+
+namespace corvantide {
+namespace {
+
+constexpr const char* kTuningFolder = "microtuning/";
+constexpr const char* kTimestampEntry = "timestamp";
+
+juce::String singleFolder(int bank) { return juce::String::charToString(static_cast<juce::juce_wchar>('A' + bank)) + "/"; }
+juce::String multiFolder(int bank) { return "M" + juce::String(bank + 1) + "/"; }
+
+// "microtuning/" and two hexadecimal digits naming a table 0..31; -1 otherwise.
+int tuningIndex(const juce::String& name) {
+  if (!name.startsWith(kTuningFolder) || name.length() != 14) return -1;
+  const int high = juce::CharacterFunctions::getHexDigitValue(name[12]);
+  const int low = juce::CharacterFunctions::getHexDigitValue(name[13]);
+  if (high < 0 || low < 0) return -1;
+  const int index = high * 16 + low;
+  return index < TuningStore::kTables ? index : -1;
+}
+
+bool holdsAnything(const MultiCorvaDat& bank) {
+  for (int s = 0; s < kSlotCount; ++s)
+    if (bank.upperBank().isPresent(s) || bank.lowerBank().isPresent(s) || bank.isRecordPresent(s)) return true;
+  return false;
+}
+
+void addFolderEntry(juce::ZipFile::Builder& archive, const juce::String& folder) {
+  addArchiveEntry(archive, folder, "", 0);
+}
+
+}  // namespace
+
+const char* backupExtension(int edition) { return edition == kGrandeEdition ? "corvagrdbackup" : "corvabackup"; }
+
+juce::String backupMask(int edition) { return juce::String("*.") + backupExtension(edition); }
+
+BackupImage::BackupImage() {
+  for (auto& b : banks_) b = std::make_unique<CorvaDat>();
+  for (auto& m : multiBanks_) m = std::make_unique<MultiCorvaDat>();
+}
+
+BackupImage& BackupImage::instance() {
+  static BackupImage image;
+  return image;
+}
+
+void BackupImage::clear() {
+  for (auto& b : banks_) b->clear();
+  for (auto& m : multiBanks_) m->clear();
+  favourites_.count = 0;
+}
+
+bool BackupImage::isBankComplete(int index) const {
+  int firstEmpty = 0;
+  return bank(index).allPresent(firstEmpty);
+}
+
+bool BackupImage::isMultiBankComplete(int index) const {
+  const auto& m = multiBank(index);
+  int firstEmpty = 0;
+  return m.upperBank().allPresent(firstEmpty) && m.lowerBank().allPresent(firstEmpty) &&
+         m.countFilled() == kSlotCount;
+}
+
+void BackupImage::readBackupFile(const std::string& path) {
+  path_ = path;
+  juce::MemoryBlock bytes;
+  if (readWholeFile(juce::File(path), bytes)) readBackupBytes(bytes.getData(), bytes.getSize());
+}
+
+void BackupImage::readBackupBytes(const void* data, size_t size) {
+  juce::MemoryInputStream stream(data, size, false);
+  juce::ZipFile archive(stream);
+  for (int b = 0; b < kBackupSingleBanks; ++b) readSingleBankEntries(archive, bank(b), singleFolder(b));
+  for (int m = 0; m < kBackupMultiBanks; ++m) readMultiBankEntries(archive, multiBank(m), multiFolder(m));
+  std::vector<uint16_t> favourites;
+  if (readFavouritesEntry(archive, favourites)) favourites_.assign(favourites);
+  std::vector<uint8_t> table;
+  for (int i = 0; i < archive.getNumEntries(); ++i) {
+    const int index = tuningIndex(archive.getEntry(i)->filename);
+    if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table))
+      tunings_.store(index, table.data(), static_cast<int>(table.size()));
+  }
+}
+
+bool BackupImage::writeBackupFile() const {
+  if (path_.empty()) return false;
+  juce::ZipFile::Builder archive;
+  for (int b = 0; b < kBackupSingleBanks; ++b) {
+    if (!isBankComplete(b)) continue;
+    addFolderEntry(archive, singleFolder(b));
+    addSingleBankEntries(archive, bank(b), singleFolder(b));
+  }
+  for (int m = 0; m < kBackupMultiBanks; ++m) {
+    if (!holdsAnything(multiBank(m))) continue;
+    addFolderEntry(archive, multiFolder(m));
+    addMultiBankEntries(archive, multiBank(m), multiFolder(m));
+  }
+  addFavouritesEntry(archive, favourites_.toVector());
+  for (int t = 0; t < TuningStore::kTables; ++t)
+    if (tunings_.length(t) > 0)
+      addArchiveEntry(archive, kTuningFolder + juce::String::toHexString(t).paddedLeft('0', 2), tunings_.data(t),
+                      static_cast<size_t>(tunings_.length(t)));
+  const juce::String stamp = juce::Time::getCurrentTime().toISO8601(true);
+  addArchiveEntry(archive, kTimestampEntry, stamp.toRawUTF8(), stamp.getNumBytesAsUTF8() + 1);
+  return replaceFileWith(juce::File(path_), serialiseArchive(archive));
+}
+
+}  // namespace corvantide

@@ -1,0 +1,72 @@
+#pragma once
+// Everything a unit holds, in memory, as a backup reads it from the unit or
+// from a backup file: eight single banks, five multi banks, the favourites and
+// the tuning tables.
+//
+// A backup file is a ZIP archive of stored entries: a folder per complete
+// single bank ("A/" ... "H/") with the entries of a bank file, a folder per
+// multi bank that holds anything ("M1/" ... "M5/"), "corvantide.corvafav",
+// "microtuning/%02x" per table, and "timestamp". It is always replaced whole
+// through a temporary file, so it is never left half-written.
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "manager/data/CorvaDat.h"
+#include "manager/data/MultiCorvaDat.h"
+#include "manager/link/FavouriteList.h"
+#include "manager/link/TuningStore.h"
+
+namespace corvantide {
+
+inline constexpr int kBackupSingleBanks = 8;
+inline constexpr int kBackupMultiBanks = 5;
+// Editions in the unit's numbering: 3 is the Grande, with its own extension.
+inline constexpr int kGrandeEdition = 3;
+
+// "corvagrdbackup" for the Grande, "corvabackup" for the others.
+const char* backupExtension(int edition);
+// "*." and the extension.
+juce::String backupMask(int edition);
+
+class BackupImage {
+ public:
+  BackupImage();
+
+  // The process-wide image.
+  static BackupImage& instance();
+
+  CorvaDat& bank(int index) { return *banks_[static_cast<size_t>(index)]; }
+  MultiCorvaDat& multiBank(int index) { return *multiBanks_[static_cast<size_t>(index)]; }
+  const CorvaDat& bank(int index) const { return *banks_[static_cast<size_t>(index)]; }
+  const MultiCorvaDat& multiBank(int index) const { return *multiBanks_[static_cast<size_t>(index)]; }
+  FavouriteList& favourites() { return favourites_; }
+  TuningStore& tunings() { return tunings_; }
+  const std::string& currentPath() const { return path_; }
+
+  // Empties every bank and the favourites; the tuning tables and the path stay.
+  void clear();
+  // Makes the path the current backup path and reads the archive there into
+  // the image; anything that is not a readable archive reads nothing.
+  void readBackupFile(const std::string& path);
+  // The same from bytes in memory.
+  void readBackupBytes(const void* data, size_t size);
+  // Writes the image to the current path; false when it could not.
+  bool writeBackupFile() const;
+
+  // A single bank is written to (and restored from) a backup only whole.
+  bool isBankComplete(int index) const;
+  // All upper and lower parts there and every multi filled.
+  bool isMultiBankComplete(int index) const;
+
+ private:
+  std::array<std::unique_ptr<CorvaDat>, kBackupSingleBanks> banks_;
+  std::array<std::unique_ptr<MultiCorvaDat>, kBackupMultiBanks> multiBanks_;
+  FavouriteList favourites_;
+  TuningStore tunings_;
+  std::string path_;
+};
+
+}  // namespace corvantide

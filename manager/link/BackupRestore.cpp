@@ -1,0 +1,78 @@
+#include "manager/link/BackupRestore.h"
+
+#include <numeric>
+#include <vector>
+
+#include "manager/link/BackupImage.h"
+#include "manager/link/MsgProc.h"
+
+namespace corvantide {
+namespace {
+
+const SlotSelection kWholeBank = SlotSelection::range(0, kSlotCount);
+
+}  // namespace
+
+BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment)
+    : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {
+  engine_.setTuningStored([&image] { image.writeBackupFile(); });
+}
+
+BackupRestore::~BackupRestore() { engine_.setTuningStored({}); }
+
+bool BackupRestore::backupUnit(int edition) {
+  if (!env_.isConnected || !env_.isConnected()) {
+    if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
+    return false;
+  }
+  const auto path = dialogs_.chooseNewBackup(
+      {"Backup Unit", "Choose folder and name your new backup.", "New Backup Name:", backupMask(edition),
+       env_.backupFolder});
+  if (path.empty()) return false;
+  // An existing file's content survives where the unit does not overwrite it.
+  image_.clear();
+  image_.readBackupFile(path);
+  postBackup(edition);
+  return true;
+}
+
+bool BackupRestore::restoreUnit(int edition) {
+  if (!env_.isConnected || !env_.isConnected()) {
+    if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
+    return false;
+  }
+  const auto path = dialogs_.chooseExistingBackup({"Restore Unit", "Choose the backup file to restore your unit.",
+                                                   "Backup Name:", backupMask(edition), env_.backupFolder});
+  if (path.empty() || !dialogs_.confirm(BackupWarning{})) return false;
+  image_.clear();
+  image_.readBackupFile(path);
+  postRestore();
+  return true;
+}
+
+void BackupRestore::postBackup(int edition) {
+  for (int b = 0; b < kBackupSingleBanks; ++b) engine_.readPatches(b, kWholeBank, image_.bank(b), 0);
+  if (edition == kGrandeEdition)
+    for (int m = 0; m < kBackupMultiBanks; ++m) engine_.readMultis(m, kWholeBank, image_.multiBank(m), 0);
+  std::vector<int> tables(TuningStore::kTables);
+  std::iota(tables.begin(), tables.end(), 0);
+  engine_.keepSilence();
+  engine_.readFavourites(image_.favourites());
+  engine_.readTunings(tables, image_.tunings());
+  engine_.leaveSilence();
+}
+
+void BackupRestore::postRestore() {
+  // An incomplete bank is left as the unit has it.
+  for (int b = 0; b < kBackupSingleBanks; ++b)
+    if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, true, nullptr);
+  for (int m = 0; m < kBackupMultiBanks; ++m)
+    if (image_.isMultiBankComplete(m)) engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
+  engine_.keepSilence();
+  engine_.writeFavourites(image_.favourites());
+  engine_.writeTunings(image_.tunings());
+  engine_.burn();
+  engine_.leaveSilence();
+}
+
+}  // namespace corvantide

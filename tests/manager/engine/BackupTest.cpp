@@ -1,0 +1,228 @@
+// Backup and restore against the simulated instrument.
+#include <regex>
+
+#include "manager/link/BackupImage.h"
+#include "manager/link/BackupRestore.h"
+#include "tests/manager/engine/UnitFixture.h"
+
+namespace corvantide {
+namespace {
+
+using sim::UnitEdition;
+using Lines = std::vector<std::string>;
+
+class FakeDialogs : public BackupDialogs {
+ public:
+  std::string chooseNewBackup(const BackupFileChoice& choice) override {
+    choices.push_back(choice);
+    return path;
+  }
+  std::string chooseExistingBackup(const BackupFileChoice& choice) override {
+    choices.push_back(choice);
+    return path;
+  }
+  bool confirm(const BackupWarning& warning) override {
+    warnings.push_back(warning.title + " " + warning.message + " " + warning.yes + "/" + warning.no);
+    return answer;
+  }
+  std::string path;
+  bool answer = true;
+  std::vector<BackupFileChoice> choices;
+  std::vector<juce::String> warnings;
+};
+
+// Every entry name of an archive, in order.
+Lines entryNames(const std::string& path) {
+  juce::ZipFile archive{juce::File(path)};
+  Lines names;
+  for (int i = 0; i < archive.getNumEntries(); ++i) names.push_back(archive.getEntry(i)->filename.toStdString());
+  return names;
+}
+
+bool hasEntry(const Lines& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Changes every bank, multi, favourite and table the unit has.
+void changeEverything(sim::UnitMemory& m) {
+  for (auto& bank : m.patches)
+    for (auto& patch : bank)
+      if (patch.size() > 40) patch[40] ^= 0xFF;
+  for (auto& bank : m.multis)
+    for (auto& multi : bank)
+      if (multi.size() > 40) multi[40] ^= 0xFF;
+  m.favourites = {1, 2, 3};
+  for (auto& table : m.tunings)
+    if (!table.empty()) table[0] ^= 0xFF;
+}
+
+class Backups : public testing::UnitFixture {
+ protected:
+  void connect(UnitEdition edition, const std::set<int>& mute = {}) {
+    auto options = testing::unitOptions(edition);
+    options.unitFaults.mute = mute;
+    UnitFixture::connect(options);
+  }
+  void change(const std::function<void(sim::UnitMemory&)>& edit) {
+    unit->withUnit([&](sim::MidiUnit& u) { edit(u.memory()); });
+  }
+
+  BackupImage image;
+  FakeDialogs dialogs;
+  bool connected = true;
+  BackupRestore backup{engine, image, dialogs,
+                       {[this] { return connected; }, [this](const juce::String& t) { status.add(t); }, folder}};
+};
+
+class WholeUnit : public Backups, public ::testing::WithParamInterface<UnitEdition> {};
+
+TEST_P(WholeUnit, BackUpChangeRestoreGivesBackEveryByte) {
+  const bool grande = GetParam() == UnitEdition::Grande;
+  const int edition = static_cast<int>(GetParam());
+  connect(GetParam());
+  const auto before = memory();
+  dialogs.path = path(grande ? "unit.corvagrdbackup" : "unit.corvabackup");
+  ASSERT_TRUE(backup.backupUnit(edition));
+  run();
+  EXPECT_EQ(dialogs.choices.back().mask, grande ? "*.corvagrdbackup" : "*.corvabackup");
+  EXPECT_EQ(dialogs.choices.back().title, "Backup Unit");
+
+  const auto names = entryNames(dialogs.path);
+  EXPECT_EQ(names.front(), "A/");
+  EXPECT_TRUE(hasEntry(names, "H/list.xml"));
+  EXPECT_EQ(hasEntry(names, "M5/"), grande);
+  EXPECT_TRUE(hasEntry(names, "corvantide.corvafav"));
+  EXPECT_TRUE(hasEntry(names, "microtuning/03"));
+  EXPECT_FALSE(hasEntry(names, "microtuning/04")) << "empty tables are not written";
+  EXPECT_EQ(names.back(), "timestamp");
+
+  change(changeEverything);
+  ASSERT_TRUE(backup.restoreUnit(edition));
+  EXPECT_EQ(dialogs.warnings.back(), "WARNING! This will replace ALL banks on the Corvantide, proceed? YES/NO");
+  run();
+  const auto after = memory();
+  EXPECT_EQ(after.patches, before.patches);
+  EXPECT_EQ(after.multis, before.multis);
+  EXPECT_EQ(after.favourites, before.favourites);
+  EXPECT_EQ(after.tunings, before.tunings);
+  EXPECT_EQ(flash().patches, before.patches) << "restored banks are stored";
+  EXPECT_EQ(flash().tunings, before.tunings);
+  EXPECT_TRUE(status.isEmpty()) << status.joinIntoString("|");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WholeUnit, ::testing::Values(UnitEdition::Fullsize, UnitEdition::Grande),
+                         [](const ::testing::TestParamInfo<UnitEdition>& p) { return p.param == UnitEdition::Grande ? "Grande" : "Fullsize"; });
+
+TEST_F(Backups, TheTimestampIsIsoTextWithAZeroByte) {
+  connect(UnitEdition::Fullsize);
+  dialogs.path = path("unit.corvabackup");
+  backup.backupUnit(1);
+  run();
+  juce::ZipFile archive{juce::File(dialogs.path)};
+  std::unique_ptr<juce::InputStream> in(archive.createStreamForEntry(archive.getIndexOfFileName("timestamp")));
+  ASSERT_NE(in, nullptr);
+  juce::MemoryBlock stamp;
+  in->readIntoMemoryBlock(stamp);
+  const std::string text(static_cast<const char*>(stamp.getData()), stamp.getSize());
+  EXPECT_EQ(text.back(), '\0');
+  EXPECT_TRUE(std::regex_match(text.substr(0, text.size() - 1),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))")))
+      << text;
+}
+
+TEST_F(Backups, AnIncompleteBankIsNeitherBackedUpNorRestored) {
+  connect(UnitEdition::Fullsize);
+  change([](sim::UnitMemory& m) { m.patches[2][5].clear(); });
+  dialogs.path = path("unit.corvabackup");
+  backup.backupUnit(1);
+  run();
+  EXPECT_FALSE(hasEntry(entryNames(dialogs.path), "C/"));
+  change(changeEverything);
+  const auto changed = memory();
+  backup.restoreUnit(1);
+  run();
+  EXPECT_EQ(memory().patches[2], changed.patches[2]);
+  EXPECT_NE(memory().patches[3], changed.patches[3]);
+}
+
+TEST_F(Backups, RestoringWithoutTuningTablesStillSendsFavouritesBurnAndLeave) {
+  connect(UnitEdition::Fullsize);
+  change([](sim::UnitMemory& m) {
+    for (auto& t : m.tunings) t.clear();
+  });
+  dialogs.path = path("unit.corvabackup");
+  backup.backupUnit(1);
+  run();
+  BackupImage fresh;
+  BackupRestore restoring{engine, fresh, dialogs, {[] { return true; }, {}, folder}};
+  restoring.restoreUnit(1);
+  const auto requests = testing::listText(engine.pendingList());
+  EXPECT_EQ(Lines(requests.end() - 4, requests.end()), (Lines{"24", "30 n16", "20", "26"}));
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.starts_with("38"); }), 0);
+}
+
+TEST_F(Backups, NoChangesNothingAndNoUnitIsRefused) {
+  connect(UnitEdition::Fullsize);
+  dialogs.answer = false;
+  dialogs.path = path("unit.corvabackup");
+  EXPECT_FALSE(backup.restoreUnit(1));
+  EXPECT_TRUE(engine.idle());
+  connected = false;
+  EXPECT_FALSE(backup.backupUnit(1));
+  EXPECT_FALSE(backup.restoreUnit(1));
+  EXPECT_EQ(status, juce::StringArray({kNotConnectedText, kNotConnectedText}));
+  EXPECT_EQ(dialogs.choices.size(), 1u) << "no file is asked for without a unit";
+  EXPECT_TRUE(engine.idle());
+  EXPECT_FALSE(juce::File(dialogs.path).exists());
+}
+
+TEST_F(Backups, OverwritingABackupStartsFromItsContent) {
+  connect(UnitEdition::Fullsize);
+  dialogs.path = path("unit.corvabackup");
+  // An earlier file with a multi bank that this unit does not have.
+  BackupImage earlier;
+  earlier.readBackupFile(dialogs.path);
+  MultiPatchRecord record;
+  record.upperLength = record.lowerLength = record.multiLength = 30;
+  earlier.multiBank(1).setMultiPatch(7, record);
+  ASSERT_TRUE(earlier.writeBackupFile());
+
+  backup.backupUnit(1);
+  run();
+  const auto names = entryNames(dialogs.path);
+  EXPECT_TRUE(hasEntry(names, "M2/"));
+  EXPECT_TRUE(hasEntry(names, "A/"));
+  BackupImage reread;
+  reread.readBackupFile(dialogs.path);
+  EXPECT_EQ(reread.multiBank(1).countFilled(), 1);
+  EXPECT_EQ(testing::slotBytes(reread.bank(0), 9), memory().patches[0][9]);
+}
+
+TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
+  connect(UnitEdition::Fullsize, {REQ_GET_MICRO_TUNING});
+  dialogs.path = path("first.corvabackup");
+  backup.backupUnit(1);
+  run();
+  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_FALSE(juce::File(dialogs.path).exists()) << "written only while the tables come";
+
+  // A good backup, then one that fails over it.
+  connect(UnitEdition::Fullsize);
+  dialogs.path = path("unit.corvabackup");
+  queue.clearErrorLatched();
+  backup.backupUnit(1);
+  run();
+  const auto good = entryNames(dialogs.path);
+  connect(UnitEdition::Fullsize, {REQ_GET_MICRO_TUNING});
+  change(changeEverything);
+  backup.backupUnit(1);
+  run();
+  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_EQ(entryNames(dialogs.path), good);
+  BackupImage reread;
+  reread.readBackupFile(dialogs.path);
+  for (int b = 0; b < 8; ++b) EXPECT_TRUE(reread.isBankComplete(b));
+}
+
+}  // namespace
+}  // namespace corvantide
