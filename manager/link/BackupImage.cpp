@@ -89,7 +89,10 @@ void BackupImage::readBackupBytes(const void* data, size_t size) {
 }
 
 bool BackupImage::writeBackupFile() const {
-  if (path_.empty()) return false;
+  return !path_.empty() && replaceFileWith(juce::File(path_), archiveBytes());
+}
+
+juce::MemoryBlock BackupImage::archiveBytes() const {
   juce::ZipFile::Builder archive;
   for (int b = 0; b < kBackupSingleBanks; ++b) {
     if (!isBankComplete(b)) continue;
@@ -108,7 +111,7 @@ bool BackupImage::writeBackupFile() const {
                       static_cast<size_t>(tunings_.length(t)));
   const juce::String stamp = juce::Time::getCurrentTime().toISO8601(true);
   addArchiveEntry(archive, kTimestampEntry, stamp.toRawUTF8(), stamp.getNumBytesAsUTF8() + 1);
-  return replaceFileWith(juce::File(path_), serialiseArchive(archive));
+  return serialiseArchive(archive);
 }
 
 }  // namespace corvantide

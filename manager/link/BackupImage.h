@@ -55,6 +55,8 @@ class BackupImage {
   void readBackupBytes(const void* data, size_t size);
   // Writes the image to the current path; false when it could not.
   bool writeBackupFile() const;
+  // The archive that writeBackupFile writes.
+  juce::MemoryBlock archiveBytes() const;
 
   // A single bank is written to (and restored from) a backup only whole.
   bool isBankComplete(int index) const;
