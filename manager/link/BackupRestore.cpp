@@ -14,11 +14,7 @@ const SlotSelection kWholeBank = SlotSelection::range(0, kSlotCount);
 }  // namespace
 
 BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment)
-    : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {
-  engine_.setTuningStored([&image] { image.writeBackupFile(); });
-}
-
-BackupRestore::~BackupRestore() { engine_.setTuningStored({}); }
+    : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {}
 
 bool BackupRestore::backupUnit(int edition) {
   if (!env_.isConnected || !env_.isConnected()) {

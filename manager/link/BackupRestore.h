@@ -49,9 +49,10 @@ class BackupRestore {
     juce::File backupFolder;
   };
 
-  // Makes the engine rewrite the image's file after each tuning table.
+  // The engine's tuningStored callback is expected to write the image's file
+  // (BackupImage::writeBackupFile), so that the file is rewritten after each
+  // tuning table.
   BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment);
-  ~BackupRestore();
 
   // The tool bar's commands, with the edition of the connected unit. False
   // when refused or stopped before anything was asked of the unit.

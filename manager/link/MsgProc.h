@@ -39,6 +39,9 @@ struct EngineCallbacks {
   // is handed to the queue, set by the answer to a leave-silence or a
   // hardware-version request.
   std::function<void(bool answered)> setUnitAnswered;
+  // A tuning table was stored from the unit's answer: the backup rewrites its
+  // file here.
+  std::function<void()> tuningStored;
 };
 
 class MsgProc : public juce::MessageListener, public UnitRequests {
@@ -57,9 +60,6 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   static MsgProc& instance();
 
   void setCallbacks(EngineCallbacks callbacks) { callbacks_ = std::move(callbacks); }
-  // Called after each tuning table stored from the unit's answer (the backup
-  // rewrites its file there).
-  void setTuningStored(std::function<void()> stored) { tuningStored_ = std::move(stored); }
   TransferState& transferState() { return transferState_; }
   // The unit-answered flag as the engine last saw it; any thread.
   bool unitAnswered() const { return unitAnswered_.load(); }
@@ -131,7 +131,6 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
 
   SysExMessageQueue& queue_;
   EngineCallbacks callbacks_;
-  std::function<void()> tuningStored_;
   std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;

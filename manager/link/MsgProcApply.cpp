@@ -114,8 +114,9 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetMicroTuning&>(response);
       auto& p = static_cast<ReqGetMicroTuning&>(front);
       if (r.index != p.index) return false;
-      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) && tuningStored_)
-        tuningStored_();
+      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) &&
+          callbacks_.tuningStored)
+        callbacks_.tuningStored();
       return true;
     }
     case RESP_SET_MICRO_TUNING:

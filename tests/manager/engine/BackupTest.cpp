@@ -62,6 +62,9 @@ class Backups : public testing::UnitFixture {
     auto options = testing::unitOptions(edition);
     options.unitFaults.mute = mute;
     UnitFixture::connect(options);
+    EngineCallbacks callbacks;
+    callbacks.tuningStored = [this] { image.writeBackupFile(); };
+    engine.setCallbacks(callbacks);
   }
   void change(const std::function<void(sim::UnitMemory&)>& edit) {
     unit->withUnit([&](sim::MidiUnit& u) { edit(u.memory()); });

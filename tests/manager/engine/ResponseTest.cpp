@@ -46,8 +46,8 @@ class Responses : public testing::EngineTest {
     callbacks.setUnitAnswered = [this](bool answered) { unitAnswered = answered; };
     callbacks.bankListReceived = [this](const juce::StringArray& names) { bankList = names; };
     callbacks.hardwareInfoReceived = [this](int info) { hardwareInfo = info; };
+    callbacks.tuningStored = [this] { ++tuningsStored; };
     engine.setCallbacks(callbacks);
-    engine.setTuningStored([this] { ++tuningsStored; });
   }
 
   // Answers the keep-silence request at the front.
