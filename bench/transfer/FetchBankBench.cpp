@@ -7,13 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <functional>
-
 #include "manager/data/CorvaDat.h"
-#include "manager/link/Base64.h"
 #include "manager/link/MsgProc.h"
 #include "manager/link/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
+#include "bench/transfer/BenchSupport.h"
 
 namespace {
 
@@ -21,32 +19,10 @@ using namespace corvantide;
 
 constexpr int kPatches = 128;
 
-class Every : private juce::Timer {
- public:
-  Every(int ms, std::function<void()> body) : body_(std::move(body)) { startTimer(ms); }
-  ~Every() override { stopTimer(); }
-
- private:
-  void timerCallback() override { body_(); }
-  std::function<void()> body_;
-};
-
-size_t frameBytes(size_t payload) {
-  return 7 + Base64EncodedSize(4 + payload);
-}
-
-// Keep silence and leave silence (request and answer each), then per patch
-// the request frame and the answer's slices, each but the last waiting for
-// its acknowledgement. No two of these frames can travel at once.
+// Keep silence and leave silence, then per patch the request and its sliced
+// answer.
 double lowerBoundMs(const sim::VirtualUnit& unit) {
-  const size_t answer = 2 + 2 + sim::kPatchRoom;
-  const size_t slices = (answer + 127) / 128;
-  double perPatch = unit.frameTimeMs(frameBytes(4));
-  for (size_t i = 0; i < slices; ++i) {
-    perPatch += unit.frameTimeMs(frameBytes(4 + std::min<size_t>(128, answer - i * 128)));
-    if (i + 1 < slices) perPatch += unit.frameTimeMs(frameBytes(4));
-  }
-  return perPatch * kPatches + 4 * unit.frameTimeMs(frameBytes(2));
+  return kPatches * bench::exchangeMs(unit, 4, 4 + sim::kPatchRoom) + 2 * bench::exchangeMs(unit, 2, 2);
 }
 
 void BM_FetchBankThroughEngine(benchmark::State& state) {
@@ -67,12 +43,12 @@ void BM_FetchBankThroughEngine(benchmark::State& state) {
     const double bound = lowerBoundMs(unit);
     {
       juce::uint32 last = juce::Time::getMillisecondCounter();
-      Every queueTimer(100, [&] {
+      bench::Every queueTimer(100, [&] {
         const juce::uint32 now = juce::Time::getMillisecondCounter();
         queue.tick(static_cast<int>(now - last));
         last = now;
       });
-      Every engineTimer(100, [&] { engine.tick(); });
+      bench::Every engineTimer(100, [&] { engine.tick(); });
       const double start = juce::Time::getMillisecondCounterHiRes();
       engine.readPatches(0, SlotSelection::range(0, kPatches), bank, 0);
       while (!engine.idle() && !queue.errorLatched())

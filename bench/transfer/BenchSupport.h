@@ -1,0 +1,46 @@
+#pragma once
+// What the transfer benchmarks share: the message thread's timers, and the
+// cable's lower bound for an exchange of one request and its answer.
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "manager/link/Base64.h"
+#include "sim/midi/VirtualUnit.h"
+
+namespace corvantide::bench {
+
+class Every : private juce::Timer {
+ public:
+  Every(int ms, std::function<void()> body) : body_(std::move(body)) { startTimer(ms); }
+  ~Every() override { stopTimer(); }
+
+ private:
+  void timerCallback() override { body_(); }
+  std::function<void()> body_;
+};
+
+inline size_t frameBytes(size_t payload) { return 7 + Base64EncodedSize(4 + payload); }
+
+// One direction of a payload: one frame, or slices of 128 bytes each
+// acknowledged by the other end before the next (the last acknowledgement
+// overlaps what follows).
+inline double payloadMs(const sim::VirtualUnit& unit, size_t payload) {
+  if (payload <= 128) return unit.frameTimeMs(frameBytes(payload));
+  const size_t slices = (payload + 127) / 128;
+  double ms = 0;
+  for (size_t i = 0; i < slices; ++i) {
+    ms += unit.frameTimeMs(frameBytes(4 + std::min<size_t>(128, payload - i * 128)));
+    if (i + 1 < slices) ms += unit.frameTimeMs(frameBytes(4));
+  }
+  return ms;
+}
+
+// A request and its answer (payload sizes with their 2-byte codes): nothing
+// of the protocol lets two of these frames travel at once.
+inline double exchangeMs(const sim::VirtualUnit& unit, size_t request, size_t answer) {
+  return payloadMs(unit, request) + payloadMs(unit, answer);
+}
+
+}  // namespace corvantide::bench
