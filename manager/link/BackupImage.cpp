@@ -67,15 +67,16 @@ bool BackupImage::isMultiBankComplete(int index) const {
          m.countFilled() == kSlotCount;
 }
 
-void BackupImage::readBackupFile(const std::string& path) {
+bool BackupImage::readBackupFile(const std::string& path) {
   path_ = path;
   juce::MemoryBlock bytes;
-  if (readWholeFile(juce::File(path), bytes)) readBackupBytes(bytes.getData(), bytes.getSize());
+  return readWholeFile(juce::File(path), bytes) && readBackupBytes(bytes.getData(), bytes.getSize());
 }
 
-void BackupImage::readBackupBytes(const void* data, size_t size) {
+bool BackupImage::readBackupBytes(const void* data, size_t size) {
   juce::MemoryInputStream stream(data, size, false);
   juce::ZipFile archive(stream);
+  if (archive.getNumEntries() == 0) return false;
   for (int b = 0; b < kBackupSingleBanks; ++b) readSingleBankEntries(archive, bank(b), singleFolder(b));
   for (int m = 0; m < kBackupMultiBanks; ++m) readMultiBankEntries(archive, multiBank(m), multiFolder(m));
   std::vector<uint16_t> favourites;
@@ -86,6 +87,7 @@ void BackupImage::readBackupBytes(const void* data, size_t size) {
     if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table))
       tunings_.store(index, table.data(), static_cast<int>(table.size()));
   }
+  return true;
 }
 
 bool BackupImage::writeBackupFile() const {

@@ -49,10 +49,11 @@ class BackupImage {
   // Empties every bank and the favourites; the tuning tables and the path stay.
   void clear();
   // Makes the path the current backup path and reads the archive there into
-  // the image; anything that is not a readable archive reads nothing.
-  void readBackupFile(const std::string& path);
+  // the image; anything that is not a readable archive reads nothing. True
+  // when the path held an archive with entries.
+  bool readBackupFile(const std::string& path);
   // The same from bytes in memory.
-  void readBackupBytes(const void* data, size_t size);
+  bool readBackupBytes(const void* data, size_t size);
   // Writes the image to the current path; false when it could not.
   bool writeBackupFile() const;
   // The archive that writeBackupFile writes.

@@ -41,7 +41,10 @@ bool BackupRestore::restoreUnit(int edition) {
                                                    "Backup Name:", backupMask(edition), env_.backupFolder});
   if (path.empty() || !dialogs_.confirm(BackupWarning{})) return false;
   image_.clear();
-  image_.readBackupFile(path);
+  if (!image_.readBackupFile(path)) {
+    if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);
+    return false;
+  }
   postRestore();
   return true;
 }

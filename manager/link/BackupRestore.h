@@ -15,6 +15,9 @@ class MsgProc;
 class BackupImage;
 
 inline constexpr const char* kNotConnectedText = "Please connnect to Corvantide first.";
+// A restore from a file that holds no backup would only clear the unit's
+// favourites; it is refused.
+inline constexpr const char* kNotABackupText = "Restore failed, the file is not a backup.";
 
 struct BackupFileChoice {
   juce::String title;

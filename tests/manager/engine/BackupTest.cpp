@@ -179,6 +179,15 @@ TEST_F(Backups, NoChangesNothingAndNoUnitIsRefused) {
   EXPECT_FALSE(juce::File(dialogs.path).exists());
 }
 
+TEST_F(Backups, AFileThatIsNoBackupIsNotRestored) {
+  connect(UnitEdition::Fullsize);
+  dialogs.path = path("notes.corvabackup");
+  juce::File(dialogs.path).replaceWithText("not an archive");
+  EXPECT_FALSE(backup.restoreUnit(1));
+  EXPECT_TRUE(engine.idle()) << "the unit's favourites are not cleared";
+  EXPECT_EQ(status, juce::StringArray({kNotABackupText}));
+}
+
 TEST_F(Backups, OverwritingABackupStartsFromItsContent) {
   connect(UnitEdition::Fullsize);
   dialogs.path = path("unit.corvabackup");

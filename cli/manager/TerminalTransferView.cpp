@@ -1,0 +1,86 @@
+#include "cli/manager/TerminalTransferView.h"
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+#include <string>
+
+namespace corvantide::cli {
+namespace {
+
+constexpr int kBarWidth = 24;
+
+std::atomic<bool> interruptFlag{false};
+void (*previousHandler)(int) = SIG_DFL;
+
+extern "C" void onInterrupt(int) { interruptFlag = true; }
+
+std::string oneLine(const juce::String& text) {
+  return text.replace("\r\n", " ").replace("\n", " ").toStdString();
+}
+
+}  // namespace
+
+TerminalTransferView::TerminalTransferView(std::ostream& err, bool interactive)
+    : err_(err), interactive_(interactive) {}
+
+void TerminalTransferView::open(const TransferLayout& layout) {
+  open_ = true;
+  cancelVisible_ = true;
+  title_ = layout.title;
+  text_ = {};
+  progress_ = 0;
+}
+
+void TerminalTransferView::setText(const juce::String& text) {
+  if (text == text_) return;
+  text_ = text;
+  if (interactive_)
+    draw();
+  else
+    err_ << title_ << " " << oneLine(text_) << "\n";
+}
+
+void TerminalTransferView::setProgress(double value, uint32_t) {
+  progress_ = value;
+  ++spin_;
+  if (interactive_) draw();
+}
+
+void TerminalTransferView::setCancelVisible(bool visible) { cancelVisible_ = visible; }
+
+void TerminalTransferView::close() {
+  if (!open_) return;
+  open_ = false;
+  if (interactive_) err_ << "\n";
+  err_.flush();
+}
+
+void TerminalTransferView::draw() {
+  std::string bar(kBarWidth, ' ');
+  if (progress_ > 1.0) {
+    // Nothing to count: a block that moves back and forth.
+    const int span = kBarWidth - 3;
+    const int at = spin_ % (2 * span);
+    bar.replace(static_cast<size_t>(at < span ? at : 2 * span - at), 3, "<=>");
+  } else {
+    bar.replace(0, static_cast<size_t>(progress_ * kBarWidth + 0.5), static_cast<size_t>(progress_ * kBarWidth + 0.5), '#');
+  }
+  std::string line = "[" + bar + "] " + oneLine(text_);
+  if (cancelVisible_) line += "  (Ctrl+C cancels)";
+  const size_t width = line.size();
+  if (width < lastWidth_) line.append(lastWidth_ - width, ' ');
+  lastWidth_ = width;
+  err_ << "\r" << line << std::flush;
+}
+
+InterruptCatcher::InterruptCatcher() {
+  interruptFlag = false;
+  previousHandler = std::signal(SIGINT, onInterrupt);
+}
+
+InterruptCatcher::~InterruptCatcher() { std::signal(SIGINT, previousHandler); }
+
+bool InterruptCatcher::takeInterrupt() { return interruptFlag.exchange(false); }
+
+}  // namespace corvantide::cli
