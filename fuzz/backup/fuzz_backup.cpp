@@ -12,9 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvantide;
   // The image is large; keep one for the whole run, as the program does.
   static auto* image = new BackupImage();
-  image->clear();
-  for (int t = 0; t < TuningStore::kTables; ++t) image->tunings().store(t, nullptr, 0);
-  image->readBackupBytes(data, size);
+  // Emptying megabytes of banks is the slow part: only after a read that
+  // found an archive.
+  static bool dirty = false;
+  if (dirty) {
+    image->clear();
+    for (int t = 0; t < TuningStore::kTables; ++t) image->tunings().store(t, nullptr, 0);
+  }
+  dirty = image->readBackupBytes(data, size);
+  if (!dirty) return 0;
   const auto rebuilt = image->archiveBytes();
   image->readBackupBytes(rebuilt.getData(), rebuilt.getSize());
   return 0;
