@@ -78,7 +78,8 @@ void BM_BackupGrande(benchmark::State& state) {
       bench::Every engineTimer(100, [&] { engine.tick(); });
       const double start = juce::Time::getMillisecondCounterHiRes();
       backup.backupUnit(kGrandeEdition);
-      while (!engine.idle() && !queue.errorLatched()) juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+      while (!engine.idle() && !queue.errorLatched())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
       const double ms = juce::Time::getMillisecondCounterHiRes() - start;
       state.SetIterationTime(ms / 1000);
       state.counters["backup_ms"] = ms;

@@ -21,7 +21,9 @@ class Every : private juce::Timer {
   std::function<void()> body_;
 };
 
-inline size_t frameBytes(size_t payload) { return 7 + Base64EncodedSize(4 + payload); }
+inline size_t frameBytes(size_t payload) {
+  return 7 + Base64EncodedSize(4 + payload);
+}
 
 // One direction of a payload: one frame, or slices of 128 bytes each
 // acknowledged by the other end before the next (the last acknowledgement

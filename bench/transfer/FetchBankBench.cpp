@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include "bench/transfer/BenchSupport.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/link/MsgProc.h"
 #include "manager/link/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
-#include "bench/transfer/BenchSupport.h"
 
 namespace {
 

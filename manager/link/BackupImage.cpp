@@ -10,8 +10,12 @@ namespace {
 constexpr const char* kTuningFolder = "microtuning/";
 constexpr const char* kTimestampEntry = "timestamp";
 
-juce::String singleFolder(int bank) { return juce::String::charToString(static_cast<juce::juce_wchar>('A' + bank)) + "/"; }
-juce::String multiFolder(int bank) { return "M" + juce::String(bank + 1) + "/"; }
+juce::String singleFolder(int bank) {
+  return juce::String::charToString(static_cast<juce::juce_wchar>('A' + bank)) + "/";
+}
+juce::String multiFolder(int bank) {
+  return "M" + juce::String(bank + 1) + "/";
+}
 
 // "microtuning/" and two hexadecimal digits naming a table 0..31; -1 otherwise.
 int tuningIndex(const juce::String& name) {
@@ -25,7 +29,8 @@ int tuningIndex(const juce::String& name) {
 
 bool holdsAnything(const MultiCorvaDat& bank) {
   for (int s = 0; s < kSlotCount; ++s)
-    if (bank.upperBank().isPresent(s) || bank.lowerBank().isPresent(s) || bank.isRecordPresent(s)) return true;
+    if (bank.upperBank().isPresent(s) || bank.lowerBank().isPresent(s) || bank.isRecordPresent(s))
+      return true;
   return false;
 }
 
@@ -35,9 +40,13 @@ void addFolderEntry(juce::ZipFile::Builder& archive, const juce::String& folder)
 
 }  // namespace
 
-const char* backupExtension(int edition) { return edition == kGrandeEdition ? "corvagrdbackup" : "corvabackup"; }
+const char* backupExtension(int edition) {
+  return edition == kGrandeEdition ? "corvagrdbackup" : "corvabackup";
+}
 
-juce::String backupMask(int edition) { return juce::String("*.") + backupExtension(edition); }
+juce::String backupMask(int edition) {
+  return juce::String("*.") + backupExtension(edition);
+}
 
 BackupImage::BackupImage() {
   for (auto& b : banks_) b = std::make_unique<CorvaDat>();
@@ -109,8 +118,8 @@ juce::MemoryBlock BackupImage::archiveBytes() const {
   addFavouritesEntry(archive, favourites_.toVector());
   for (int t = 0; t < TuningStore::kTables; ++t)
     if (tunings_.length(t) > 0)
-      addArchiveEntry(archive, kTuningFolder + juce::String::toHexString(t).paddedLeft('0', 2), tunings_.data(t),
-                      static_cast<size_t>(tunings_.length(t)));
+      addArchiveEntry(archive, kTuningFolder + juce::String::toHexString(t).paddedLeft('0', 2),
+                      tunings_.data(t), static_cast<size_t>(tunings_.length(t)));
   const juce::String stamp = juce::Time::getCurrentTime().toISO8601(true);
   addArchiveEntry(archive, kTimestampEntry, stamp.toRawUTF8(), stamp.getNumBytesAsUTF8() + 1);
   return serialiseArchive(archive);

@@ -13,7 +13,8 @@ const SlotSelection kWholeBank = SlotSelection::range(0, kSlotCount);
 
 }  // namespace
 
-BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment)
+BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs,
+                             Environment environment)
     : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {}
 
 bool BackupRestore::backupUnit(int edition) {
@@ -21,9 +22,8 @@ bool BackupRestore::backupUnit(int edition) {
     if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
     return false;
   }
-  const auto path = dialogs_.chooseNewBackup(
-      {"Backup Unit", "Choose folder and name your new backup.", "New Backup Name:", backupMask(edition),
-       env_.backupFolder});
+  const auto path = dialogs_.chooseNewBackup({"Backup Unit", "Choose folder and name your new backup.",
+                                              "New Backup Name:", backupMask(edition), env_.backupFolder});
   if (path.empty()) return false;
   // An existing file's content survives where the unit does not overwrite it.
   image_.clear();
@@ -37,8 +37,9 @@ bool BackupRestore::restoreUnit(int edition) {
     if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
     return false;
   }
-  const auto path = dialogs_.chooseExistingBackup({"Restore Unit", "Choose the backup file to restore your unit.",
-                                                   "Backup Name:", backupMask(edition), env_.backupFolder});
+  const auto path =
+      dialogs_.chooseExistingBackup({"Restore Unit", "Choose the backup file to restore your unit.",
+                                     "Backup Name:", backupMask(edition), env_.backupFolder});
   if (path.empty() || !dialogs_.confirm(BackupWarning{})) return false;
   image_.clear();
   if (!image_.readBackupFile(path)) {
@@ -66,7 +67,8 @@ void BackupRestore::postRestore() {
   for (int b = 0; b < kBackupSingleBanks; ++b)
     if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, true, nullptr);
   for (int m = 0; m < kBackupMultiBanks; ++m)
-    if (image_.isMultiBankComplete(m)) engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
+    if (image_.isMultiBankComplete(m))
+      engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
   engine_.keepSilence();
   engine_.writeFavourites(image_.favourites());
   engine_.writeTunings(image_.tunings());

@@ -28,7 +28,8 @@ void TransferState::progressStep() {
 }
 
 void TransferState::stateLogic(int total, int patches, int burns, bool downloads) {
-  const bool cancelling = dialogOpen_ ? phase_ == TransferPhase::CancelRequested : phase_ != TransferPhase::Idle;
+  const bool cancelling =
+      dialogOpen_ ? phase_ == TransferPhase::CancelRequested : phase_ != TransferPhase::Idle;
   if (cancelling)
     cancelOrAbort(downloads);
   else
@@ -53,7 +54,8 @@ void TransferState::cancelOrAbort(bool downloads) {
                         [&queue, self] {
                           queue.ClearQueue();
                           juce::MessageManager::callAsync([self] {
-                            if (self != nullptr && self->callbacks_.onDisconnect) self->callbacks_.onDisconnect();
+                            if (self != nullptr && self->callbacks_.onDisconnect)
+                              self->callbacks_.onDisconnect();
                           });
                         },
                         [&queue, self] {
@@ -112,7 +114,8 @@ void TransferState::update(int patches, int burns, int total) {
   const int64_t perPatch = done > 0 ? (clock_() - startTime_) / done : 0;
   const bool known = capacity_ > 0;
   progress_ = known ? done_ / capacity_ : kIndeterminateProgress;
-  if (view_ != nullptr && dialogOpen_) view_->setProgress(progress_, known ? kProgressBackground : kProgressBusyBackground);
+  if (view_ != nullptr && dialogOpen_)
+    view_->setProgress(progress_, known ? kProgressBackground : kProgressBusyBackground);
 
   if (view_ != nullptr && dialogOpen_ && view_->isModal()) {
     if (capacity_ != done) {

@@ -35,7 +35,8 @@ class FakeDialogs : public BackupDialogs {
 Lines entryNames(const std::string& path) {
   juce::ZipFile archive{juce::File(path)};
   Lines names;
-  for (int i = 0; i < archive.getNumEntries(); ++i) names.push_back(archive.getEntry(i)->filename.toStdString());
+  for (int i = 0; i < archive.getNumEntries(); ++i)
+    names.push_back(archive.getEntry(i)->filename.toStdString());
   return names;
 }
 
@@ -73,8 +74,11 @@ class Backups : public testing::UnitFixture {
   BackupImage image;
   FakeDialogs dialogs;
   bool connected = true;
-  BackupRestore backup{engine, image, dialogs,
-                       {[this] { return connected; }, [this](const juce::String& t) { status.add(t); }, folder}};
+  BackupRestore backup{
+      engine,
+      image,
+      dialogs,
+      {[this] { return connected; }, [this](const juce::String& t) { status.add(t); }, folder}};
 };
 
 class WholeUnit : public Backups, public ::testing::WithParamInterface<UnitEdition> {};
@@ -101,7 +105,8 @@ TEST_P(WholeUnit, BackUpChangeRestoreGivesBackEveryByte) {
 
   change(changeEverything);
   ASSERT_TRUE(backup.restoreUnit(edition));
-  EXPECT_EQ(dialogs.warnings.back(), "WARNING! This will replace ALL banks on the Corvantide, proceed? YES/NO");
+  EXPECT_EQ(dialogs.warnings.back(),
+            "WARNING! This will replace ALL banks on the Corvantide, proceed? YES/NO");
   run();
   const auto after = memory();
   EXPECT_EQ(after.patches, before.patches);
@@ -114,7 +119,9 @@ TEST_P(WholeUnit, BackUpChangeRestoreGivesBackEveryByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WholeUnit, ::testing::Values(UnitEdition::Fullsize, UnitEdition::Grande),
-                         [](const ::testing::TestParamInfo<UnitEdition>& p) { return p.param == UnitEdition::Grande ? "Grande" : "Fullsize"; });
+                         [](const ::testing::TestParamInfo<UnitEdition>& p) {
+                           return p.param == UnitEdition::Grande ? "Grande" : "Fullsize";
+                         });
 
 TEST_F(Backups, TheTimestampIsIsoTextWithAZeroByte) {
   connect(UnitEdition::Fullsize);
@@ -122,7 +129,8 @@ TEST_F(Backups, TheTimestampIsIsoTextWithAZeroByte) {
   backup.backupUnit(1);
   run();
   juce::ZipFile archive{juce::File(dialogs.path)};
-  std::unique_ptr<juce::InputStream> in(archive.createStreamForEntry(archive.getIndexOfFileName("timestamp")));
+  std::unique_ptr<juce::InputStream> in(
+      archive.createStreamForEntry(archive.getIndexOfFileName("timestamp")));
   ASSERT_NE(in, nullptr);
   juce::MemoryBlock stamp;
   in->readIntoMemoryBlock(stamp);
@@ -161,7 +169,8 @@ TEST_F(Backups, RestoringWithoutTuningTablesStillSendsFavouritesBurnAndLeave) {
   restoring.restoreUnit(1);
   const auto requests = testing::listText(engine.pendingList());
   EXPECT_EQ(Lines(requests.end() - 4, requests.end()), (Lines{"24", "30 n16", "20", "26"}));
-  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.starts_with("38"); }), 0);
+  EXPECT_EQ(
+      std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.starts_with("38"); }), 0);
 }
 
 TEST_F(Backups, NoChangesNothingAndNoUnitIsRefused) {

@@ -18,7 +18,8 @@ struct Count {
 
 // "(d out of c patches transferred)\r\ns seconds left..."
 std::vector<Count> counts(const std::vector<std::string>& texts) {
-  static const std::regex pattern(R"(\((\d+) out of (\d+) patches transferred\)\r\n(\d+) seconds left\.\.\.)");
+  static const std::regex pattern(
+      R"(\((\d+) out of (\d+) patches transferred\)\r\n(\d+) seconds left\.\.\.)");
   std::vector<Count> out;
   std::smatch m;
   for (const auto& t : texts)
