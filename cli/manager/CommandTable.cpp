@@ -2,12 +2,14 @@
 
 #include "cli/manager/BankCommands.h"
 #include "cli/manager/ManagerCli.h"
+#include "cli/manager/PortsCommand.h"
 
 namespace corvantide::cli {
 
 const std::vector<CommandGroup>& commandGroups() {
   static const std::vector<CommandGroup> groups = {
       {"bank", kBankUsage, runBankCommand},
+      {"ports", kPortsUsage, runPortsCommand},
   };
   return groups;
 }

@@ -2,6 +2,10 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#if JUCE_LINUX
+#include <alsa/asoundlib.h>
+#endif
+
 namespace corvantide {
 namespace {
 
@@ -42,7 +46,19 @@ class JuceOutput : public MidiOutputPort {
   std::unique_ptr<juce::MidiOutput> port_;
 };
 
+#if JUCE_LINUX
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
+
+JuceMidiPorts::JuceMidiPorts() {
+#if JUCE_LINUX
+  // A machine without a sequencer simply has no ports; ALSA would say so on
+  // stderr at every look at the device lists.
+  snd_lib_error_set_handler(quietAlsa);
+#endif
+}
 
 std::vector<std::string> JuceMidiPorts::inputNames() { return namesOf(juce::MidiInput::getAvailableDevices()); }
 

@@ -6,6 +6,7 @@ namespace corvantide {
 
 class JuceMidiPorts : public MidiPortProvider {
  public:
+  JuceMidiPorts();
   std::vector<std::string> inputNames() override;
   std::vector<std::string> outputNames() override;
   std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
