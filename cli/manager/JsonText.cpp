@@ -36,3 +36,13 @@ std::string jsonStringArray(const juce::StringArray& names) {
 }
 
 }  // namespace corvantide::cli
+
+namespace corvantide::cli {
+
+std::string jsonStringArray(const std::vector<std::string>& names) {
+  std::string out = "[";
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + jsonString(names[i]);
+  return out + "]";
+}
+
+}  // namespace corvantide::cli

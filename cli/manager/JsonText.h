@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <vector>
 
 namespace corvantide::cli {
 
@@ -12,5 +13,6 @@ std::string jsonString(const std::string& bytes);
 // The same for a name as the link read it (one character per byte).
 std::string jsonString(const juce::String& latin1);
 std::string jsonStringArray(const juce::StringArray& names);
+std::string jsonStringArray(const std::vector<std::string>& names);
 
 }  // namespace corvantide::cli

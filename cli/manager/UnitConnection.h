@@ -57,6 +57,8 @@ class UnitConnection : private device_callback, private CorvaInfoWrapper {
   bool waitFor(const std::function<bool()>& done);
 
   MidiDeviceBase& device() { return *device_; }
+  // The simulated unit behind --virtual (none for real ports).
+  sim::VirtualUnit* virtualUnit() { return virtualUnit_.get(); }
   int edition() const { return edition_; }
   int firmwareVersion() const { return version_; }
   const juce::StringArray& bankNames() const { return bankNames_; }
