@@ -53,6 +53,7 @@ UnitConnection::~UnitConnection() {
   // The connection goes before the simulated unit it talks to; the unit
   // saves its state folder as it goes.
   watch_.reset();
+  engineLink_.reset();
   device_.reset();
   virtualPorts_.reset();
   virtualUnit_.reset();
@@ -77,6 +78,7 @@ bool UnitConnection::connect(const ConnectionOptions& options) {
   auto& queue = SysExMessageQueue::instance();
   device_ = std::make_unique<MidiDeviceBase>(ports_, queue, static_cast<device_callback*>(this));
   device_->setStatusMessage([this](const juce::String& text) { io_.err << text << "\n"; });
+  engineLink_ = std::make_unique<TransferEngineLink>(*device_, engine());
   watch_ = std::make_unique<DeviceChangeWatch>(ports_, [this] { device_->checkAfterDeviceChange(); });
   watch_->start();
 
@@ -121,6 +123,14 @@ bool UnitConnection::openByName(const std::string& name) {
 bool UnitConnection::waitFor(const std::function<bool()>& done) {
   while (!lost_ && !done()) pump(5);
   return !lost_;
+}
+
+MsgProc& UnitConnection::engine() { return MsgProc::instance(); }
+
+UnitRequests& UnitConnection::requests() { return engine(); }
+
+bool UnitConnection::waitUntilIdle() {
+  return waitFor([this] { return engine().idle(); });
 }
 
 void UnitConnection::pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }

@@ -21,6 +21,8 @@
 #include "manager/link/CorvaInfoWrapper.h"
 #include "manager/link/DeviceChangeWatch.h"
 #include "manager/link/MidiDeviceBase.h"
+#include "manager/link/MsgProc.h"
+#include "manager/link/TransferEngineLink.h"
 #include "manager/midi/JuceMidiPorts.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 
@@ -55,6 +57,12 @@ class UnitConnection : private device_callback, private CorvaInfoWrapper {
   bool connect(const ConnectionOptions& options);
   // Runs the message loop until done() holds; false when the unit is lost.
   bool waitFor(const std::function<bool()>& done);
+  // The transfer engine, for BankDatManager and the backup's sequences.
+  MsgProc& engine();
+  UnitRequests& requests();
+  // Runs the message loop until the engine has nothing left to send or to
+  // wait for; false when the unit is lost.
+  bool waitUntilIdle();
 
   MidiDeviceBase& device() { return *device_; }
   // The simulated unit behind --virtual (none for real ports).
@@ -78,6 +86,7 @@ class UnitConnection : private device_callback, private CorvaInfoWrapper {
   std::unique_ptr<sim::VirtualMidiPorts> virtualPorts_;
   CombinedMidiPorts ports_{{&systemPorts_}};
   std::unique_ptr<MidiDeviceBase> device_;
+  std::unique_ptr<TransferEngineLink> engineLink_;
   std::unique_ptr<DeviceChangeWatch> watch_;
   bool lost_ = false;
   bool haveBankList_ = false;

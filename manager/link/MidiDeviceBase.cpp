@@ -207,6 +207,7 @@ void MidiDeviceBase::requestUnitInfo() {
 }
 
 void MidiDeviceBase::hardwareVersionFallback() {
+  if (hardwareVersionDropped_) hardwareVersionDropped_();
   if (!isConnected()) {
     plainDisconnect();
     return;

@@ -83,6 +83,9 @@ class MidiDeviceBase {
   void setStatusMessage(std::function<void(const juce::String&)> show) { showStatus_ = std::move(show); }
   // Closes the transfer progress dialog with the abort state.
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
+  // The queue dropped an unanswered hardware-version request; the transfer
+  // engine drops its copy here.
+  void setHardwareVersionDropped(std::function<void()> dropped) { hardwareVersionDropped_ = std::move(dropped); }
   // The remembered device name (the settings file keeps it); changed is told
   // every new name.
   void setRememberedDeviceName(std::string name) { rememberedName_ = std::move(name); }
@@ -142,6 +145,7 @@ class MidiDeviceBase {
   RequestPoster poster_;
   std::function<void(const juce::String&)> showStatus_;
   std::function<void()> progressAbort_;
+  std::function<void()> hardwareVersionDropped_;
   std::function<void(const std::string&)> rememberedNameChanged_;
   std::string rememberedName_;
 
