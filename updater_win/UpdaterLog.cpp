@@ -20,13 +20,14 @@ bool CanAppend(const fs::path& path) {
 
 }  // namespace
 
-UpdaterLog::UpdaterLog(fs::path folder, fs::path fallbackFolder)
-    : m_folder(std::move(folder)), m_fallbackFolder(std::move(fallbackFolder)) {}
+UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder)
+    : m_file(std::move(file)), m_fallbackFolder(std::move(fallbackFolder)) {}
 
 void UpdaterLog::choosePath() {
   m_chosen = true;
-  fs::path path = m_folder / kFileName;
+  fs::path path = m_file;
   if (!CanAppend(path)) {
+    if (m_fallbackFolder.empty()) return;
     std::error_code ignored;
     fs::create_directories(m_fallbackFolder, ignored);
     path = m_fallbackFolder / kFileName;
@@ -75,7 +76,7 @@ fs::path UserStateFolder() {
 }
 
 void AppendToLog(const std::string& text) {
-  static UpdaterLog log(ProgramFolder(), UserStateFolder());
+  static UpdaterLog log(ProgramFolder() / UpdaterLog::kFileName, UserStateFolder());
   log.append(text);
 }
 

@@ -16,7 +16,9 @@ class UpdaterLog {
   static constexpr const char* kFileName = "PC_R8.log";
   static constexpr std::uintmax_t kSizeLimit = 1048576;
 
-  UpdaterLog(std::filesystem::path folder, std::filesystem::path fallbackFolder);
+  // Entries go to file; when it cannot be written, to kFileName in
+  // fallbackFolder (created when missing), if one is given.
+  explicit UpdaterLog(std::filesystem::path file, std::filesystem::path fallbackFolder = {});
 
   void append(const std::string& text);
 
@@ -28,7 +30,7 @@ class UpdaterLog {
   void choosePath();
 
   mutable std::mutex m_mutex;
-  std::filesystem::path m_folder;
+  std::filesystem::path m_file;
   std::filesystem::path m_fallbackFolder;
   bool m_chosen = false;
   std::filesystem::path m_path;

@@ -33,7 +33,7 @@ class UpdaterLogTest : public ::testing::Test {
 };
 
 TEST_F(UpdaterLogTest, EntriesFollowEachOtherUnchanged) {
-  UpdaterLog log(dir / "program", dir / "state");
+  UpdaterLog log(logFile(), dir / "state");
   log.append("2026/03/04 05:06:07 Open USB success.");
   log.append("2026/03/04 05:06:07 Target ver =2");
   EXPECT_EQ(log.path(), logFile());
@@ -45,7 +45,7 @@ class SizeRule : public UpdaterLogTest, public ::testing::WithParamInterface<std
 TEST_P(SizeRule, AFileAbove1MiBIsDeletedAtTheFirstEntryOnly) {
   const auto [size, deleted] = GetParam();
   std::ofstream(logFile(), std::ios::binary) << std::string(size, 'x');
-  UpdaterLog log(dir / "program", dir / "state");
+  UpdaterLog log(logFile(), dir / "state");
   log.append("a");
   EXPECT_EQ(fs::file_size(logFile()), deleted ? 1 : size + 1);
   // Grown past the limit within this process: kept.
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeRule,
 TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
   // A file where the folder should be cannot hold the log, whoever runs the test.
   std::ofstream(dir / "installed") << "";
-  UpdaterLog log(dir / "installed", dir / "state" / "corvantide");
+  UpdaterLog log(dir / "installed" / UpdaterLog::kFileName, dir / "state" / "corvantide");
   log.append("kept");
   EXPECT_EQ(log.path(), dir / "state" / "corvantide" / UpdaterLog::kFileName);
   EXPECT_EQ(Slurp(log.path()), "kept");
@@ -71,7 +71,7 @@ TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
 
 TEST_F(UpdaterLogTest, NothingWritableDropsTheText) {
   std::ofstream(dir / "blocked") << "";
-  UpdaterLog log(dir / "blocked", dir / "blocked" / "state");
+  UpdaterLog log(dir / "blocked" / UpdaterLog::kFileName, dir / "blocked" / "state");
   log.append("lost");
   EXPECT_TRUE(log.path().empty());
 }
