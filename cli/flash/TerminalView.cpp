@@ -82,7 +82,7 @@ void TerminalView::setCounter(const std::string& text) {
 
 void TerminalView::drawBar() {
   if (m_counter.empty() || (m_percent == m_drawnPercent && m_counter == m_drawnCounter)) return;
-  const bool newComponent = m_counter != m_drawnCounter;
+  if (m_liveBar && m_counter != m_drawnCounter) endBarLine();
   m_drawnPercent = m_percent;
   m_drawnCounter = m_counter;
   const int percent = m_percent < 0 ? 0 : m_percent > 100 ? 100 : m_percent;
@@ -90,7 +90,6 @@ void TerminalView::drawBar() {
     if (percent == 100) m_out << "[" << m_counter << "] 100%\n" << std::flush;
     return;
   }
-  if (newComponent) endBarLine();
   const int filled = percent * kBarWidth / 100;
   m_out << "\r[" << m_counter << "] [" << std::string(static_cast<size_t>(filled), '#')
         << std::string(static_cast<size_t>(kBarWidth - filled), '.') << "] " << percent << "%" << std::flush;
