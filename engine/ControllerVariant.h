@@ -9,9 +9,9 @@
 namespace corvantide {
 
 struct VariantMatch {
-  bool applies = false;     // the target is a controller (1, 2, 4 or 5)
-  std::string_view found;   // "Sub board is GD32F.", "keyboard is STM32F.", ...
-  bool matches = false;     // the component is meant for the variant found
+  bool applies = false;    // the target is a controller (1, 2, 4 or 5)
+  std::string_view found;  // "Sub board is GD32F.", "keyboard is STM32F.", ...
+  bool matches = false;    // the component is meant for the variant found
   // Whether the package also holds the component for the variant found; a
   // mismatching component is then passed over as a success.
   bool packageHasFound = false;

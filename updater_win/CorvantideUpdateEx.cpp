@@ -1,5 +1,6 @@
 #include "updater_win/CorvantideUpdateEx.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,8 +126,9 @@ StartOutcome CorvantideUpdateEx::onStartUpdate() {
     callbacks.postResult = [this](int wParam) { m_view.postMessage(WM_UPDATE_RESULT, wParam); };
     callbacks.componentStarted = [this](int index, int) { m_componentIndex = index; };
     const WorkerSetup setup{m_services.links, EngineProfile::Windows, kComponentTable, m_services.clock};
-    UpdateWorker(m_package.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
-                 callbacks, setup);
+    UpdateWorker(
+        m_package.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
+        callbacks, setup);
     m_running = false;
   });
   return StartOutcome::Started;

@@ -74,7 +74,9 @@ class CorvantideUpdateEx {
  private:
   // Checks the unit's edition against the package's; Started means go on.
   StartOutcome checkUnit();
-  void message(const std::string& text, bool errorColour = false) { m_view.ShowMessageBox(text, errorColour, false); }
+  void message(const std::string& text, bool errorColour = false) {
+    m_view.ShowMessageBox(text, errorColour, false);
+  }
 
   UpdateWindowView& m_view;
   Services m_services;

@@ -16,7 +16,7 @@ namespace corvantide {
 struct OpenFileDialog {
   std::string title;
   std::vector<std::pair<std::string, std::string>> filters;  // (description, pattern)
-  bool mustExist = true;  // the file and its folder
+  bool mustExist = true;                                     // the file and its folder
   int maxPath = 260;
 };
 

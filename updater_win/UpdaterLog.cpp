@@ -69,7 +69,8 @@ fs::path UserStateFolder() {
   const char* local = std::getenv("LOCALAPPDATA");
   return fs::path(local ? local : ".") / "Corvantide";
 #else
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) return fs::path(state) / "corvantide";
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+    return fs::path(state) / "corvantide";
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : ".") / ".local" / "state" / "corvantide";
 #endif

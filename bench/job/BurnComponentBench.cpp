@@ -60,7 +60,8 @@ void BM_BurnComponent32MiB(benchmark::State& state) {
   }
   if (!ok) state.SkipWithError("the component was not written");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kComponentSize));
-  state.counters["draws_per_run"] = benchmark::Counter(static_cast<double>(view.draws), benchmark::Counter::kAvgIterations);
+  state.counters["draws_per_run"] =
+      benchmark::Counter(static_cast<double>(view.draws), benchmark::Counter::kAvgIterations);
   state.counters["reports_per_run"] =
       benchmark::Counter(static_cast<double>(view.reports), benchmark::Counter::kAvgIterations);
 }
@@ -77,7 +78,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
       medianRunNs = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-      if (const auto it = run.counters.find("draws_per_run"); it != run.counters.end()) draws = it->second.value;
+      if (const auto it = run.counters.find("draws_per_run"); it != run.counters.end())
+        draws = it->second.value;
       if (const auto it = run.counters.find("reports_per_run"); it != run.counters.end())
         reports = it->second.value;
     }
@@ -104,10 +106,12 @@ int main(int argc, char** argv) {
   const double usbThroughput = 502.0 / (kRoundTripNs * 1e-9);
   std::printf(
       "32 MiB main-board component, %lld packets of 502 bytes\n"
-      "median host+simulator cost per packet: %.0f ns = %.3f %% of a 125 us round trip (goal under 1 %%: %s)\n"
+      "median host+simulator cost per packet: %.0f ns = %.3f %% of a 125 us round trip (goal under 1 %%: "
+      "%s)\n"
       "throughput: %.1f MB/s = %.0f x the %.2f MB/s that one 125 us round trip per packet allows\n"
       "progress: %.0f reports per run, %.0f drawn by a coalescing view\n",
-      static_cast<long long>(kPackets), perPacketNs, fraction * 100.0, fraction < kGoalFraction ? "met" : "missed",
-      throughput / 1e6, throughput / usbThroughput, usbThroughput / 1e6, reporter.reports, reporter.draws);
+      static_cast<long long>(kPackets), perPacketNs, fraction * 100.0,
+      fraction < kGoalFraction ? "met" : "missed", throughput / 1e6, throughput / usbThroughput,
+      usbThroughput / 1e6, reporter.reports, reporter.draws);
   return fraction < kGoalFraction ? 0 : 2;
 }

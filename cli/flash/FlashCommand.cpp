@@ -79,7 +79,7 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
     unit = std::make_unique<sim::UpdateModeUnit>(options);
   }
 
-  const PromptPolicy policy = yes ? PromptPolicy::Continue
+  const PromptPolicy policy = yes                      ? PromptPolicy::Continue
                               : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
                                                        : PromptPolicy::Exit;
   TerminalView view(out, err, std::cin, positionals[0], policy, ::isatty(STDOUT_FILENO) != 0);
@@ -89,8 +89,9 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
   CorvantideUpdateEx::Services services;
   const Alert linkMessage = [&view](const std::string& text) { view.ShowMessageBox(text, false, false); };
   services.links = unit ? sim::SimulatedLinkFactory(*unit) : makeUsbLinks(linkMessage);
-  services.log = log ? std::function<void(const std::string&)>([&log](const std::string& text) { log->append(text); })
-                     : AppendToLog;
+  services.log =
+      log ? std::function<void(const std::string&)>([&log](const std::string& text) { log->append(text); })
+          : AppendToLog;
   services.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
   CorvantideUpdateEx window(view, services);
@@ -112,7 +113,7 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-constinit const Subcommand kFlashCommand{"flash", "write a package into the unit (or the simulated one)", kUsage,
-                                         runFlash};
+constinit const Subcommand kFlashCommand{"flash", "write a package into the unit (or the simulated one)",
+                                         kUsage, runFlash};
 
 }  // namespace corvantide::cli

@@ -42,16 +42,18 @@ void printText(const UnitScan& scan, std::ostream& out) {
     for (const LibusbUnit& unit : scan.libusb) out << "  " << UnitText(unit) << "\n";
   }
   out << "driver interface:";
-  if (scan.driver.empty()) out << " no units\n";
-  else out << "\n";
+  if (scan.driver.empty())
+    out << " no units\n";
+  else
+    out << "\n";
   for (const std::string& name : scan.driver) out << "  " << Printable(name) << "\n";
 }
 
 void printJson(const UnitScan& scan, std::ostream& out) {
   out << "{\"libusb\": {\"available\": " << (scan.libusbAvailable ? "true" : "false") << ", \"units\": [";
   for (size_t i = 0; i < scan.libusb.size(); ++i) {
-    out << (i ? ", " : "") << "{\"bus\": " << scan.libusb[i].bus << ", \"address\": " << scan.libusb[i].address
-        << "}";
+    out << (i ? ", " : "") << "{\"bus\": " << scan.libusb[i].bus
+        << ", \"address\": " << scan.libusb[i].address << "}";
   }
   out << "]}, \"driver\": {\"units\": [";
   for (size_t i = 0; i < scan.driver.size(); ++i) {
@@ -76,6 +78,7 @@ int runList(Arguments& args, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-constinit const Subcommand kListCommand{"list", "show the units in update mode on each USB path", kUsage, runList};
+constinit const Subcommand kListCommand{"list", "show the units in update mode on each USB path", kUsage,
+                                        runList};
 
 }  // namespace corvantide::cli

@@ -12,7 +12,12 @@ constexpr int kBarWidth = 40;
 
 TerminalView::TerminalView(std::ostream& out, std::ostream& err, std::istream& in, std::string packagePath,
                            PromptPolicy policy, bool liveBar)
-    : m_out(out), m_err(err), m_in(in), m_packagePath(std::move(packagePath)), m_policy(policy), m_liveBar(liveBar) {}
+    : m_out(out),
+      m_err(err),
+      m_in(in),
+      m_packagePath(std::move(packagePath)),
+      m_policy(policy),
+      m_liveBar(liveBar) {}
 
 void TerminalView::endBarLine() {
   if (!m_barOnLine) return;

@@ -19,7 +19,8 @@ UnitScan ScanForUnits() {
     for (ssize_t i = 0; i < count; ++i) {
       libusb_device_descriptor descriptor{};
       if (libusb_get_device_descriptor(devices[i], &descriptor) != 0) continue;
-      if (descriptor.idVendor != Cbulksub::kVendorId || descriptor.idProduct != Cbulksub::kProductId) continue;
+      if (descriptor.idVendor != Cbulksub::kVendorId || descriptor.idProduct != Cbulksub::kProductId)
+        continue;
       scan.libusb.push_back({libusb_get_bus_number(devices[i]), libusb_get_device_address(devices[i])});
     }
     if (count >= 0) libusb_free_device_list(devices, 1);

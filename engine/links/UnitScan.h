@@ -14,8 +14,8 @@ struct LibusbUnit {
 };
 
 struct UnitScan {
-  bool libusbAvailable = false;  // false: libusb could not be started
-  std::vector<LibusbUnit> libusb;  // bus order; the link opens the first
+  bool libusbAvailable = false;     // false: libusb could not be started
+  std::vector<LibusbUnit> libusb;   // bus order; the link opens the first
   std::vector<std::string> driver;  // display names; the link opens the first
 };
 

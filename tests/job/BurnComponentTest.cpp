@@ -24,8 +24,8 @@ class BurnComponentTest : public ::testing::Test {
   int burn(const Bytes& data, int target, uint32_t address = kMainAddress,
            EngineProfile profile = EngineProfile::Windows) {
     UpdateEngine engine(TapFactory(unit, tap), profile);
-    return BurnComponent(engine, address, data.data(), static_cast<int32_t>(data.size()), recorder.sink(), target,
-                         clock);
+    return BurnComponent(engine, address, data.data(), static_cast<int32_t>(data.size()), recorder.sink(),
+                         target, clock);
   }
   Bytes flashed(sim::FlashChip chip, uint32_t address, size_t size) const {
     return unit.flash(chip).read(address, size);
@@ -37,7 +37,8 @@ class BurnComponentTest : public ::testing::Test {
   JobClock clock = [] { return FixedTime(); };
 };
 
-class BurnComponentProfiles : public BurnComponentTest, public ::testing::WithParamInterface<EngineProfile> {};
+class BurnComponentProfiles : public BurnComponentTest,
+                              public ::testing::WithParamInterface<EngineProfile> {};
 
 TEST_P(BurnComponentProfiles, SuccessfulComponentReportsInOrderAndNumbersItsPackets) {
   const bool windows = GetParam() == EngineProfile::Windows;
@@ -45,12 +46,11 @@ TEST_P(BurnComponentProfiles, SuccessfulComponentReportsInOrderAndNumbersItsPack
   const Bytes data = Pattern(100);
   ASSERT_EQ(burn(data, kTargetMainBoard, kMainAddress, GetParam()), 0);
 
-  EXPECT_THAT(recorder.messages, ElementsAre(Message{4, "Target=0"}, Message{1, "0"},
-                                             Message{2, "Open USB success."}, Message{4, "Target ver =2"},
-                                             Message{4, "Handshake success. product is 1\n"},
-                                             Message{4, "Burn data to 0X40020000,file size 100."},
-                                             Message{1, "100"},
-                                             Message{2, "Write success ,use 1 seconds, speed 100B/s"}));
+  EXPECT_THAT(recorder.messages,
+              ElementsAre(Message{4, "Target=0"}, Message{1, "0"}, Message{2, "Open USB success."},
+                          Message{4, "Target ver =2"}, Message{4, "Handshake success. product is 1\n"},
+                          Message{4, "Burn data to 0X40020000,file size 100."}, Message{1, "100"},
+                          Message{2, "Write success ,use 1 seconds, speed 100B/s"}));
   for (size_t i = 0; i < recorder.stamps.size(); ++i) {
     const bool progress = recorder.messages[i].type == MSG_PROGRESS;
     EXPECT_EQ(recorder.stamps[i], windows && !progress ? "2026/03/04 05:06:07 " : "") << i;
@@ -68,8 +68,9 @@ TEST_P(BurnComponentProfiles, SuccessfulComponentReportsInOrderAndNumbersItsPack
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BurnComponentProfiles,
-                         ::testing::Values(EngineProfile::Windows, EngineProfile::MacOS),
-                         [](const auto& p) { return p.param == EngineProfile::Windows ? "Windows" : "MacOS"; });
+                         ::testing::Values(EngineProfile::Windows, EngineProfile::MacOS), [](const auto& p) {
+                           return p.param == EngineProfile::Windows ? "Windows" : "MacOS";
+                         });
 
 struct VariantRow {
   int target;
@@ -82,7 +83,8 @@ class VariantRows : public BurnComponentTest, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     BurnComponentTest::SetUp();
-    const auto variant = GetParam().unitHasGd32 ? sim::ControllerVariant::Gd32 : sim::ControllerVariant::Stm32;
+    const auto variant =
+        GetParam().unitHasGd32 ? sim::ControllerVariant::Gd32 : sim::ControllerVariant::Stm32;
     unit.options().subBoard = variant;
     unit.options().keyboard = variant;
   }
@@ -110,8 +112,8 @@ TEST_P(VariantRows, MatchingComponentGoesOnAfterTheNoteIsHidden) {
   if (row.passOver) {
     // Nothing in the package for the chip that is there: the note, a farewell, failure.
     EXPECT_EQ(result, 1);
-    EXPECT_THAT(reports, ElementsAre(Message{2, row.found}, Message{2, "Match error, pass."}, Message{1, "100"},
-                                     Message{5, "Match error, pass."}));
+    EXPECT_THAT(reports, ElementsAre(Message{2, row.found}, Message{2, "Match error, pass."},
+                                     Message{1, "100"}, Message{5, "Match error, pass."}));
     EXPECT_EQ(unit.counters().hellos, 0);
     EXPECT_EQ(unit.counters().byes, 1);
     EXPECT_TRUE(unit.flash(chip).empty());
@@ -123,19 +125,19 @@ TEST_P(VariantRows, MatchingComponentGoesOnAfterTheNoteIsHidden) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EightRows, VariantRows,
-    ::testing::Values(VariantRow{1, true, "Sub board is GD32F.", true},
-                      VariantRow{1, false, "Sub board is STM32F.", false},
-                      VariantRow{4, true, "Sub board is GD32F.", false},
-                      VariantRow{4, false, "Sub board is STM32F.", true},
-                      VariantRow{2, true, "keyboard is GD32F.", true},
-                      VariantRow{2, false, "keyboard is STM32F.", false},
-                      VariantRow{5, true, "keyboard is GD32F.", false},
-                      VariantRow{5, false, "keyboard is STM32F.", true}),
-    [](const auto& p) {
-      return "Target" + std::to_string(p.param.target) + (p.param.unitHasGd32 ? "OnGd32" : "OnStm32");
-    });
+INSTANTIATE_TEST_SUITE_P(EightRows, VariantRows,
+                         ::testing::Values(VariantRow{1, true, "Sub board is GD32F.", true},
+                                           VariantRow{1, false, "Sub board is STM32F.", false},
+                                           VariantRow{4, true, "Sub board is GD32F.", false},
+                                           VariantRow{4, false, "Sub board is STM32F.", true},
+                                           VariantRow{2, true, "keyboard is GD32F.", true},
+                                           VariantRow{2, false, "keyboard is STM32F.", false},
+                                           VariantRow{5, true, "keyboard is GD32F.", false},
+                                           VariantRow{5, false, "keyboard is STM32F.", true}),
+                         [](const auto& p) {
+                           return "Target" + std::to_string(p.param.target) +
+                                  (p.param.unitHasGd32 ? "OnGd32" : "OnStm32");
+                         });
 
 TEST_F(BurnComponentTest, MismatchIsPassedOverSilentlyWhenThePackageHoldsTheVariantFound) {
   unit.options().subBoard = sim::ControllerVariant::Gd32;
@@ -190,8 +192,7 @@ TEST_P(ChecksumBudget, EveryChecksumErrorIsReportedAndFiveResendsAreAllowed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, ChecksumBudget,
-                         ::testing::Values(ChecksumCase{5, 0}, ChecksumCase{6, 1}),
+INSTANTIATE_TEST_SUITE_P(Errors, ChecksumBudget, ::testing::Values(ChecksumCase{5, 0}, ChecksumCase{6, 1}),
                          [](const auto& p) { return std::to_string(p.param.errors) + "InARow"; });
 
 TEST_F(BurnComponentTest, AnAcceptedPacketRestoresTheBudget) {
@@ -228,7 +229,8 @@ TEST_P(ComponentFailures, EndTheComponentWithTheirMessages) {
   EXPECT_EQ(BurnComponent(engine, kMainAddress, data.data(), 2000, sink, kTargetMainBoard, clock), 1);
   EXPECT_EQ(recorder.texts(MSG_ERROR), GetParam().errors);
   EXPECT_EQ(unit.counters().byes, GetParam().farewell ? 1 : 0);
-  EXPECT_THAT(recorder.texts(MSG_INFO), ::testing::Not(::testing::Contains(::testing::HasSubstr("success ,"))));
+  EXPECT_THAT(recorder.texts(MSG_INFO),
+              ::testing::Not(::testing::Contains(::testing::HasSubstr("success ,"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(

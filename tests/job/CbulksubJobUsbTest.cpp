@@ -35,7 +35,8 @@ TEST(CbulksubJob, WholeComponentsThroughLibusbLandInTheUnitsFlash) {
   std::vector<std::string> alerts;
   UpdateEngine engine([&alerts] {
     std::vector<std::unique_ptr<BulkLink>> links;
-    links.push_back(std::make_unique<Cbulksub>([&alerts](const std::string& text) { alerts.push_back(text); }));
+    links.push_back(
+        std::make_unique<Cbulksub>([&alerts](const std::string& text) { alerts.push_back(text); }));
     return links;
   });
 

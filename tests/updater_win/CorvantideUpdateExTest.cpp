@@ -31,9 +31,8 @@ class UpdateWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SessionState::instance().reset();
-    dir = fs::temp_directory_path() /
-          ("update_window_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("update_window_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     window.initialise();
   }
@@ -108,7 +107,8 @@ TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) 
   EXPECT_FALSE(select((dir / "missing.dat").string()));
   EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
-  EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false}, kInvalid));
+  EXPECT_THAT(view.boxes,
+              ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false}, kInvalid));
 }
 
 TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
@@ -180,15 +180,16 @@ TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Fl
   ASSERT_TRUE(select(package("p.dat", 2, {{"stm32 code", sub}})));
   view.choiceAnswers.push_back(0);
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
-  EXPECT_THAT(view.boxes, ElementsAre(Box{"Please make sure the connected unit is Corvantide Compact.", false, true},
-                                      kFinished));
+  EXPECT_THAT(
+      view.boxes,
+      ElementsAre(Box{"Please make sure the connected unit is Corvantide Compact.", false, true}, kFinished));
   EXPECT_TRUE(SessionState::instance().unitWithoutIdentity);
   EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
 }
 
 TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
-  ASSERT_TRUE(select(package("three.dat", 1,
-                             {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
+  ASSERT_TRUE(select(package(
+      "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
   view.progress.clear();
   view.buttonEvents.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
@@ -260,10 +261,11 @@ TEST_P(CheckLinkFailures, EndTheCheckWithAnErrorBoxAndNoUpdate) {
   EXPECT_FALSE(window.updateRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, CheckLinkFailures,
-                         ::testing::Values(CheckLinkCase{"Read", 0, 2, "Update error. USB connect read error."},
-                                           CheckLinkCase{"Write", 2, 0, "Update error. USB connect write error."}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CheckLinkFailures,
+    ::testing::Values(CheckLinkCase{"Read", 0, 2, "Update error. USB connect read error."},
+                      CheckLinkCase{"Write", 2, 0, "Update error. USB connect write error."}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace corvantide::wintest

@@ -39,16 +39,26 @@ class RecordingView : public UpdateWindowView {
     dialogAnswers.pop_front();
     return answer;
   }
-  void setVersionLabel(const std::string& text) override { locked([&] { version = text; }); }
-  void setPath(const std::string& text) override { locked([&] { path = text; }); }
-  void setProgress(int percent) override { locked([&] { progress.push_back(percent); }); }
+  void setVersionLabel(const std::string& text) override {
+    locked([&] { version = text; });
+  }
+  void setPath(const std::string& text) override {
+    locked([&] { path = text; });
+  }
+  void setProgress(int percent) override {
+    locked([&] { progress.push_back(percent); });
+  }
   void setCounter(const std::string& text) override {
     locked([&] {
       if (counters.empty() || counters.back() != text) counters.push_back(text);
     });
   }
-  void showNote(std::string_view text) override { locked([&] { notes.push_back("show " + std::string(text)); }); }
-  void hideNote() override { locked([&] { notes.push_back("hide"); }); }
+  void showNote(std::string_view text) override {
+    locked([&] { notes.push_back("show " + std::string(text)); });
+  }
+  void hideNote() override {
+    locked([&] { notes.push_back("hide"); });
+  }
   void enableButton(WindowButton button, bool enabled) override {
     locked([&] {
       buttons[button] = enabled;

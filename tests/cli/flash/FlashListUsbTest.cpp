@@ -26,7 +26,8 @@ std::string RunCommand(const std::string& command, int& status) {
 TEST(FlashListUsb, ShowsUnitsUnderTheUnitsIdsInBusOrder) {
   if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   testing::UsbTestbed testbed;
-  const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; }, [](uint8_t*, int) { return 0; }};
+  const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
+                                     [](uint8_t*, int) { return 0; }};
   testbed.addDevice({}, idle);
   testing::EmulatedDeviceSpec other;
   other.productId = 0x1234;
@@ -35,7 +36,8 @@ TEST(FlashListUsb, ShowsUnitsUnderTheUnitsIdsInBusOrder) {
 
   int status = -1;
   EXPECT_EQ(RunCommand("'" CORVANTIDE_FLASH_EXE "' list --json", status),
-            "{\"libusb\": {\"available\": true, \"units\": [{\"bus\": 1, \"address\": 2}, {\"bus\": 1, \"address\": "
+            "{\"libusb\": {\"available\": true, \"units\": [{\"bus\": 1, \"address\": 2}, {\"bus\": 1, "
+            "\"address\": "
             "4}]}, \"driver\": {\"units\": []}}\n");
   EXPECT_EQ(status, 0);
   EXPECT_THAT(RunCommand("'" CORVANTIDE_FLASH_EXE "' list", status),

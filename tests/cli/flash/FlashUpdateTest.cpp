@@ -54,7 +54,9 @@ struct Case {
   bool yes = false;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 struct Outcome {
   int status = -1;
@@ -103,8 +105,8 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
       if (!c.written) continue;
       const ResolvedTarget target = ResolveTarget(c.name);
       char file[64];
-      std::snprintf(file, sizeof file, "%s-%08X.bin", sim::FlashChipName(sim::FlashChipForTarget(target.targetId)),
-                    target.flashAddress);
+      std::snprintf(file, sizeof file, "%s-%08X.bin",
+                    sim::FlashChipName(sim::FlashChipForTarget(target.targetId)), target.flashAddress);
       expected.insert(file);
       EXPECT_EQ(Slurp(dir / "flash" / file), Bytes(c.size, seed)) << c.name;
     }
@@ -119,8 +121,10 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
 TEST_P(FlashUpdate, RunsToItsOutcomeAndSuccessMeansTheFlashHoldsThePackage) {
   const Case& c = GetParam();
   const std::string package = writePackage(c.edition, c.components);
-  std::vector<std::string> args = {"flash", package, "--simulate", c.unit, "--dump-flash",
-                                   (dir / "flash").string(), "--log", (dir / "log").string()};
+  std::vector<std::string> args = {"flash",        package,
+                                   "--simulate",   c.unit,
+                                   "--dump-flash", (dir / "flash").string(),
+                                   "--log",        (dir / "log").string()};
   if (c.yes) args.push_back("--yes");
   const Outcome outcome = run(args);
   EXPECT_EQ(outcome.status, c.status) << outcome.out;
@@ -144,8 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Fullsize", "FS", 1, kMain, 0, {"[1/3] 100%", "[2/3] 100%", "[3/3] 100%"}},
         Case{"Compact", "CP", 2, kMain, 0, {}},
         Case{"Wanderer", "WD", 3, {{"R8 code", 3000}, {"R8_wd patch", 70000}, {"R8_wd system", 900}}, 0, {}},
-        Case{"GrandeWithSecondBoard", "GR", 4,
-             {{"R8 code", 9000}, {"R8_gr multi patch", 700}, {"R8_s code", 40000}, {"R8_s voice", 5000},
+        Case{"GrandeWithSecondBoard",
+             "GR",
+             4,
+             {{"R8 code", 9000},
+              {"R8_gr multi patch", 700},
+              {"R8_s code", 40000},
+              {"R8_s voice", 5000},
               {"Z-R8_s bootloader", 1000}},
              0,
              {"[5/5] 100%"}},
@@ -154,15 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ControllerVariants, FlashUpdate,
-    ::testing::Values(
-        Case{"Stm32SubBoard", "FS:sub=stm32", 1,
-             {{"stm32 code", 3000}, {"gd32 code", 2000, false}, {"R8 code", 1000}}, 0, {}},
-        Case{"Gd32SubBoard", "FS:sub=gd32", 1,
-             {{"stm32 code", 3000, false}, {"gd32 code", 2000}, {"R8 code", 1000}}, 0, {}},
-        Case{"Gd32Keyboard", "GR:kbd=gd32", 4, {{"stm32F030 code", 1500, false}, {"gd32F330 code", 1700}}, 0, {}},
-        Case{"Stm32KeyboardOnly", "CP:kbd=stm32", 2, {{"stm32F030 code", 81}}, 0, {}},
-        Case{"VariantMissing", "FS:sub=gd32", 1, {{"stm32 code", 3000, false}, {"R8 code", 100}}, 5,
-             {"Note: Sub board matched failed, pass."}}),
+    ::testing::Values(Case{"Stm32SubBoard",
+                           "FS:sub=stm32",
+                           1,
+                           {{"stm32 code", 3000}, {"gd32 code", 2000, false}, {"R8 code", 1000}},
+                           0,
+                           {}},
+                      Case{"Gd32SubBoard",
+                           "FS:sub=gd32",
+                           1,
+                           {{"stm32 code", 3000, false}, {"gd32 code", 2000}, {"R8 code", 1000}},
+                           0,
+                           {}},
+                      Case{"Gd32Keyboard",
+                           "GR:kbd=gd32",
+                           4,
+                           {{"stm32F030 code", 1500, false}, {"gd32F330 code", 1700}},
+                           0,
+                           {}},
+                      Case{"Stm32KeyboardOnly", "CP:kbd=stm32", 2, {{"stm32F030 code", 81}}, 0, {}},
+                      Case{"VariantMissing",
+                           "FS:sub=gd32",
+                           1,
+                           {{"stm32 code", 3000, false}, {"R8 code", 100}},
+                           5,
+                           {"Note: Sub board matched failed, pass."}}),
     [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,10 +196,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The check's first probe reply is lost; its second attempt succeeds.
         Case{"DroppedReply", "FS:drop=1", 1, kMain, 0, {}},
         Case{"CorruptedReplies", "FS:corrupt=2", 1, kMain, 0, {}},
-        Case{"CuredChecksumErrors", "FS:checksum-errors=2", 1, kMain, 0,
+        Case{"CuredChecksumErrors",
+             "FS:checksum-errors=2",
+             1,
+             kMain,
+             0,
              {"Update error. Checksum error.", kFinishedLine}},
-        Case{"ChecksumErrorsBeyondTheBudget", "FS:checksum-errors=6", 1, kMain, 4, {"Update error. Checksum error."}},
-        Case{"FlashWriteFails", "FS:flash-fail=100000", 1, kMain, 4, {"Update error. Failed to write flash."}},
+        Case{"ChecksumErrorsBeyondTheBudget",
+             "FS:checksum-errors=6",
+             1,
+             kMain,
+             4,
+             {"Update error. Checksum error."}},
+        Case{
+            "FlashWriteFails", "FS:flash-fail=100000", 1, kMain, 4, {"Update error. Failed to write flash."}},
         Case{"WrongStartEcho", "FS:wrong-start", 1, kMain, 5, {}},
         Case{"TotalMismatch", "FS:wrong-total", 1, kMain, 4, {"Update error. Total checksum error."}},
         Case{"Unplugged", "FS:unplug-after=20", 1, kMain, 4, {"Update error. No reply from the unit."}}),
@@ -182,12 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Identity, FlashUpdate,
-    ::testing::Values(
-        Case{"NoIdentityContinueWithYes", "none", 2, kMain, 0,
-             {"Please make sure the connected unit is Corvantide Compact. [Continue: --yes]"}, true},
-        Case{"NoIdentityExitWithoutTerminal", "none", 3, kMain, 3,
-             {"Please make sure the connected unit is Corvantide Wanderer. [Exit: no terminal to ask; --yes continues]"}},
-        Case{"Incompatible", "CP", 1, kMain, 3, {"Incompatible file! "}}),
+    ::testing::Values(Case{"NoIdentityContinueWithYes",
+                           "none",
+                           2,
+                           kMain,
+                           0,
+                           {"Please make sure the connected unit is Corvantide Compact. [Continue: --yes]"},
+                           true},
+                      Case{"NoIdentityExitWithoutTerminal",
+                           "none",
+                           3,
+                           kMain,
+                           3,
+                           {"Please make sure the connected unit is Corvantide Wanderer. [Exit: no terminal "
+                            "to ask; --yes continues]"}},
+                      Case{"Incompatible", "CP", 1, kMain, 3, {"Incompatible file! "}}),
     [](const auto& p) { return p.param.name; });
 
 class FlashCommand : public FlashUpdate {};
