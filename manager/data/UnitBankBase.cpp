@@ -11,9 +11,12 @@ namespace corvantide {
 void UnitBankBase::copyNamesFrom(const BankDatBase& source, int bankCode, int start,
                                  const SlotSelection& selection) {
   if (bankCode != bankIndex_) return;
+  // Read every name before writing one: the source may be this bank, with
+  // the copied block overlapping its own slots, as the unit's copy allows.
+  std::vector<std::string> names;
+  for (int s : selection.indices()) names.push_back(source.getName(s));
   int to = start;
-  for (int s : selection.indices()) {
-    const auto name = source.getName(s);
+  for (const auto& name : names) {
     if (isValidSlot(to) && !name.empty()) {
       const auto field = toNameField(name);
       std::memcpy(nameField(to), field.data(), field.size());

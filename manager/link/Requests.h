@@ -1,26 +1,37 @@
 #pragma once
 // Request objects: built by the GUI, posted to the transfer engine, which
 // encodes them and applies their response to the targets they name. Targets
-// are owned elsewhere and outlive the request; the link only carries the
-// pointers.
+// are owned elsewhere; the engine clears a request's pointer to data that is
+// about to be destroyed (MsgProc::forgetData), so a null target means "gone".
+// A unit bank target is a single or a multi bank of the unit alike: the
+// response's bank code with bit 7 cleared addresses either.
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "manager/data/SlotSelection.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
-#include "manager/link/SlotRanges.h"
 
 namespace corvantide {
 
 class BankDatBase;
-class CorvaBank;
-class MultiCorvaBank;
-class FavouriteList;
+class UnitBankBase;
+struct FavouriteList;
 class TuningStore;
+
+// The selected slot indices in ascending order, one byte each, as the
+// requests carry them.
+inline std::vector<uint8_t> slotBytes(const SlotSelection& selection) {
+  std::vector<uint8_t> slots;
+  for (int s : selection.indices()) slots.push_back(static_cast<uint8_t>(s));
+  return slots;
+}
 
 struct ReqGetBankListMsg : CommMessage {
   ReqGetBankListMsg() : CommMessage(REQ_GET_BANK_LIST) {}
@@ -43,16 +54,19 @@ struct ReqGetHardwareVer : CommMessage {
 };
 
 struct ReqGetPatchListMsg : CommMessage {
-  ReqGetPatchListMsg(uint8_t bank, CorvaBank* single, MultiCorvaBank* multi)
-      : CommMessage(REQ_GET_PATCH_LIST), bankCode(bank), singleBank(single), multiBank(multi) {}
+  ReqGetPatchListMsg(uint8_t bank, UnitBankBase* unitBank)
+      : CommMessage(REQ_GET_PATCH_LIST), bankCode(bank), target(unitBank) {}
   uint8_t bankCode;
-  CorvaBank* singleBank;
-  MultiCorvaBank* multiBank;
+  UnitBankBase* target;
 };
 
 struct ReqUploadMsg : CommMessage {
   ReqUploadMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_PATCH_CONTENT), bankCode(bank), slot(fromSlot), destSlot(toSlot), destData(destination) {}
+      : CommMessage(REQ_GET_PATCH_CONTENT),
+        bankCode(bank),
+        slot(fromSlot),
+        destSlot(toSlot),
+        destData(destination) {}
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;
@@ -63,76 +77,85 @@ struct ReqUploadMsg : CommMessage {
 // confirms it; shared by the patch download and the multi-record store.
 struct ReqDataMsg : CommMessage {
   static constexpr int kRoom = 4096;
-  ReqDataMsg(int32_t code, uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, BankDatBase* unitBank)
-      : CommMessage(code), bankCode(bank), slot(toSlot), dataLength(juce::jlimit(0, kRoom, length)), target(unitBank) {
+  ReqDataMsg(int32_t code, uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length,
+             UnitBankBase* unitBank)
+      : CommMessage(code),
+        bankCode(bank),
+        slot(toSlot),
+        dataLength(juce::jlimit(0, kRoom, length)),
+        target(unitBank) {
     if (dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
   }
   uint8_t bankCode;
   uint8_t slot;
   std::array<uint8_t, kRoom> data{};
   int dataLength;
-  BankDatBase* target;
+  UnitBankBase* target;
 };
 
 struct ReqDownloadMsg : ReqDataMsg {
-  ReqDownloadMsg(uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, BankDatBase* unitBank)
+  ReqDownloadMsg(uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, UnitBankBase* unitBank)
       : ReqDataMsg(REQ_DOWNLOAD_PATCH, bank, toSlot, bytes, length, unitBank) {}
 };
 
 struct ReqSetMultiPatchMsg : ReqDataMsg {
-  ReqSetMultiPatchMsg(uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, BankDatBase* unitBank)
+  ReqSetMultiPatchMsg(uint8_t bank, uint8_t toSlot, const uint8_t* bytes, int length, UnitBankBase* unitBank)
       : ReqDataMsg(REQ_SET_MULTI_PATCH, bank, toSlot, bytes, length, unitBank) {}
 };
 
 struct ReqRenameMsg : CommMessage {
-  ReqRenameMsg(uint8_t bank, uint8_t atSlot, juce::String newName, CorvaBank* single, MultiCorvaBank* multi)
-      : CommMessage(REQ_SET_PATCH_NAME), bankCode(bank), slot(atSlot), name(std::move(newName)), singleBank(single),
-        multiBank(multi) {}
+  ReqRenameMsg(uint8_t bank, uint8_t atSlot, std::string newName, UnitBankBase* unitBank)
+      : CommMessage(REQ_SET_PATCH_NAME),
+        bankCode(bank),
+        slot(atSlot),
+        name(std::move(newName)),
+        target(unitBank) {}
   uint8_t bankCode;
   uint8_t slot;
-  juce::String name;
-  CorvaBank* singleBank;
-  MultiCorvaBank* multiBank;
+  std::string name;
+  UnitBankBase* target;
 };
 
 struct ReqCoverPatchMsg : CommMessage {
-  ReqCoverPatchMsg(uint8_t destBank, uint8_t toSlot, SlotRanges sourceSlots, uint8_t sourceBank,
-                   CorvaBank* singleDest, CorvaBank* singleSource, MultiCorvaBank* multiDest,
-                   MultiCorvaBank* multiSource)
-      : CommMessage(REQ_COVER_PATCH), destBankCode(destBank), destSlot(toSlot), selection(std::move(sourceSlots)),
-        sourceBankCode(sourceBank), singleDestination(singleDest), singleSourceBank(singleSource),
-        multiDestination(multiDest), multiSourceBank(multiSource) {}
+  ReqCoverPatchMsg(uint8_t destBank, uint8_t toSlot, SlotSelection sourceSlots, uint8_t sourceBank,
+                   UnitBankBase* destinationBank, UnitBankBase* sourceBankData)
+      : CommMessage(REQ_COVER_PATCH),
+        destBankCode(destBank),
+        destSlot(toSlot),
+        selection(std::move(sourceSlots)),
+        sourceBankCode(sourceBank),
+        destination(destinationBank),
+        source(sourceBankData) {}
   uint8_t destBankCode;
   uint8_t destSlot;
-  SlotRanges selection;
+  SlotSelection selection;
   uint8_t sourceBankCode;
-  CorvaBank* singleDestination;
-  CorvaBank* singleSourceBank;
-  MultiCorvaBank* multiDestination;
-  MultiCorvaBank* multiSourceBank;
+  UnitBankBase* destination;
+  UnitBankBase* source;
 };
 
 // Insert and swap inside one bank of the unit: the same fields.
 struct ReqBlockMsg : CommMessage {
-  ReqBlockMsg(int32_t code, uint8_t bank, uint8_t targetPosition, SlotRanges slots, CorvaBank* single,
-              MultiCorvaBank* multi)
-      : CommMessage(code), bankCode(bank), position(targetPosition), selection(std::move(slots)), singleBank(single),
-        multiBank(multi) {}
+  ReqBlockMsg(int32_t code, uint8_t bank, uint8_t targetPosition, SlotSelection slots, UnitBankBase* unitBank)
+      : CommMessage(code),
+        bankCode(bank),
+        position(targetPosition),
+        selection(std::move(slots)),
+        target(unitBank) {}
   uint8_t bankCode;
   uint8_t position;
-  SlotRanges selection;
-  CorvaBank* singleBank;
-  MultiCorvaBank* multiBank;
+  SlotSelection selection;
+  UnitBankBase* target;
 };
 
 struct ReqInsertPatchMsg : ReqBlockMsg {
-  ReqInsertPatchMsg(uint8_t bank, uint8_t targetPosition, SlotRanges slots, CorvaBank* single, MultiCorvaBank* multi)
-      : ReqBlockMsg(REQ_INSERT_PATCH, bank, targetPosition, std::move(slots), single, multi) {}
+  ReqInsertPatchMsg(uint8_t bank, uint8_t targetPosition, SlotSelection slots, UnitBankBase* unitBank)
+      : ReqBlockMsg(REQ_INSERT_PATCH, bank, targetPosition, std::move(slots), unitBank) {}
 };
 
 struct ReqSwapPatchMsg : ReqBlockMsg {
-  ReqSwapPatchMsg(uint8_t bank, uint8_t targetPosition, SlotRanges slots, CorvaBank* single, MultiCorvaBank* multi)
-      : ReqBlockMsg(REQ_SWAP_PATCH, bank, targetPosition, std::move(slots), single, multi) {}
+  ReqSwapPatchMsg(uint8_t bank, uint8_t targetPosition, SlotSelection slots, UnitBankBase* unitBank)
+      : ReqBlockMsg(REQ_SWAP_PATCH, bank, targetPosition, std::move(slots), unitBank) {}
 };
 
 struct ReqGetFavMsg : CommMessage {
@@ -152,7 +175,11 @@ struct ReqSetFavMsg : CommMessage {
 
 struct ReqGetMultiPatchMsg : CommMessage {
   ReqGetMultiPatchMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_MULTI_PATCH), bankCode(bank), slot(fromSlot), destSlot(toSlot), destData(destination) {}
+      : CommMessage(REQ_GET_MULTI_PATCH),
+        bankCode(bank),
+        slot(fromSlot),
+        destSlot(toSlot),
+        destData(destination) {}
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;

@@ -1,0 +1,54 @@
+#pragma once
+// A transfer engine on a queue whose output only records, with the message
+// thread of the test.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include "manager/link/MsgProc.h"
+#include "manager/link/SysExMessageQueue.h"
+#include "tests/manager/engine/RequestText.h"
+#include "tests/manager/link/LinkTestSupport.h"
+
+namespace juce {
+// The message loop's single step (JUCE's own, declared in its sources).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}  // namespace juce
+
+namespace corvantide::testing {
+
+// Delivers every message posted so far, without waiting.
+inline void deliverPosted() {
+  while (juce::dispatchNextMessageOnSystemQueue(true)) {
+  }
+}
+
+// Patch bytes of `length` with a name at offset 5.
+inline Bytes namedPatch(const std::string& name, int length = 100, uint8_t filler = 0x5A) {
+  Bytes bytes(static_cast<size_t>(length), filler);
+  std::fill(bytes.begin() + 5, bytes.begin() + 22, 0);
+  std::copy(name.begin(), name.end(), bytes.begin() + 5);
+  return bytes;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() { queue.setOutput(&output); }
+  ~EngineTest() override { queue.setOutput(nullptr); }
+
+  std::vector<std::string> pending() const { return listText(engine.pendingList()); }
+  std::vector<std::string> inFlight() const { return listText(engine.inFlightList()); }
+
+  // Posts a response as the link would and delivers it.
+  void respond(CommMessage* response) {
+    engine.postMessage(response);
+    deliverPosted();
+  }
+
+  juce::ScopedJuceInitialiser_GUI juce_;
+  ScratchLog log;
+  RecordingOutput output;
+  SysExMessageQueue queue;
+  MsgProc engine{queue};
+};
+
+}  // namespace corvantide::testing
