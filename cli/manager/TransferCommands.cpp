@@ -5,6 +5,7 @@
 #include "cli/manager/UnitConnection.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/MultiCorvaDat.h"
 #include "manager/data/UnitRequests.h"
 
 namespace corvantide::cli {
@@ -78,8 +79,13 @@ bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& 
 }
 
 int filledSlots(const BankDatBase& data) {
+  const auto* multi = data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
   int filled = 0;
-  for (int slot = 0; slot < kSlotCount; ++slot) filled += data.getPatch(slot, nullptr) > 0 ? 1 : 0;
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    filled += (multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
+                     : data.getPatch(slot, nullptr) > 0)
+                  ? 1
+                  : 0;
   return filled;
 }
 
@@ -105,13 +111,19 @@ class BankCopy {
 
   bool copy(bool toUnit) {
     const auto all = SlotSelection::range(0, kSlotCount);
+    // A pulled bank is written once, when it is complete, not after every
+    // slot that arrives.
+    BankDatBase::ChangeBatch batch(*manager_.getData(fileEntry_));
     const bool started = toUnit ? manager_.copyPatches(unitEntry_, 0, all, fileEntry_)
                                 : manager_.copyPatches(fileEntry_, 0, all, unitEntry_);
     if (!started || !refusal_.empty()) {
       io_.err << (refusal_.empty() ? std::string("the copy did not start") : refusal_) << "\n";
       return false;
     }
-    return unit_.waitUntilIdle();
+    if (!unit_.waitUntilIdle()) return false;
+    if (batch.finish() == kSaved) return true;
+    io_.err << "cannot write the bank file\n";
+    return false;
   }
 
   const BankDatBase& file() const { return *manager_.getData(fileEntry_); }
