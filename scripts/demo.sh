@@ -37,4 +37,4 @@ echo
 unit="GR:latency=1,bandwidth=1000000,state=$work/unit"
 "$bin/corvantide-manager-cli" info --virtual "$unit"
 "$bin/corvantide-manager-cli" pull A "$work/bank-a.corva" --virtual "$unit"
-"$bin/corvantide-manager-cli" bank ls "$work/bank-a.corva" | head -n 5
+"$bin/corvantide-manager-cli" bank ls "$work/bank-a.corva" | sed -n 1,5p

@@ -9,9 +9,12 @@
 
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
+#include "manager/link/CorvaInfoWrapper.h"
 #include "manager/link/DeviceChangeWatch.h"
 #include "manager/link/MidiDeviceBase.h"
+#include "manager/link/MsgProc.h"
 #include "manager/link/SysExMessageQueue.h"
+#include "manager/link/TransferEngineLink.h"
 #include "sim/midi/VirtualOptions.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 
@@ -127,6 +130,48 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
   ports.setPlugged(0, false);
   EXPECT_TRUE(runUntil([&] { return callback.count > 0; })) << "the device watch notices the vanished unit";
   device.reset();
+}
+
+// The connection joined to the transfer engine: the unit's bank names reach
+// the listeners; an unanswered hardware-version request leaves queue and
+// engine alike, and the unit stays connected as edition 1 of unknown version.
+TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("GR:latency=1,mute=40"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  struct Listener : CorvaInfoWrapper {
+    void bankListReceived(const juce::StringArray& names) override { banks = names; }
+    void hardwareInfoReceived(int info) override { infos.push_back(info); }
+    juce::StringArray banks;
+    std::vector<int> infos;
+  } listener;
+
+  ASSERT_TRUE(device.autoConnect());
+  ASSERT_EQ(engine.pendingList().size(), 2u);
+  for (int t = 0; t < 6000; t += 100) {
+    now += 100;
+    engine.tick();
+    queue.tick(100);
+    unit.advanceTo(static_cast<double>(now));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  }
+  EXPECT_EQ(listener.banks.size(), 23);
+  EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
+  EXPECT_TRUE(engine.idle());
+  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(callback.count, 0);
+  EXPECT_TRUE(device.isConnected());
 }
 
 }  // namespace
