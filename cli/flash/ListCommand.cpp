@@ -2,6 +2,8 @@
 // find, without opening any of them.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
@@ -68,14 +70,23 @@ void printJson(const UnitScan& scan, std::ostream& out) {
   out << "]}}\n";
 }
 
-// Count units of the macOS-style link, with the diagnostics of its search.
+// Count units of the macOS-style link, with the diagnostics of its search,
+// one line each (some of them end without a line break).
 void listMac(bool json, std::ostream& out) {
   std::string printed;
   LibusbUsbAccess access;
   USBDevice usb(access, [&printed](const std::string& text) { printed += text; });
   const int count = usb.countUnits();
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < printed.size();) {
+    const size_t end = std::min(printed.find('\n', start), printed.size());
+    lines.push_back(printed.substr(start, end - start));
+    start = end + 1;
+  }
   if (json) {
-    out << "{\"mac\": {\"count\": " << count << ", \"printed\": " << JsonQuote(printed) << "}}\n";
+    out << "{\"mac\": {\"count\": " << count << ", \"printed\": [";
+    for (size_t i = 0; i < lines.size(); ++i) out << (i ? ", " : "") << JsonQuote(lines[i]);
+    out << "]}}\n";
     return;
   }
   char head[64];
@@ -86,13 +97,7 @@ void listMac(bool json, std::ostream& out) {
     out << head;
   }
   out << "):\n";
-  // Some diagnostics end without a line break; each line is shown on its own.
-  size_t start = 0;
-  while (start < printed.size()) {
-    const size_t end = std::min(printed.find('\n', start), printed.size());
-    out << "  " << Printable(printed.substr(start, end - start)) << "\n";
-    start = end + 1;
-  }
+  for (const std::string& line : lines) out << "  " << Printable(line) << "\n";
   out << "Count units: " << count << "\n";
 }
 
