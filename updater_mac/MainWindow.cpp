@@ -75,9 +75,9 @@ bool MainWindow::OpenDat() {
     m_view.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}});
   };
   std::ifstream file(m_package.m_name, std::ios::binary);
-  const int result = file ? ReadPackage(file, m_package.files_info, &m_package.m_product, readerMessage,
-                                        kMacComponentTable)
-                          : kPackageInvalid;
+  const int result =
+      file ? ReadPackage(file, m_package.files_info, &m_package.m_product, readerMessage, kMacComponentTable)
+           : kPackageInvalid;
   if (result < 0) {
     ShowErrorMessage("File can't open: " + m_package.m_name + ".");
     m_package.files_info.clear();
@@ -140,7 +140,7 @@ MainWindow::StartOutcome MainWindow::checkUnit() {
   }
   SessionState::instance().unitWithoutIdentity = true;
   return LanchMyMessageBox(EditionPrompt(m_package.m_product)) ? StartOutcome::ExitChosen
-                                                                : StartOutcome::Started;
+                                                               : StartOutcome::Started;
 }
 
 // The worker: the package and the table stay as they are while it runs,
@@ -183,8 +183,11 @@ void MainWindow::RefreshProgress(int value) {
   } else if (value == kAllDone) {
     m_view.setProgress(100);
     m_results.finished = true;
-    m_view.runAlert({kApplicationName, "Information", "Update finished.Please reboot the Corvantide.",
-                     AlertStyle::Informational, {}});
+    m_view.runAlert({kApplicationName,
+                     "Information",
+                     "Update finished.Please reboot the Corvantide.",
+                     AlertStyle::Informational,
+                     {}});
     SetButtonEnable(true);
   } else if (value == kStopped) {
     m_results.stopped = true;

@@ -30,7 +30,7 @@ class MainWindow {
   static constexpr int kStopped = -2;
 
   struct Services {
-    LinkFactory links;               // the macOS-style link, or the simulated unit
+    LinkFactory links;                // the macOS-style link, or the simulated unit
     std::function<int()> countUnits;  // Count units of the registry, made on first use
     JobClock clock = SystemClock;
   };

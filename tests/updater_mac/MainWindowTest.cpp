@@ -178,20 +178,19 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   EXPECT_EQ(window.UpdateDevice(), Outcome::Refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Packages, RefusedPackages,
-    ::testing::Values(RefusedCase{"NotAPackage", "not a package", {}, {}},
-                      RefusedCase{"Missing", nullptr, {}, {}, false},
-                      // The macOS-style table has no "R8 system".
-                      RefusedCase{"ComponentNotInTheTable",
-                                  nullptr,
-                                  {{"R8 code", Pattern(4)}, {"R8 system", Pattern(4)}},
-                                  {"Specified target not found."}},
-                      RefusedCase{"SubBoardCodeOverItsLimit",
-                                  nullptr,
-                                  {{"stm32 code", Pattern(0x70001)}},
-                                  {"File size exceeds limit."}}),
-    [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackages,
+                         ::testing::Values(RefusedCase{"NotAPackage", "not a package", {}, {}},
+                                           RefusedCase{"Missing", nullptr, {}, {}, false},
+                                           // The macOS-style table has no "R8 system".
+                                           RefusedCase{"ComponentNotInTheTable",
+                                                       nullptr,
+                                                       {{"R8 code", Pattern(4)}, {"R8 system", Pattern(4)}},
+                                                       {"Specified target not found."}},
+                                           RefusedCase{"SubBoardCodeOverItsLimit",
+                                                       nullptr,
+                                                       {{"stm32 code", Pattern(0x70001)}},
+                                                       {"File size exceeds limit."}}),
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(MainWindowTest, SubBoardCodeAtItsLimitIsAccepted) {
   EXPECT_TRUE(open(package("limit.dat", 1, {{"gd32 code", Pattern(0x70000)}})));
@@ -226,49 +225,45 @@ const Components kTwo = {{"R8 code", Pattern(1200, 1)}, {"R8 patch", Pattern(700
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Runs,
-    ::testing::Values(
-        RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
-        RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
-                [](auto& o) { o.checksumErrors = 1; },
-                kTwo,
-                {ErrorAlert("Update error. Checksum error."), kFinished},
-                true,
-                2},
-        RunCase{"FlashWriteFailureStopsAfterThatComponent",
-                [](auto& o) { o.flashFailOffset = 600; },
-                kTwo,
-                {ErrorAlert("Update error. Failed to write flash.")},
-                false,
-                1},
-        RunCase{"TotalMismatch",
-                [](auto& o) { o.wrongTotals = 1; },
-                kTwo,
-                {ErrorAlert("Update error. Total checksum error.")},
-                false,
-                1},
-        RunCase{"ChecksumErrorsBeyondTheBudget",
-                [](auto& o) { o.checksumErrors = 6; },
-                kTwo,
-                std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")),
-                false,
-                1},
-        // Failures without an error text stop silently.
-        RunCase{"RefusedStart", [](auto& o) { o.wrongStarts = 1; }, kTwo, {}, false, 1},
-        RunCase{"SubBoardVariantMissingFromThePackage",
-                [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
-                {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
-                {},
-                false,
-                1},
-        RunCase{"NoComponents", [](auto&) {}, {}, {kFinished}, true, 0}),
+    ::testing::Values(RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
+                      RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
+                              [](auto& o) { o.checksumErrors = 1; },
+                              kTwo,
+                              {ErrorAlert("Update error. Checksum error."), kFinished},
+                              true,
+                              2},
+                      RunCase{"FlashWriteFailureStopsAfterThatComponent",
+                              [](auto& o) { o.flashFailOffset = 600; },
+                              kTwo,
+                              {ErrorAlert("Update error. Failed to write flash.")},
+                              false,
+                              1},
+                      RunCase{"TotalMismatch",
+                              [](auto& o) { o.wrongTotals = 1; },
+                              kTwo,
+                              {ErrorAlert("Update error. Total checksum error.")},
+                              false,
+                              1},
+                      RunCase{"ChecksumErrorsBeyondTheBudget", [](auto& o) { o.checksumErrors = 6; }, kTwo,
+                              std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")),
+                              false, 1},
+                      // Failures without an error text stop silently.
+                      RunCase{"RefusedStart", [](auto& o) { o.wrongStarts = 1; }, kTwo, {}, false, 1},
+                      RunCase{"SubBoardVariantMissingFromThePackage",
+                              [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
+                              {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
+                              {},
+                              false,
+                              1},
+                      RunCase{"NoComponents", [](auto&) {}, {}, {kFinished}, true, 0}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(MainWindowTest, ProgressLabelCountsComponentsAndTheBarRestartsForEach) {
   openAndForget(package(
       "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8_s voice", Pattern(30)}}));
   EXPECT_EQ(startAndFinish(), Outcome::Started);
-  EXPECT_THAT(view.display, ElementsAre("0", "label 1/3", "0", "42", "84", "100", "label 2/3", "0", "84", "100",
-                                        "label 3/3", "0", "100", "100"));
+  EXPECT_THAT(view.display, ElementsAre("0", "label 1/3", "0", "42", "84", "100", "label 2/3", "0", "84",
+                                        "100", "label 3/3", "0", "100", "100"));
   EXPECT_EQ(window.totalFileNum(), 3);
   EXPECT_THAT(view.alerts, ElementsAre(kFinished));
 }
@@ -369,8 +364,8 @@ TEST_F(MainWindowTest, ContinueAfterNoIdentityUpdatesAndTheProbesIgnoreGd32) {
   openAndForget(package("p.dat", 2, {{"stm32 code", sub}}));
   view.answers.push_back(1);  // Continue
   EXPECT_EQ(startAndFinish(), Outcome::Started);
-  EXPECT_THAT(view.alerts, ElementsAre(Question("Please make sure the connected unit is Corvantide Compact."),
-                                       kFinished));
+  EXPECT_THAT(view.alerts,
+              ElementsAre(Question("Please make sure the connected unit is Corvantide Compact."), kFinished));
   EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
 
   // The next start forgets it: a unit that names itself is checked afresh.
@@ -400,10 +395,11 @@ TEST_F(MainWindowTest, PackageFlagsOfOneUpdateDoNotReachTheNext) {
 
 TEST_F(MainWindowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
   unit.options().edition = 4;
-  const Components components = {{"R8 code", Pattern(70000, 1)},    {"R8_gr multi patch", Pattern(900, 2)},
-                                 {"R8_s code", Pattern(40000, 3)},  {"R8_s voice", Pattern(5000, 4)},
-                                 {"Z-R8_s bootloader", Pattern(1000, 5)}, {"stm32 code", Pattern(2000, 6)},
-                                 {"stm32F030 code", Pattern(1500, 7)}};
+  const Components components = {
+      {"R8 code", Pattern(70000, 1)},          {"R8_gr multi patch", Pattern(900, 2)},
+      {"R8_s code", Pattern(40000, 3)},        {"R8_s voice", Pattern(5000, 4)},
+      {"Z-R8_s bootloader", Pattern(1000, 5)}, {"stm32 code", Pattern(2000, 6)},
+      {"stm32F030 code", Pattern(1500, 7)}};
   openAndForget(package("grande.dat", 4, components));
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_THAT(view.alerts, ElementsAre(kFinished));
@@ -414,8 +410,8 @@ TEST_F(MainWindowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
   for (const auto& [name, data] : components) {
     const ResolvedTarget target = ResolveTarget(name, kMacComponentTable);
     char file[64];
-    std::snprintf(file, sizeof file, "%s-%08X.bin", sim::FlashChipName(sim::FlashChipForTarget(target.targetId)),
-                  target.flashAddress);
+    std::snprintf(file, sizeof file, "%s-%08X.bin",
+                  sim::FlashChipName(sim::FlashChipForTarget(target.targetId)), target.flashAddress);
     expected.insert(file);
     std::ifstream in(dir / "flash" / file, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), data) << name;

@@ -33,8 +33,8 @@ inline AlertRequest ReaderAlert(const std::string& text) {
 inline AlertRequest Question(const std::string& text) {
   return {kTitle, text, "", AlertStyle::Warning, {"Exit", "Continue"}};
 }
-inline const AlertRequest kFinished{kTitle, "Information", "Update finished.Please reboot the Corvantide.",
-                                    AlertStyle::Informational, {}};
+inline const AlertRequest kFinished{
+    kTitle, "Information", "Update finished.Please reboot the Corvantide.", AlertStyle::Informational, {}};
 
 class RecordingMacView : public MainWindowView {
  public:

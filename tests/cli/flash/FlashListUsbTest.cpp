@@ -66,10 +66,11 @@ TEST(FlashListUsb, MacCountsProductIdsAndShowsWhatTheSearchPrinted) {
             "  Found 1 devices\n"
             "Count units: 2\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RunCommand("'" CORVANTIDE_FLASH_EXE "' list --mac --json", status),
-            "{\"mac\": {\"count\": 2, \"printed\": [\"Found usb device (vendor a67, product 8f10), location id "
-            "01300000\", \"Found 1 devices\", \"Found usb device (vendor a67, product 8f50), location id "
-            "01100000\", \"Found 1 devices\"]}}\n");
+  EXPECT_EQ(
+      RunCommand("'" CORVANTIDE_FLASH_EXE "' list --mac --json", status),
+      "{\"mac\": {\"count\": 2, \"printed\": [\"Found usb device (vendor a67, product 8f10), location id "
+      "01300000\", \"Found 1 devices\", \"Found usb device (vendor a67, product 8f50), location id "
+      "01100000\", \"Found 1 devices\"]}}\n");
   EXPECT_EQ(status, 0);
 }
 

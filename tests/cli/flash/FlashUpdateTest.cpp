@@ -123,10 +123,11 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
 TEST_P(FlashUpdate, RunsToItsOutcomeAndSuccessMeansTheFlashHoldsThePackage) {
   const Case& c = GetParam();
   const std::string package = writePackage(c.edition, c.components);
-  std::vector<std::string> args = {"flash", package, "--simulate", c.unit, "--dump-flash", (dir / "flash").string()};
+  std::vector<std::string> args = {"flash", package,        "--simulate",
+                                   c.unit,  "--dump-flash", (dir / "flash").string()};
   // The macOS-style flow keeps no log.
-  for (const std::string& extra : c.mac ? std::vector<std::string>{"--mac"}
-                                        : std::vector<std::string>{"--log", (dir / "log").string()})
+  for (const std::string& extra :
+       c.mac ? std::vector<std::string>{"--mac"} : std::vector<std::string>{"--log", (dir / "log").string()})
     args.push_back(extra);
   if (c.yes) args.push_back("--yes");
   const Outcome outcome = run(args);
@@ -241,16 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.name; });
 
 const std::vector<Component> kMacMain = {{"R8 code", 200000}, {"R8 patch", 5000}, {"R8_s voice", 700}};
-const std::vector<Component> kGrande = {{"R8 code", 9000},        {"R8_gr multi patch", 700}, {"R8_s code", 40000},
-                                        {"R8_s voice", 5000},      {"Z-R8_s bootloader", 1000}, {"gd32 code", 3000},
+const std::vector<Component> kGrande = {{"R8 code", 9000},           {"R8_gr multi patch", 700},
+                                        {"R8_s code", 40000},        {"R8_s voice", 5000},
+                                        {"Z-R8_s bootloader", 1000}, {"gd32 code", 3000},
                                         {"stm32 code", 2000, false}, {"gd32F330 code", 1700}};
 
 INSTANTIATE_TEST_SUITE_P(
     MacFlow, FlashUpdate,
     ::testing::Values(
-        Case{"Grande", "GR:sub=gd32,kbd=gd32", 4, kGrande, 0, {"Ready,Please Push Start button", "[8/8] 100%"},
-             false, true},
-        Case{"CuredChecksumError", "FS:checksum-errors=1", 1, kMacMain, 0, {"Update error. Checksum error."}, false,
+        Case{"Grande",
+             "GR:sub=gd32,kbd=gd32",
+             4,
+             kGrande,
+             0,
+             {"Ready,Please Push Start button", "[8/8] 100%"},
+             false,
+             true},
+        Case{"CuredChecksumError",
+             "FS:checksum-errors=1",
+             1,
+             kMacMain,
+             0,
+             {"Update error. Checksum error."},
+             false,
              true},
         Case{"NoComponents", "FS", 1, {}, 0, {}, false, true},
         Case{"Incompatible", "CP", 1, kMacMain, 3, {"Incompatible file! "}, false, true},
@@ -271,8 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
               "continues]"},
              false,
              true},
-        Case{"FlashWriteFails", "FS:flash-fail=100000", 1, kMacMain, 4, {"Update error. Failed to write flash."},
-             false, true},
+        Case{"FlashWriteFails",
+             "FS:flash-fail=100000",
+             1,
+             kMacMain,
+             4,
+             {"Update error. Failed to write flash."},
+             false,
+             true},
         Case{"WrongStartEcho", "FS:wrong-start", 1, kMacMain, 5, {}, false, true},
         // The macOS-style table has no "R8 system".
         Case{"ComponentNotInItsTable", "FS", 1, kMain, 2, {"Specified target not found."}, false, true}),
@@ -318,8 +338,10 @@ struct TraceLine {
 };
 
 std::vector<TraceLine> ReadTrace(const fs::path& path) {
-  static const std::regex event(R"re(^\{"t_ms":[0-9.]+,"link":"usb","event":"(open|close)","kind":"sim","ok":true\}$)re");
-  static const std::regex transfer(R"re(^\{"t_ms":[0-9.]+,"link":"usb","dir":"(out|in)","data":"([0-9a-f]*)","result":3\}$)re");
+  static const std::regex event(
+      R"re(^\{"t_ms":[0-9.]+,"link":"usb","event":"(open|close)","kind":"sim","ok":true\}$)re");
+  static const std::regex transfer(
+      R"re(^\{"t_ms":[0-9.]+,"link":"usb","dir":"(out|in)","data":"([0-9a-f]*)","result":3\}$)re");
   std::vector<TraceLine> lines;
   std::ifstream in(path);
   for (std::string text; std::getline(in, text);) {
@@ -339,7 +361,8 @@ std::vector<TraceLine> ReadTrace(const fs::path& path) {
 std::string DataPayloads(const std::vector<TraceLine>& session) {
   std::string joined;
   for (const TraceLine& line : session) {
-    if (line.dir != "out" || line.data.size() <= 20 || (std::stoi(line.data.substr(2, 2), nullptr, 16) & 0x1F) != 1)
+    if (line.dir != "out" || line.data.size() <= 20 ||
+        (std::stoi(line.data.substr(2, 2), nullptr, 16) & 0x1F) != 1)
       continue;
     for (size_t i = 20; i + 1 < line.data.size(); i += 2)
       joined += static_cast<char>(std::stoi(line.data.substr(i, 2), nullptr, 16));
