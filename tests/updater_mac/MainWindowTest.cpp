@@ -273,8 +273,9 @@ TEST_F(MainWindowTest, WhileTheWorkerRunsEveryButtonIsOffAndRefused) {
   ASSERT_EQ(window.UpdateDevice(), Outcome::Started);
   // Nothing the worker queued has run yet: its end code re-enables the buttons.
   expectButtons(false, false, false);
+  view.lastPanel.reset();
   EXPECT_FALSE(window.OpenDat());
-  EXPECT_FALSE(view.lastPanel->title.empty());
+  EXPECT_FALSE(view.lastPanel);  // no panel shown
   EXPECT_EQ(window.UpdateDevice(), Outcome::Refused);
   window.RefreshDevice();
   EXPECT_EQ(counts, 1);
