@@ -4,9 +4,8 @@
 #include "engine/links/UsbLinkFailure.h"
 
 namespace corvantide {
-namespace {
 
-void NotePackageVariants(const ChunkList& components, ComponentTable table) {
+void BeginUpdateRun(const ChunkList& components, ComponentTable table) {
   SessionState& state = SessionState::instance();
   state.packageHasStm32Code = false;
   state.packageHasGd32Code = false;
@@ -30,9 +29,9 @@ void NotePackageVariants(const ChunkList& components, ComponentTable table) {
         break;
     }
   }
+  // A budget used up by a failed earlier run must not carry into this one.
+  state.checksumRetries = 5;
 }
-
-}  // namespace
 
 const char* LinkFailureMessage(int code) {
   return code == UsbLinkFailure::kRead ? "USB connect read error." : "USB connect write error.";
@@ -45,9 +44,7 @@ void UpdateWorker(const ChunkList& components, const MessageSink& sink, const Wo
     if (callbacks.setButtonsEnabled) callbacks.setButtonsEnabled(enabled);
   };
   buttons(false);
-  NotePackageVariants(components, setup.table);
-  // A budget used up by a failed earlier run must not carry into this one.
-  SessionState::instance().checksumRetries = 5;
+  BeginUpdateRun(components, setup.table);
 
   const int count = static_cast<int>(components.size());
   int result = 0;

@@ -35,6 +35,12 @@ struct WorkerSetup {
   JobClock clock = SystemClock;
 };
 
+// Prepares the session state for a run over these components: the four
+// package presence flags say which controller codes the package holds (so
+// that the job may pass over the other variant's), and the checksum resend
+// budget is full again.
+void BeginUpdateRun(const ChunkList& components, ComponentTable table);
+
 // The two texts of a driver-link failure, by UsbLinkFailure code.
 const char* LinkFailureMessage(int code);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/EditionPrompt.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
 #include "engine/links/UsbLinkFailure.h"
@@ -23,21 +24,6 @@ std::string Format(const char* format, const char* a, const char* b = "") {
   char text[128];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
-}
-
-const char* EditionPrompt(int edition) {
-  switch (edition) {
-    case kEditionFullsize:
-      return "Please make sure the connected unit is Corvantide Fullsize.";
-    case kEditionCompact:
-      return "Please make sure the connected unit is Corvantide Compact.";
-    case kEditionWanderer:
-      return "Please make sure the connected unit is Corvantide Wanderer.";
-    case kEditionGrande:
-      return "Please make sure the connected unit is Corvantide Grande.";
-    default:
-      return "Please make sure the connected unit is correct.";
-  }
 }
 
 }  // namespace

@@ -1,23 +1,31 @@
 // corvantide-flash list: the units in update mode that each USB link would
 // find, without opening any of them.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
 #include "engine/links/Cbulksub.h"
 #include "engine/links/UnitScan.h"
+#include "updater_mac/link/LibusbUsbAccess.h"
+#include "updater_mac/link/USBDevice.h"
 
 namespace corvantide::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: corvantide-flash list [--json]\n"
+    "usage: corvantide-flash list [--mac] [--json]\n"
     "\n"
     "Lists the units in update mode seen on the libusb path (vendor 0x0A67,\n"
     "product 0x8E30, in the order the updater tries them) and on the unit\n"
     "driver's interface path (Windows only; empty elsewhere). The updater\n"
     "opens the first unit of the first path that has one.\n"
     "\n"
+    "  --mac   count the units of the macOS-style link instead (product ids\n"
+    "          0x8E00 ... 0x8F50) as its window does, and show what the\n"
+    "          search printed; it opens each unit and lets go of it again\n"
     "  --json  print one JSON object\n"
     "\n"
     "Exit status: 0, or 1 for a usage error.\n";
@@ -62,11 +70,47 @@ void printJson(const UnitScan& scan, std::ostream& out) {
   out << "]}}\n";
 }
 
+// Count units of the macOS-style link, with the diagnostics of its search,
+// one line each (some of them end without a line break).
+void listMac(bool json, std::ostream& out) {
+  std::string printed;
+  LibusbUsbAccess access;
+  USBDevice usb(access, [&printed](const std::string& text) { printed += text; });
+  const int count = usb.countUnits();
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < printed.size();) {
+    const size_t end = std::min(printed.find('\n', start), printed.size());
+    lines.push_back(printed.substr(start, end - start));
+    start = end + 1;
+  }
+  if (json) {
+    out << "{\"mac\": {\"count\": " << count << ", \"printed\": [";
+    for (size_t i = 0; i < lines.size(); ++i) out << (i ? ", " : "") << JsonQuote(lines[i]);
+    out << "]}}\n";
+    return;
+  }
+  char head[64];
+  std::snprintf(head, sizeof head, "macOS-style link (vendor 0x%04X, product ids", USBDevice::kVendorId);
+  out << head;
+  for (const uint32_t product : USBDevice::kProductIds) {
+    std::snprintf(head, sizeof head, " 0x%04X", product);
+    out << head;
+  }
+  out << "):\n";
+  for (const std::string& line : lines) out << "  " << Printable(line) << "\n";
+  out << "Count units: " << count << "\n";
+}
+
 int runList(Arguments& args, std::ostream& out, std::ostream& err) {
+  const bool mac = args.takeFlag("--mac");
   const bool json = args.takeFlag("--json");
   const auto positionals = args.takePositionals();
   if (!args.ok()) return UsageError(err, "list", args.error());
   if (!positionals.empty()) return UsageError(err, "list", "takes no arguments");
+  if (mac) {
+    listMac(json, out);
+    return kExitOk;
+  }
   const UnitScan scan = ScanForUnits();
   if (json) {
     printJson(scan, out);

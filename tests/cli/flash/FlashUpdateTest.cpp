@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ struct Case {
   int status;
   std::vector<std::string> lines;  // expected in the output, in any order
   bool yes = false;
+  bool mac = false;  // the macOS-style flow
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -121,22 +123,27 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
 TEST_P(FlashUpdate, RunsToItsOutcomeAndSuccessMeansTheFlashHoldsThePackage) {
   const Case& c = GetParam();
   const std::string package = writePackage(c.edition, c.components);
-  std::vector<std::string> args = {"flash",        package,
-                                   "--simulate",   c.unit,
-                                   "--dump-flash", (dir / "flash").string(),
-                                   "--log",        (dir / "log").string()};
+  std::vector<std::string> args = {"flash", package,        "--simulate",
+                                   c.unit,  "--dump-flash", (dir / "flash").string()};
+  // The macOS-style flow keeps no log.
+  for (const std::string& extra :
+       c.mac ? std::vector<std::string>{"--mac"} : std::vector<std::string>{"--log", (dir / "log").string()})
+    args.push_back(extra);
   if (c.yes) args.push_back("--yes");
   const Outcome outcome = run(args);
   EXPECT_EQ(outcome.status, c.status) << outcome.out;
   for (const std::string& line : c.lines) EXPECT_THAT(outcome.out, HasSubstr(line + "\n"));
   if (outcome.status == 0) {
-    EXPECT_THAT(outcome.out, HasSubstr("Update finished. Please reboot the Corvantide.\n"));
+    EXPECT_THAT(outcome.out, HasSubstr(c.mac ? "Update finished.Please reboot the Corvantide.\n"
+                                             : "Update finished. Please reboot the Corvantide.\n"));
     expectDumpEqualsPackage(c.components);
   } else {
     EXPECT_THAT(outcome.out, Not(HasSubstr("Update finished.")));
   }
   // The log holds the engine's stamped texts.
-  EXPECT_THAT(Slurp(dir / "log"), HasSubstr(" Open USB success."));
+  if (!c.mac) {
+    EXPECT_THAT(Slurp(dir / "log"), HasSubstr(" Open USB success."));
+  }
 }
 
 const std::vector<Component> kMain = {{"R8 code", 200000}, {"R8 patch", 5000}, {"R8 system", 1}};
@@ -234,6 +241,63 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Incompatible", "CP", 1, kMain, 3, {"Incompatible file! "}}),
     [](const auto& p) { return p.param.name; });
 
+const std::vector<Component> kMacMain = {{"R8 code", 200000}, {"R8 patch", 5000}, {"R8_s voice", 700}};
+const std::vector<Component> kGrande = {{"R8 code", 9000},           {"R8_gr multi patch", 700},
+                                        {"R8_s code", 40000},        {"R8_s voice", 5000},
+                                        {"Z-R8_s bootloader", 1000}, {"gd32 code", 3000},
+                                        {"stm32 code", 2000, false}, {"gd32F330 code", 1700}};
+
+INSTANTIATE_TEST_SUITE_P(
+    MacFlow, FlashUpdate,
+    ::testing::Values(
+        Case{"Grande",
+             "GR:sub=gd32,kbd=gd32",
+             4,
+             kGrande,
+             0,
+             {"Ready,Please Push Start button", "[8/8] 100%"},
+             false,
+             true},
+        Case{"CuredChecksumError",
+             "FS:checksum-errors=1",
+             1,
+             kMacMain,
+             0,
+             {"Update error. Checksum error."},
+             false,
+             true},
+        Case{"NoComponents", "FS", 1, {}, 0, {}, false, true},
+        Case{"Incompatible", "CP", 1, kMacMain, 3, {"Incompatible file! "}, false, true},
+        Case{"NoIdentityContinueWithYes",
+             "none",
+             2,
+             kMacMain,
+             0,
+             {"Please make sure the connected unit is Corvantide Compact. [Continue: --yes]"},
+             true,
+             true},
+        Case{"NoIdentityExitWithoutTerminal",
+             "none",
+             4,
+             kMacMain,
+             3,
+             {"Please make sure the connected unit is Corvantide Grande. [Exit: no terminal to ask; --yes "
+              "continues]"},
+             false,
+             true},
+        Case{"FlashWriteFails",
+             "FS:flash-fail=100000",
+             1,
+             kMacMain,
+             4,
+             {"Update error. Failed to write flash."},
+             false,
+             true},
+        Case{"WrongStartEcho", "FS:wrong-start", 1, kMacMain, 5, {}, false, true},
+        // The macOS-style table has no "R8 system".
+        Case{"ComponentNotInItsTable", "FS", 1, kMain, 2, {"Specified target not found."}, false, true}),
+    [](const auto& p) { return p.param.name; });
+
 class FlashCommand : public FlashUpdate {};
 
 TEST_F(FlashCommand, InvalidPackageAndUsageErrors) {
@@ -255,6 +319,107 @@ TEST_F(FlashCommand, WithoutAUnitEveryCheckAttemptReportsAnError) {
        at = outcome.out.find("Update error. Failed to open USB device.\n", at + 1))
     ++boxes;
   EXPECT_EQ(boxes, 3u) << outcome.out;
+}
+
+TEST_F(FlashCommand, MacFlowWithoutAUnitShowsOneOpenErrorAndKeepsNoLog) {
+  const std::string package = writePackage(1, {{"R8 code", 10}});
+  const Outcome outcome = run({"flash", package, "--mac"});
+  EXPECT_EQ(outcome.status, 4) << outcome.out;
+  const std::string error = "Update error. Failed to open USB device.\n";
+  EXPECT_THAT(outcome.out, HasSubstr(error));
+  EXPECT_EQ(outcome.out.find(error), outcome.out.rfind(error)) << outcome.out;
+  EXPECT_EQ(run({"flash", package, "--mac", "--log", (dir / "log").string()}).status, 1);
+}
+
+struct TraceLine {
+  std::string event;  // "open", "close", or empty for a transfer
+  std::string dir;    // "out" or "in"
+  std::string data;   // lower-case hex
+};
+
+std::vector<TraceLine> ReadTrace(const fs::path& path) {
+  static const std::regex event(
+      R"re(^\{"t_ms":[0-9.]+,"link":"usb","event":"(open|close)","kind":"sim","ok":true\}$)re");
+  static const std::regex transfer(
+      R"re(^\{"t_ms":[0-9.]+,"link":"usb","dir":"(out|in)","data":"([0-9a-f]*)","result":3\}$)re");
+  std::vector<TraceLine> lines;
+  std::ifstream in(path);
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (std::regex_match(text, m, event)) {
+      lines.push_back({m[1], "", ""});
+    } else if (std::regex_match(text, m, transfer)) {
+      lines.push_back({"", m[1], m[2]});
+    } else {
+      ADD_FAILURE() << "unexpected trace line " << text;
+    }
+  }
+  return lines;
+}
+
+// The payloads of the data packets a session sent, joined.
+std::string DataPayloads(const std::vector<TraceLine>& session) {
+  std::string joined;
+  for (const TraceLine& line : session) {
+    if (line.dir != "out" || line.data.size() <= 20 ||
+        (std::stoi(line.data.substr(2, 2), nullptr, 16) & 0x1F) != 1)
+      continue;
+    for (size_t i = 20; i + 1 < line.data.size(); i += 2)
+      joined += static_cast<char>(std::stoi(line.data.substr(i, 2), nullptr, 16));
+  }
+  return joined;
+}
+
+TEST_F(FlashCommand, TraceHoldsEverySessionBetweenItsOpenAndClose) {
+  const std::vector<Component> components = {{"R8 code", 1200}, {"R8 patch", 600}};
+  const std::string package = writePackage(1, components);
+  for (const bool mac : {false, true}) {
+    SCOPED_TRACE(mac ? "macOS-style flow" : "Windows-style flow");
+    const fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args = {"flash", package, "--simulate", "FS", "--trace", trace.string()};
+    args.push_back(mac ? "--mac" : "--yes");
+    const Outcome outcome = run(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+
+    // The check's session, then one per component.
+    std::vector<std::vector<TraceLine>> sessions;
+    bool open = false;
+    for (const TraceLine& line : ReadTrace(trace)) {
+      if (line.event == "open") {
+        EXPECT_FALSE(open);
+        open = true;
+        sessions.emplace_back();
+      } else if (line.event == "close") {
+        EXPECT_TRUE(open);
+        open = false;
+      } else {
+        ASSERT_TRUE(open) << "a transfer outside a session";
+        sessions.back().push_back(line);
+      }
+    }
+    EXPECT_FALSE(open);
+    ASSERT_EQ(sessions.size(), 1 + components.size());
+    for (const auto& session : sessions) {
+      ASSERT_GE(session.size(), 4u);
+      // The probe goes first; every reply follows a request; the farewell's reply ends it.
+      EXPECT_EQ(session.front().dir, "out");
+      EXPECT_EQ(session.front().data, "01030300000000008638627965");
+      for (size_t i = 1; i < session.size(); ++i) {
+        if (session[i].dir == "in") {
+          EXPECT_EQ(session[i - 1].dir, "out") << i;
+        }
+      }
+      EXPECT_EQ(session.back().dir, "in");
+      EXPECT_EQ(session.back().data.substr(2, 2), "03");
+    }
+    EXPECT_EQ(DataPayloads(sessions[0]), "");
+    EXPECT_EQ(DataPayloads(sessions[1]), Bytes(1200, 1));
+    EXPECT_EQ(DataPayloads(sessions[2]), Bytes(600, 2));
+  }
+
+  const Outcome refused = run({"flash", package, "--simulate", "FS", "--trace", (dir / "no" / "t").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.out, HasSubstr("cannot write the trace file"));
 }
 
 TEST_F(FlashCommand, ListShowsBothPaths) {
