@@ -54,7 +54,8 @@ int runNamesCommand(const Args& arguments, CliStreams& io) {
   }
   io.err << "reading the names of bank " << args[0] << "\n";
   BankDatManager manager(&unit.requests(), [&](const std::string& text) { io.err << text << "\n"; }, {});
-  const int entry = bank->multi ? manager.openMultiUnitBank(bank->index) : manager.openSingleUnitBank(bank->index);
+  const int entry =
+      bank->multi ? manager.openMultiUnitBank(bank->index) : manager.openSingleUnitBank(bank->index);
   const bool read = entry >= 0 && unit.waitUntilIdle();
   if (!read) {
     if (entry >= 0) manager.release(entry);

@@ -32,16 +32,16 @@ class WithoutBurn : public UnitRequests {
                     CorvaBank* target) override {
     inner_.writePatches(source, selection, bank, firstSlot, false, target);
   }
-  void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot, bool,
-                   MultiCorvaBank* target) override {
+  void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
+                   bool, MultiCorvaBank* target) override {
     inner_.writeMultis(source, selection, multiBank, firstSlot, false, target);
   }
   void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
                            int firstSlot, bool, CorvaBank* target) override {
     inner_.writePatchesCycling(source, selection, count, bank, firstSlot, false, target);
   }
-  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count, int multiBank,
-                          int firstSlot, bool, MultiCorvaBank* target) override {
+  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
+                          int multiBank, int firstSlot, bool, MultiCorvaBank* target) override {
     inner_.writeMultisCycling(source, selection, count, multiBank, firstSlot, false, target);
   }
   void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) override {
@@ -79,7 +79,8 @@ bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& 
 }
 
 int filledSlots(const BankDatBase& data) {
-  const auto* multi = data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+  const auto* multi =
+      data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
   int filled = 0;
   for (int slot = 0; slot < kSlotCount; ++slot)
     filled += (multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
@@ -101,7 +102,8 @@ class BankCopy {
   }
 
   bool open(const UnitBankArg& bank, const juce::File& file) {
-    unitEntry_ = bank.multi ? manager_.openMultiUnitBank(bank.index) : manager_.openSingleUnitBank(bank.index);
+    unitEntry_ =
+        bank.multi ? manager_.openMultiUnitBank(bank.index) : manager_.openSingleUnitBank(bank.index);
     const auto path = file.getFullPathName().toStdString();
     fileEntry_ = bank.multi ? manager_.openMultiBankFile(path) : manager_.openSingleBankFile(path);
     if (unitEntry_ >= 0 && fileEntry_ >= 0) return true;
@@ -145,7 +147,8 @@ struct TransferArgs {
 };
 
 // Parses "BANK FILE" (pull) or "FILE BANK" (push) and the options.
-std::optional<TransferArgs> parseTransfer(const Args& arguments, bool bankFirst, const char* usage, CliStreams& io) {
+std::optional<TransferArgs> parseTransfer(const Args& arguments, bool bankFirst, const char* usage,
+                                          CliStreams& io) {
   Args args = arguments;
   TransferArgs parsed;
   std::string error;
@@ -203,7 +206,8 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const juce::File& fi
   return kExitOk;
 }
 
-int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& bank, bool burn, CliStreams& io) {
+int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& bank, bool burn,
+             CliStreams& io) {
   WithoutBurn withoutBurn(unit.requests());
   BankCopy copy(unit, burn ? unit.requests() : withoutBurn, io);
   if (!copy.open(bank, file)) return kExitFailed;

@@ -96,7 +96,8 @@ bool UnitConnection::connect(const ConnectionOptions& options) {
   }
   io_.err << "connected to " << device_->outputName() << ", asking the unit who it is\n";
   if (!waitFor([this] { return haveBankList_ && haveHardwareInfo_; })) return false;
-  io_.err << "unit: edition " << edition_ << ", firmware " << formatFirmwareVersion(version_, edition_) << "\n";
+  io_.err << "unit: edition " << edition_ << ", firmware " << formatFirmwareVersion(version_, edition_)
+          << "\n";
   return true;
 }
 
@@ -125,15 +126,21 @@ bool UnitConnection::waitFor(const std::function<bool()>& done) {
   return !lost_;
 }
 
-MsgProc& UnitConnection::engine() { return MsgProc::instance(); }
+MsgProc& UnitConnection::engine() {
+  return MsgProc::instance();
+}
 
-UnitRequests& UnitConnection::requests() { return engine(); }
+UnitRequests& UnitConnection::requests() {
+  return engine();
+}
 
 bool UnitConnection::waitUntilIdle() {
   return waitFor([this] { return engine().idle(); });
 }
 
-void UnitConnection::pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+void UnitConnection::pump(int ms) {
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+}
 
 bool UnitConnection::isGrande() const {
   return edition_ == 3 || (device_ && device_->outputName().find("GRANDE") != std::string::npos);

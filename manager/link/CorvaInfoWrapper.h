@@ -21,7 +21,9 @@ class CorvaInfoWrapper {
   static void notifyBankList(const juce::StringArray& names);
   static void notifyHardwareInfo(int info);
 
-  static constexpr int packHardwareInfo(int edition, int version) { return edition * 65536 + (version & 0xFFFF); }
+  static constexpr int packHardwareInfo(int edition, int version) {
+    return edition * 65536 + (version & 0xFFFF);
+  }
   static constexpr int editionOf(int info) { return info >> 16; }
   static constexpr int versionOf(int info) { return info & 0xFFFF; }
 };

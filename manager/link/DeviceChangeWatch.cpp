@@ -5,7 +5,9 @@ namespace corvantide {
 DeviceChangeWatch::DeviceChangeWatch(MidiPortProvider& ports, std::function<void()> check)
     : ports_(ports), check_(std::move(check)), devices_(snapshot()) {}
 
-DeviceChangeWatch::~DeviceChangeWatch() { stopTimer(); }
+DeviceChangeWatch::~DeviceChangeWatch() {
+  stopTimer();
+}
 
 void DeviceChangeWatch::start() {
   lastTick_ = juce::Time::getMillisecondCounter();

@@ -35,7 +35,9 @@ MidiDeviceBase::Services MidiDeviceBase::realServices() {
   Services services;
   services.nowMs = [] { return static_cast<int64_t>(juce::Time::currentTimeMillis()); };
   services.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  services.runOnMessageThread = [](std::function<void()> fn) { juce::MessageManager::callAsync(std::move(fn)); };
+  services.runOnMessageThread = [](std::function<void()> fn) {
+    juce::MessageManager::callAsync(std::move(fn));
+  };
   return services;
 }
 
@@ -126,9 +128,8 @@ MidiDeviceBase::OpenedPorts MidiDeviceBase::takePorts() {
 
 MidiDeviceBase::OpenedPorts MidiDeviceBase::openNow(int inputIndex, int outputIndex) {
   OpenedPorts opened;
-  opened.input = ports_.openInput(inputIndex, [this](const uint8_t* message, size_t size) {
-    handleIncomingMidi(message, size);
-  });
+  opened.input = ports_.openInput(
+      inputIndex, [this](const uint8_t* message, size_t size) { handleIncomingMidi(message, size); });
   if (opened.input) opened.input->start();
   opened.output = ports_.openOutput(outputIndex);
   return opened;
@@ -245,7 +246,8 @@ void MidiDeviceBase::handleIncomingMidi(const uint8_t* message, size_t size) {
 
 void MidiDeviceBase::runWatchdog() {
   std::unique_lock<std::mutex> lock(watchdogLock_);
-  while (!watchdogWake_.wait_for(lock, std::chrono::milliseconds(kWatchdogPeriodMs), [this] { return stopWatchdog_; })) {
+  while (!watchdogWake_.wait_for(lock, std::chrono::milliseconds(kWatchdogPeriodMs),
+                                 [this] { return stopWatchdog_; })) {
     lock.unlock();
     watchdogPass();
     lock.lock();

@@ -63,8 +63,8 @@ class MidiDeviceBase {
   // What the connection needs from its surroundings; tests replace the
   // clock, the sleep and the message thread.
   struct Services {
-    std::function<int64_t()> nowMs;        // milliseconds since 1970
-    std::function<void(int ms)> sleepMs;    // the reopen worker's wait
+    std::function<int64_t()> nowMs;       // milliseconds since 1970
+    std::function<void(int ms)> sleepMs;  // the reopen worker's wait
     std::function<void(std::function<void()>)> runOnMessageThread;
     bool startWatchdog = true;
   };
@@ -85,7 +85,9 @@ class MidiDeviceBase {
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
   // The queue dropped an unanswered hardware-version request; the transfer
   // engine drops its copy here.
-  void setHardwareVersionDropped(std::function<void()> dropped) { hardwareVersionDropped_ = std::move(dropped); }
+  void setHardwareVersionDropped(std::function<void()> dropped) {
+    hardwareVersionDropped_ = std::move(dropped);
+  }
   // The remembered device name (the settings file keeps it); changed is told
   // every new name.
   void setRememberedDeviceName(std::string name) { rememberedName_ = std::move(name); }

@@ -6,12 +6,15 @@
 
 namespace corvantide {
 
-TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine, std::function<void()> tuningStored)
+TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine,
+                                       std::function<void()> tuningStored)
     : device_(device), engine_(engine) {
   device.setRequestPoster([&engine](CommMessage* request) { engine.post(request); });
   device.setHardwareVersionDropped([&engine] { engine.hardwareVersionDropped(); });
   EngineCallbacks callbacks;
-  callbacks.bankListReceived = [](const juce::StringArray& names) { CorvaInfoWrapper::notifyBankList(names); };
+  callbacks.bankListReceived = [](const juce::StringArray& names) {
+    CorvaInfoWrapper::notifyBankList(names);
+  };
   callbacks.hardwareInfoReceived = [](int info) { CorvaInfoWrapper::notifyHardwareInfo(info); };
   callbacks.setUnitAnswered = [&device](bool answered) { device.setUnitAnswered(answered); };
   callbacks.tuningStored = std::move(tuningStored);

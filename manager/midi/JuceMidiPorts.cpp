@@ -60,9 +60,13 @@ JuceMidiPorts::JuceMidiPorts() {
 #endif
 }
 
-std::vector<std::string> JuceMidiPorts::inputNames() { return namesOf(juce::MidiInput::getAvailableDevices()); }
+std::vector<std::string> JuceMidiPorts::inputNames() {
+  return namesOf(juce::MidiInput::getAvailableDevices());
+}
 
-std::vector<std::string> JuceMidiPorts::outputNames() { return namesOf(juce::MidiOutput::getAvailableDevices()); }
+std::vector<std::string> JuceMidiPorts::outputNames() {
+  return namesOf(juce::MidiOutput::getAvailableDevices());
+}
 
 std::unique_ptr<MidiInputPort> JuceMidiPorts::openInput(int index, InputCallback callback) {
   const auto devices = juce::MidiInput::getAvailableDevices();

@@ -58,7 +58,9 @@ std::vector<std::string> VirtualMidiPorts::inputNames() {
   return names;
 }
 
-std::vector<std::string> VirtualMidiPorts::outputNames() { return inputNames(); }
+std::vector<std::string> VirtualMidiPorts::outputNames() {
+  return inputNames();
+}
 
 std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput(int index, InputCallback callback) {
   const auto plugged = pluggedUnits();

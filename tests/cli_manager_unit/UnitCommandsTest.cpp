@@ -25,7 +25,8 @@ struct Outcome {
 class UnitCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("unit-cli", "");
+    folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("unit-cli", "");
     ASSERT_TRUE(folder.createDirectory());
   }
   void TearDown() override { folder.deleteRecursively(); }
@@ -36,7 +37,9 @@ class UnitCommands : public ::testing::Test {
     const int exit = cli::runManagerCli(args, io);
     return {exit, out.str(), err.str()};
   }
-  std::string path(const char* name) const { return folder.getChildFile(name).getFullPathName().toStdString(); }
+  std::string path(const char* name) const {
+    return folder.getChildFile(name).getFullPathName().toStdString();
+  }
   std::string grande() const { return "GR:state=" + path("unit"); }
   // What the simulated unit holds after the runs.
   sim::MidiUnit unit() const {
@@ -51,8 +54,9 @@ class UnitCommands : public ::testing::Test {
 TEST_F(UnitCommands, PortsListTheSimulatedUnit) {
   const Outcome listed = run({"ports", "--virtual", "GR", "--json"});
   EXPECT_EQ(listed.exit, 0) << listed.err;
-  EXPECT_EQ(listed.out,
-            "{\"inputs\": [\"CORVANTIDE GRANDE (virtual)\"], \"outputs\": [\"CORVANTIDE GRANDE (virtual)\"]}\n");
+  EXPECT_EQ(
+      listed.out,
+      "{\"inputs\": [\"CORVANTIDE GRANDE (virtual)\"], \"outputs\": [\"CORVANTIDE GRANDE (virtual)\"]}\n");
 }
 
 struct InfoCase {
@@ -74,16 +78,20 @@ const std::string kSingleBanks =
 INSTANTIATE_TEST_SUITE_P(
     Editions, Info,
     ::testing::Values(
-        InfoCase{"FS:version=1802", "{\"edition\": 1, \"firmware\": \"1.802\", \"banks\": [" + kSingleBanks + "]}\n"},
-        InfoCase{"WD:version=1650", "{\"edition\": 4, \"firmware\": \"1.050\", \"banks\": [" + kSingleBanks + "]}\n"},
-        InfoCase{"GR:version=1802",
-                 "{\"edition\": 3, \"firmware\": \"1.202\", \"banks\": [" + kSingleBanks +
-                     R"(, "M1 Upper", "M2 Upper", "M3 Upper", "M4 Upper", "M5 Upper", "M1 Lower", "M2 Lower", )"
-                     R"("M3 Lower", "M4 Lower", "M5 Lower", "Multi 1", "Multi 2", "Multi 3", "Multi 4", "Multi 5"]})"
-                     "\n"}));
+        InfoCase{"FS:version=1802",
+                 "{\"edition\": 1, \"firmware\": \"1.802\", \"banks\": [" + kSingleBanks + "]}\n"},
+        InfoCase{"WD:version=1650",
+                 "{\"edition\": 4, \"firmware\": \"1.050\", \"banks\": [" + kSingleBanks + "]}\n"},
+        InfoCase{
+            "GR:version=1802",
+            "{\"edition\": 3, \"firmware\": \"1.202\", \"banks\": [" + kSingleBanks +
+                R"(, "M1 Upper", "M2 Upper", "M3 Upper", "M4 Upper", "M5 Upper", "M1 Lower", "M2 Lower", )"
+                R"("M3 Lower", "M4 Lower", "M5 Lower", "Multi 1", "Multi 2", "Multi 3", "Multi 4", "Multi 5"]})"
+                "\n"}));
 
 TEST_F(UnitCommands, NamesOfEveryBankAreTheUnits) {
-  const std::vector<std::string> banks = {"A", "B", "C", "D", "E", "F", "G", "H", "M1", "M2", "M3", "M4", "M5"};
+  const std::vector<std::string> banks = {"A", "B",  "C",  "D",  "E",  "F", "G",
+                                          "H", "M1", "M2", "M3", "M4", "M5"};
   std::vector<std::string> printed;
   for (const auto& bank : banks) {
     const Outcome names = run({"names", bank, "--virtual", grande(), "--json"});
@@ -97,7 +105,8 @@ TEST_F(UnitCommands, NamesOfEveryBankAreTheUnits) {
     for (int slot = 0; slot < 128; ++slot)
       expected.push_back(multi ? sim::recordName(memory.multis[b - 8][slot], sim::kMultiNameOffset)
                                : sim::recordName(memory.patches[b][slot], sim::kNameOffset));
-    EXPECT_EQ(printed[b], "{\"bank\": \"" + banks[b] + "\", \"names\": " + cli::jsonStringArray(expected) + "}\n");
+    EXPECT_EQ(printed[b],
+              "{\"bank\": \"" + banks[b] + "\", \"names\": " + cli::jsonStringArray(expected) + "}\n");
   }
 }
 
@@ -162,11 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownPort", {"info", "--port", "Nowhere"}, 1, "no MIDI input port named \"Nowhere\""},
         FailureCase{"BadEdition", {"info", "--virtual", "XX"}, 1, "--virtual: unknown edition"},
         FailureCase{"EditionByteOutOfRange", {"info", "--virtual", "FS:badedition=7"}, 1, "the unit is gone"},
-        FailureCase{"MultiOnFullsize", {"names", "M1", "--virtual", "FS"}, 1, "multi banks are only on a Grande"},
+        FailureCase{
+            "MultiOnFullsize", {"names", "M1", "--virtual", "FS"}, 1, "multi banks are only on a Grande"},
         FailureCase{"BadBank", {"names", "Z", "--virtual", "FS"}, 2, "BANK must be A-H or M1-M5"},
-        FailureCase{"WrongFileKind", {"pull", "M1", "x.corva", "--virtual", "GR"}, 2, "goes into a .corvamulti file"},
-        FailureCase{"MissingFile", {"push", "/nonexistent/x.corva", "A", "--virtual", "FS"}, 1, "no such bank file"},
-        FailureCase{"BothConnections", {"info", "--virtual", "FS", "--port", "P"}, 2, "either --virtual or --port"}),
+        FailureCase{
+            "WrongFileKind", {"pull", "M1", "x.corva", "--virtual", "GR"}, 2, "goes into a .corvamulti file"},
+        FailureCase{
+            "MissingFile", {"push", "/nonexistent/x.corva", "A", "--virtual", "FS"}, 1, "no such bank file"},
+        FailureCase{
+            "BothConnections", {"info", "--virtual", "FS", "--port", "P"}, 2, "either --virtual or --port"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

@@ -96,8 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "CORVANTIDE A",
                    "CORVANTIDE A",
                    "CORVANTIDE A"},
-        ChoiceCase{"RememberedWithoutWord", {"CORVANTIDE A", "USB MIDI 1"}, {"USB MIDI 1"}, "USB MIDI 1",
-                   "USB MIDI 1", "USB MIDI 1"},
+        ChoiceCase{"RememberedWithoutWord",
+                   {"CORVANTIDE A", "USB MIDI 1"},
+                   {"USB MIDI 1"},
+                   "USB MIDI 1",
+                   "USB MIDI 1",
+                   "USB MIDI 1"},
         ChoiceCase{"LastWordWins",
                    {"CORVANTIDE FULLSIZE", "Synth", "CORVANTIDE GRANDE"},
                    {"CORVANTIDE GRANDE", "CORVANTIDE FULLSIZE"},
@@ -136,7 +140,8 @@ TEST_P(OpenFailure, ShowsItsMessageAndKeepsThePortThatOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
     ::testing::Values(
-        FailureCase{"Both", {"CORVANTIDE IN", "CORVANTIDE OUT"}, "Open input and output MIDI device error.", "", ""},
+        FailureCase{
+            "Both", {"CORVANTIDE IN", "CORVANTIDE OUT"}, "Open input and output MIDI device error.", "", ""},
         FailureCase{"Input", {"CORVANTIDE IN"}, "Open input MIDI device error.", "", "CORVANTIDE OUT"},
         FailureCase{"Output", {"CORVANTIDE OUT"}, "Open output MIDI device error.", "CORVANTIDE IN", ""}),
     [](const auto& param) { return std::string(param.param.label); });
@@ -150,9 +155,10 @@ TEST_F(Connection, ReopeningWaitsHalfASecondOnAWorkerAfterStoppingTheOldInput) {
   device->openPorts(0, 0);
   EXPECT_FALSE(device->unitAnswered());
   EXPECT_THAT(slept, ElementsAre(500));
-  EXPECT_THAT(ports.log(), ElementsAre("open in CORVANTIDE IN", "start in CORVANTIDE IN", "open out CORVANTIDE OUT",
-                                       "stop in CORVANTIDE IN", "open in CORVANTIDE IN", "start in CORVANTIDE IN",
-                                       "open out CORVANTIDE OUT"));
+  EXPECT_THAT(ports.log(),
+              ElementsAre("open in CORVANTIDE IN", "start in CORVANTIDE IN", "open out CORVANTIDE OUT",
+                          "stop in CORVANTIDE IN", "open in CORVANTIDE IN", "start in CORVANTIDE IN",
+                          "open out CORVANTIDE OUT"));
   const auto threads = ports.openThreads();
   ASSERT_EQ(threads.size(), 2u);
   EXPECT_EQ(threads[0], std::this_thread::get_id());
@@ -284,7 +290,6 @@ TEST_F(Connection, UnansweredBankListClosesThePortsAndDisconnects) {
   EXPECT_EQ(device->outputName(), "");
   EXPECT_FALSE(device->isConnected());
 }
-
 
 // Records what the unit-information listeners are told.
 struct InfoRecorder : CorvaInfoWrapper {

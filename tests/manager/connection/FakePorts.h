@@ -32,7 +32,8 @@ class FakePorts : public MidiPortProvider {
   }
   std::unique_ptr<MidiOutputPort> openOutput(int index) override {
     std::lock_guard<std::mutex> guard(lock_);
-    if (index < 0 || index >= static_cast<int>(outputs.size()) || failing.count(outputs[index])) return nullptr;
+    if (index < 0 || index >= static_cast<int>(outputs.size()) || failing.count(outputs[index]))
+      return nullptr;
     log_.push_back("open out " + outputs[index]);
     return std::make_unique<Output>(outputs[index]);
   }

@@ -49,8 +49,8 @@ TEST(CorvaInfoWrapperList, ToldNewestFirstWhileAlive) {
     CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(3, 1502));
   }
   CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(1, 0xFFFF));
-  EXPECT_THAT(log, ::testing::ElementsAre("third:A,B", "second:A,B", "first:A,B", "third:3/1502", "second:3/1502",
-                                          "first:3/1502", "first:1/65535"));
+  EXPECT_THAT(log, ::testing::ElementsAre("third:A,B", "second:A,B", "first:A,B", "third:3/1502",
+                                          "second:3/1502", "first:3/1502", "first:1/65535"));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(VirtualPorts, ListsTheUnitAndConnectsAutomatically) {
   sim::VirtualUnit grande(optionsOf("GR"), sim::VirtualUnit::Clock::Manual);
   sim::VirtualUnit fullsize(optionsOf("FS"), sim::VirtualUnit::Clock::Manual);
   sim::VirtualMidiPorts ports({&fullsize, &grande});
-  EXPECT_THAT(ports.outputNames(), ElementsAre("CORVANTIDE FULLSIZE (virtual)", "CORVANTIDE GRANDE (virtual)"));
+  EXPECT_THAT(ports.outputNames(),
+              ElementsAre("CORVANTIDE FULLSIZE (virtual)", "CORVANTIDE GRANDE (virtual)"));
   ports.setPlugged(0, false);
   EXPECT_THAT(ports.inputNames(), ElementsAre("CORVANTIDE GRANDE (virtual)"));
 }
