@@ -1,6 +1,8 @@
 #include "cli/manager/TransferCommands.h"
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "cli/manager/UnitConnection.h"
 #include "manager/data/BankArchive.h"
@@ -78,16 +80,25 @@ bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& 
   return false;
 }
 
-int filledSlots(const BankDatBase& data) {
+// Which slots of a bank file hold something.
+std::vector<bool> filledSlots(const BankDatBase& data) {
   const auto* multi =
       data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
-  int filled = 0;
+  std::vector<bool> filled;
   for (int slot = 0; slot < kSlotCount; ++slot)
-    filled += (multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
-                     : data.getPatch(slot, nullptr) > 0)
-                  ? 1
-                  : 0;
+    filled.push_back(multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
+                           : data.getPatch(slot, nullptr) > 0);
   return filled;
+}
+
+int countFilled(const std::vector<bool>& filled) {
+  return static_cast<int>(std::count(filled.begin(), filled.end(), true));
+}
+
+// An empty slot before a filled one: the filled slots behind it move up.
+bool hasGaps(const std::vector<bool>& filled) {
+  const auto firstEmpty = std::find(filled.begin(), filled.end(), false);
+  return std::find(firstEmpty, filled.end(), true) != filled.end();
 }
 
 // The unit side and the file side of one copy, each an entry of the
@@ -196,7 +207,7 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const juce::File& fi
       io.err << "pull failed; " << file.getFullPathName() << " was not changed\n";
       return kExitFailed;
     }
-    filled = filledSlots(copy.file());
+    filled = countFilled(filledSlots(copy.file()));
   }
   if (!partial.overwriteTargetFileWithTemporary()) {
     io.err << "cannot write " << file.getFullPathName() << "\n";
@@ -211,9 +222,16 @@ int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& ba
   WithoutBurn withoutBurn(unit.requests());
   BankCopy copy(unit, burn ? unit.requests() : withoutBurn, io);
   if (!copy.open(bank, file)) return kExitFailed;
-  const int filled = filledSlots(copy.file());
+  const auto slots = filledSlots(copy.file());
+  const int filled = countFilled(slots);
   io.err << "pushing " << filled << " slots into bank " << unitBankName(bank)
          << (burn ? "" : " (not stored in flash)") << "\n";
+  // The copy sends the filled slots one after the other, as a drag between
+  // the browsers does; say so before the unit's slots shift.
+  if (hasGaps(slots))
+    io.err << "note: the file has empty slots; the patches after them go to the next free unit slots "
+              "(slots "
+           << filled << "-127 of the unit keep what they hold)\n";
   if (!copy.copy(true)) {
     io.err << "push failed\n";
     return kExitFailed;

@@ -140,6 +140,23 @@ TEST_F(UnitCommands, PullThenPushCarriesEveryByte) {
   files.release(entry);
 }
 
+// As a drag between the browsers: the filled slots go one after the other,
+// and the command says so.
+TEST_F(UnitCommands, PushOfAFileWithEmptySlotsPacksItsPatches) {
+  ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", grande()}).exit, 0);
+  ASSERT_EQ(run({"bank", "delete", path("a.corva"), "3-4"}).exit, 0);
+  const auto before = unit().memory();
+  const Outcome pushed = run({"push", path("a.corva"), "E", "--virtual", grande()});
+  ASSERT_EQ(pushed.exit, 0) << pushed.err;
+  EXPECT_THAT(pushed.err, HasSubstr("note: the file has empty slots"));
+  const auto after = unit().memory();
+  EXPECT_EQ(after.patches[4][2], before.patches[0][2]);
+  EXPECT_EQ(after.patches[4][3], before.patches[0][5]);
+  EXPECT_EQ(after.patches[4][125], before.patches[0][127]);
+  EXPECT_EQ(after.patches[4][126], before.patches[4][126]);
+  EXPECT_EQ(after.patches[4][127], before.patches[4][127]);
+}
+
 TEST_F(UnitCommands, MultiBankPullThenPushOnAGrande) {
   ASSERT_EQ(run({"pull", "M1", path("m.corvamulti"), "--virtual", grande()}).exit, 0);
   ASSERT_EQ(run({"push", path("m.corvamulti"), "M3", "--virtual", grande()}).exit, 0);
