@@ -32,6 +32,7 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 bool takeConnectionOptions(Args& args, ConnectionOptions& options, std::string& error) {
   if (auto value = takeValue(args, "--virtual", error)) options.virtualSpec = *value;
   if (auto value = takeValue(args, "--port", error)) options.port = *value;
+  if (auto value = takeValue(args, "--trace", error)) options.tracePath = *value;
   if (!error.empty()) return false;
   if (!options.virtualSpec.empty() && !options.port.empty()) {
     error = "give either --virtual or --port, not both";
@@ -60,16 +61,34 @@ UnitConnection::~UnitConnection() {
 }
 
 bool UnitConnection::preparePorts(const ConnectionOptions& options) {
-  if (options.virtualSpec.empty()) return true;
-  sim::VirtualOptions virtualOptions;
   std::string error;
-  if (!sim::ParseVirtualOptions(options.virtualSpec, virtualOptions, error)) {
-    io_.err << "--virtual: " << error << "\n";
+  if (!options.virtualSpec.empty()) {
+    sim::VirtualOptions virtualOptions;
+    if (!sim::ParseVirtualOptions(options.virtualSpec, virtualOptions, error)) {
+      io_.err << "--virtual: " << error << "\n";
+      return false;
+    }
+    virtualUnit_ = std::make_unique<sim::VirtualUnit>(virtualOptions, sim::VirtualUnit::Clock::RealTime);
+    virtualPorts_ =
+        std::make_unique<sim::VirtualMidiPorts>(std::vector<sim::VirtualUnit*>{virtualUnit_.get()});
+  }
+  if (!options.tracePath.empty() && !(trace_ = WireTrace::create(options.tracePath, error))) {
+    io_.err << "--trace: " << error << "\n";
     return false;
   }
-  virtualUnit_ = std::make_unique<sim::VirtualUnit>(virtualOptions, sim::VirtualUnit::Clock::RealTime);
-  virtualPorts_ = std::make_unique<sim::VirtualMidiPorts>(std::vector<sim::VirtualUnit*>{virtualUnit_.get()});
-  ports_ = CombinedMidiPorts({&systemPorts_, virtualPorts_.get()});
+
+  std::vector<MidiPortProvider*> providers;
+  const auto add = [&](MidiPortProvider& provider, const char* kind) {
+    if (!trace_) {
+      providers.push_back(&provider);
+      return;
+    }
+    tracedPorts_.push_back(std::make_unique<TracingMidiPorts>(provider, *trace_, kind));
+    providers.push_back(tracedPorts_.back().get());
+  };
+  add(systemPorts_, "juce");
+  if (virtualPorts_) add(*virtualPorts_, "virtual");
+  ports_ = CombinedMidiPorts(std::move(providers));
   return true;
 }
 

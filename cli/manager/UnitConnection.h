@@ -22,16 +22,20 @@
 #include "manager/link/DeviceChangeWatch.h"
 #include "manager/link/MidiDeviceBase.h"
 #include "manager/link/MsgProc.h"
+#include "manager/link/TracingMidiPorts.h"
 #include "manager/link/TransferEngineLink.h"
 #include "manager/midi/JuceMidiPorts.h"
 #include "sim/midiports/VirtualMidiPorts.h"
+#include "trace/WireTrace.h"
 
 namespace corvantide::cli {
 
 // --virtual EDITION[:options] or --port NAME; neither: the automatic choice.
+// --trace FILE records every system-exclusive message on the unit's ports.
 struct ConnectionOptions {
-  std::string virtualSpec;
-  std::string port;
+  std::string virtualSpec{};
+  std::string port{};
+  std::string tracePath{};
 };
 
 // Takes the connection options and their values out of args. False with a
@@ -48,7 +52,7 @@ class UnitConnection : private device_callback, private CorvaInfoWrapper {
   UnitConnection& operator=(const UnitConnection&) = delete;
 
   // The ports without connecting (for listing): false with a message when
-  // the simulated unit's options are wrong.
+  // the simulated unit's options are wrong or the trace cannot be written.
   bool preparePorts(const ConnectionOptions& options);
   MidiPortProvider& ports() { return ports_; }
 
@@ -84,6 +88,10 @@ class UnitConnection : private device_callback, private CorvaInfoWrapper {
   JuceMidiPorts systemPorts_;
   std::unique_ptr<sim::VirtualUnit> virtualUnit_;
   std::unique_ptr<sim::VirtualMidiPorts> virtualPorts_;
+  // Declared before the ports and the device so that it outlives them: closing
+  // a port still writes to the trace.
+  std::unique_ptr<WireTrace> trace_;
+  std::vector<std::unique_ptr<TracingMidiPorts>> tracedPorts_;
   CombinedMidiPorts ports_{{&systemPorts_}};
   std::unique_ptr<MidiDeviceBase> device_;
   std::unique_ptr<TransferEngineLink> engineLink_;

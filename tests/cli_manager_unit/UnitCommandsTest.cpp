@@ -173,6 +173,32 @@ struct FailureCase {
   const char* message;
 };
 
+// --trace records the whole conversation at the ports: the two ports opened,
+// then only complete messages, each out or in, then the two ports closed.
+TEST_F(UnitCommands, TraceRecordsEveryMessageAtThePorts) {
+  const Outcome names = run({"names", "A", "--virtual", "FS", "--trace", path("trace.jsonl")});
+  ASSERT_EQ(names.exit, 0) << names.err;
+  juce::StringArray lines;
+  lines.addLines(juce::File(path("trace.jsonl")).loadFileAsString());
+  lines.removeEmptyStrings();
+  ASSERT_GT(lines.size(), 6);
+  const juce::String open = R"("link":"midi","event":"open","kind":"virtual","ok":true})";
+  const juce::String close = R"("link":"midi","event":"close","kind":"virtual","ok":true})";
+  EXPECT_TRUE(lines[0].endsWith(open) && lines[1].endsWith(open)) << lines[0] << lines[1];
+  EXPECT_TRUE(lines[lines.size() - 2].endsWith(close) && lines[lines.size() - 1].endsWith(close));
+  int out = 0, in = 0;
+  for (int i = 2; i < lines.size() - 2; ++i) {
+    const bool isOut = lines[i].contains(R"("dir":"out","data":"f0)");
+    const bool isIn = lines[i].contains(R"("dir":"in","data":"f0)");
+    EXPECT_TRUE((isOut || isIn) && lines[i].endsWith(R"(f7","result":0})")) << lines[i];
+    out += isOut;
+    in += isIn;
+  }
+  // Bank list, hardware version and patch names, each asked and answered.
+  EXPECT_GE(out, 3);
+  EXPECT_GE(in, 3);
+}
+
 class Failure : public UnitCommands, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(Failure, SaysWhyAndExitsNonZero) {
@@ -196,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "MissingFile", {"push", "/nonexistent/x.corva", "A", "--virtual", "FS"}, 1, "no such bank file"},
         FailureCase{
-            "BothConnections", {"info", "--virtual", "FS", "--port", "P"}, 2, "either --virtual or --port"}),
+            "BothConnections", {"info", "--virtual", "FS", "--port", "P"}, 2, "either --virtual or --port"},
+        FailureCase{"UnwritableTrace",
+                    {"info", "--virtual", "FS", "--trace", "/nonexistent/t.jsonl"},
+                    1,
+                    "--trace: cannot write the trace file /nonexistent/t.jsonl"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace
