@@ -36,3 +36,14 @@ endfunction()
 # threads, timers, posted messages, MD5.
 corvantide_add_juce_library(NAME corvantide_juce_headless
   MODULES juce_core juce_events juce_cryptography)
+
+# The system's MIDI ports (juce_audio_devices over ALSA on Linux), built on
+# top of the headless modules so juce_core is compiled only once.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+add_library(corvantide_juce_midi STATIC
+  ${JUCE_MODULES_DIR}/juce_audio_basics/juce_audio_basics.cpp
+  ${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp)
+target_compile_definitions(corvantide_juce_midi PUBLIC
+  JUCE_MODULE_AVAILABLE_juce_audio_basics=1 JUCE_MODULE_AVAILABLE_juce_audio_devices=1 JUCE_ALSA=1 JUCE_JACK=0)
+target_link_libraries(corvantide_juce_midi PUBLIC corvantide_juce_headless PkgConfig::ALSA)
+set_target_properties(corvantide_juce_midi PROPERTIES POSITION_INDEPENDENT_CODE ON)

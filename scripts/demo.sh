@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The demo that ./run.sh shows: builds a sample package and inspects it.
+# The demo that ./run.sh shows: builds a sample multi-component package,
+# inspects it, flashes it into a simulated Fullsize and shows that the flash
+# the unit holds afterwards equals the package, component by component.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
@@ -7,7 +9,32 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 head -c 200000 /dev/urandom >"$work/main.bin"
+head -c 60000 /dev/urandom >"$work/patch.bin"
 head -c 4000 /dev/urandom >"$work/sub.bin"
+head -c 3000 /dev/urandom >"$work/keys.bin"
 "$bin/corvantide-flash" pack --edition FS -o "$work/sample.dat" \
-  "R8 code=$work/main.bin:1.502" "stm32 code=$work/sub.bin:0.9"
+  "R8 code=$work/main.bin:1.502" "R8 patch=$work/patch.bin:1.502" \
+  "stm32 code=$work/sub.bin:0.9" "stm32F030 code=$work/keys.bin:0.4"
 "$bin/corvantide-flash" inspect "$work/sample.dat"
+echo
+"$bin/corvantide-flash" flash "$work/sample.dat" --simulate FS --yes \
+  --dump-flash "$work/flash" --log "$work/PC_R8.log"
+echo
+echo "Flash of the simulated unit against the package:"
+check() {
+  cmp "$1" "$work/flash/$2"
+  printf '  %-16s = %s (%d bytes)\n' "$(basename "$1")" "$2" "$(stat -c %s "$1")"
+}
+check "$work/main.bin" main-40020000.bin
+check "$work/patch.bin" main-47F00000.bin
+check "$work/sub.bin" sub-08010000.bin
+check "$work/keys.bin" keyboard-08002800.bin
+echo "All components match."
+
+echo
+# The manager's command-line tool with a simulated Grande: who it is, and one
+# of its banks pulled into a bank file.
+unit="GR:latency=1,bandwidth=1000000,state=$work/unit"
+"$bin/corvantide-manager-cli" info --virtual "$unit"
+"$bin/corvantide-manager-cli" pull A "$work/bank-a.corva" --virtual "$unit"
+"$bin/corvantide-manager-cli" bank ls "$work/bank-a.corva" | sed -n 1,5p

@@ -5,7 +5,8 @@
 namespace corvantide::cli {
 
 std::span<const Subcommand* const> Subcommands() {
-  static const std::array<const Subcommand*, 2> all = {&kInspectCommand, &kPackCommand};
+  static const std::array<const Subcommand*, 4> all = {&kInspectCommand, &kPackCommand, &kFlashCommand,
+                                                       &kListCommand};
   return all;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/manager/JsonText.h"
 #include "cli/manager/SlotList.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
@@ -27,25 +28,6 @@ std::optional<FileKind> kindOfPath(const juce::File& file) {
 
 juce::File absoluteFile(const std::string& path) {
   return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(path.c_str()));
-}
-
-std::string jsonString(const std::string& bytes) {
-  std::string out = "\"";
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      // Record bytes are not UTF-8; each byte is shown as the character of that code.
-      char escaped[8];
-      std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // One run of a bank command: the manager, what it said, and the open entries.

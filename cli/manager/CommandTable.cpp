@@ -1,13 +1,21 @@
 #include <ostream>
 
 #include "cli/manager/BankCommands.h"
+#include "cli/manager/InfoCommands.h"
 #include "cli/manager/ManagerCli.h"
+#include "cli/manager/PortsCommand.h"
+#include "cli/manager/TransferCommands.h"
 
 namespace corvantide::cli {
 
 const std::vector<CommandGroup>& commandGroups() {
   static const std::vector<CommandGroup> groups = {
       {"bank", kBankUsage, runBankCommand},
+      {"ports", kPortsUsage, runPortsCommand},
+      {"info", kInfoUsage, runInfoCommand},
+      {"names", kNamesUsage, runNamesCommand},
+      {"pull", kPullUsage, runPullCommand},
+      {"push", kPushUsage, runPushCommand},
   };
   return groups;
 }

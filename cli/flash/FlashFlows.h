@@ -1,0 +1,35 @@
+#pragma once
+// The two update flows of corvantide-flash flash: the Windows-style window
+// (the default) and the macOS-style window (--mac), each with a terminal
+// view, over USB or the simulated unit.
+#include <optional>
+#include <string>
+
+#include "cli/flash/TerminalScreen.h"
+#include "engine/BulkLink.h"
+#include "sim/update/UpdateModeUnit.h"
+#include "trace/WireTrace.h"
+
+namespace corvantide::cli {
+
+enum FlashExit : int {
+  kExitIncompatible = 3,  // "Incompatible file! ", or Exit at the edition question
+  kExitUpdateError = 4,   // an update error was shown
+  kExitStopped = 5,       // stopped without an error text
+};
+
+struct FlashSetup {
+  std::string package;
+  sim::UpdateModeUnit* unit = nullptr;  // --simulate; none: USB
+  WireTrace* trace = nullptr;           // --trace
+  std::optional<std::string> logFile;   // --log (Windows-style only)
+};
+
+// The links wrapped so that the trace records them; as they are without one.
+LinkFactory Traced(LinkFactory links, WireTrace* trace);
+
+// Each returns the exit status of its run.
+int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen);
+int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen);
+
+}  // namespace corvantide::cli

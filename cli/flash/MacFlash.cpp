@@ -1,0 +1,49 @@
+// The macOS-style window's whole flow in a terminal: the package is opened
+// (which refreshes the unit count), the unit checked, and the components
+// written on the window's worker thread while this thread runs the calls the
+// worker queues for it.
+#include "cli/flash/FlashFlows.h"
+#include "cli/flash/MacTerminalView.h"
+#include "cli/flash/Subcommand.h"
+#include "sim/update/SimulatedLink.h"
+#include "updater_mac/MainWindow.h"
+#include "updater_mac/UsbServices.h"
+
+namespace corvantide::cli {
+namespace {
+
+int ExitFor(MainWindow::StartOutcome outcome, const MainWindow::RunResults& results) {
+  switch (outcome) {
+    case MainWindow::StartOutcome::Incompatible:
+    case MainWindow::StartOutcome::ExitChosen:
+      return kExitIncompatible;
+    case MainWindow::StartOutcome::Started:
+      if (results.finished) return kExitOk;
+      [[fallthrough]];
+    default:
+      return results.errorAlerts > 0 ? kExitUpdateError : kExitStopped;
+  }
+}
+
+}  // namespace
+
+int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
+  MacTerminalView view(screen, setup.package);
+  MainWindow::Services services = UsbServices();
+  if (setup.unit) {
+    sim::UpdateModeUnit& unit = *setup.unit;
+    services.links = sim::SimulatedLinkFactory(unit);
+    services.countUnits = [&unit] { return unit.pluggedIn() ? 1 : 0; };
+  }
+  services.links = Traced(services.links, setup.trace);
+
+  MainWindow window(view, services);
+  window.Launch();
+  if (!window.OpenDat()) return kExitRejected;
+  const MainWindow::StartOutcome outcome = window.UpdateDevice();
+  window.runUntilIdle();
+  screen.finish();
+  return ExitFor(outcome, window.results());
+}
+
+}  // namespace corvantide::cli

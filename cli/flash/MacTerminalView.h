@@ -1,0 +1,32 @@
+#pragma once
+// The macOS-style update window in a terminal: alerts are printed lines
+// (warnings on standard error), the Exit/Continue question is asked on
+// standard input or answered by a policy, and the process label and the bar
+// make one progress line per component.
+#include <string>
+
+#include "cli/flash/TerminalScreen.h"
+#include "updater_mac/MainWindowView.h"
+
+namespace corvantide::cli {
+
+class MacTerminalView : public MainWindowView {
+ public:
+  MacTerminalView(TerminalScreen& screen, std::string packagePath);
+
+  int runAlert(const AlertRequest& alert) override;
+  std::optional<std::string> runOpenPanel(const OpenPanelRequest& panel) override;
+  void setVersionLabel(const std::string& text) override;
+  void setPath(const std::string& text) override;
+  void setComponentLabel(const std::string&) override {}
+  void setProcessLabel(const std::string& text) override;
+  void setStatus(const std::string& text) override;
+  void setProgress(int value) override;
+  void enableButton(MacButton, bool) override {}
+
+ private:
+  TerminalScreen& m_screen;
+  std::string m_packagePath;
+};
+
+}  // namespace corvantide::cli

@@ -1,0 +1,267 @@
+#include "cli/manager/TransferCommands.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "cli/manager/UnitConnection.h"
+#include "manager/data/BankArchive.h"
+#include "manager/data/BankDatManager.h"
+#include "manager/data/MultiCorvaDat.h"
+#include "manager/data/UnitRequests.h"
+
+namespace corvantide::cli {
+namespace {
+
+// The browsers always store what they send in flash; --no-burn passes every
+// request on with the store left out.
+class WithoutBurn : public UnitRequests {
+ public:
+  explicit WithoutBurn(UnitRequests& inner) : inner_(inner) {}
+
+  void openUnitBank(int bank, CorvaBank& target) override { inner_.openUnitBank(bank, target); }
+  void openUnitMultiBank(int multiBank, MultiCorvaBank& target) override {
+    inner_.openUnitMultiBank(multiBank, target);
+  }
+  void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination, int firstSlot) override {
+    inner_.readPatches(bank, selection, destination, firstSlot);
+  }
+  void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
+                  int firstSlot) override {
+    inner_.readMultis(multiBank, selection, destination, firstSlot);
+  }
+  void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot, bool,
+                    CorvaBank* target) override {
+    inner_.writePatches(source, selection, bank, firstSlot, false, target);
+  }
+  void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
+                   bool, MultiCorvaBank* target) override {
+    inner_.writeMultis(source, selection, multiBank, firstSlot, false, target);
+  }
+  void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
+                           int firstSlot, bool, CorvaBank* target) override {
+    inner_.writePatchesCycling(source, selection, count, bank, firstSlot, false, target);
+  }
+  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
+                          int multiBank, int firstSlot, bool, MultiCorvaBank* target) override {
+    inner_.writeMultisCycling(source, selection, count, multiBank, firstSlot, false, target);
+  }
+  void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) override {
+    inner_.renameOnUnit(bankCode, slot, name, target);
+  }
+  void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
+                         MultiCorvaBank& target) override {
+    inner_.renameMultiOnUnit(multiBank, slot, names, target);
+  }
+  void moveOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override {
+    inner_.moveOnUnit(bankCode, position, selection, target);
+  }
+  void swapOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override {
+    inner_.swapOnUnit(bankCode, position, selection, target);
+  }
+  void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
+                  int destinationSlot) override {
+    inner_.copyOnUnit(source, selection, destination, destinationSlot);
+  }
+  void forgetData(const BankDatBase& data) override { inner_.forgetData(data); }
+
+ private:
+  UnitRequests& inner_;
+};
+
+juce::File absoluteFile(const std::string& path) {
+  return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(path.c_str()));
+}
+
+bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& io) {
+  const char* wanted = bank.multi ? kMultiBankExtension : kSingleBankExtension;
+  if (file.hasFileExtension(wanted)) return true;
+  io.err << "a " << (bank.multi ? "multi" : "single") << " bank goes into a " << wanted << " file\n";
+  return false;
+}
+
+// Which slots of a bank file hold something.
+std::vector<bool> filledSlots(const BankDatBase& data) {
+  const auto* multi =
+      data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+  std::vector<bool> filled;
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    filled.push_back(multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
+                           : data.getPatch(slot, nullptr) > 0);
+  return filled;
+}
+
+int countFilled(const std::vector<bool>& filled) {
+  return static_cast<int>(std::count(filled.begin(), filled.end(), true));
+}
+
+// An empty slot before a filled one: the filled slots behind it move up.
+bool hasGaps(const std::vector<bool>& filled) {
+  const auto firstEmpty = std::find(filled.begin(), filled.end(), false);
+  return std::find(firstEmpty, filled.end(), true) != filled.end();
+}
+
+// The unit side and the file side of one copy, each an entry of the
+// manager, the copy made by its drag-and-drop operation.
+class BankCopy {
+ public:
+  BankCopy(UnitConnection& unit, UnitRequests& requests, CliStreams& io)
+      : unit_(unit), manager_(&requests, [this](const std::string& text) { refusal_ = text; }, {}), io_(io) {}
+  ~BankCopy() {
+    if (fileEntry_ >= 0) manager_.release(fileEntry_);
+    if (unitEntry_ >= 0) manager_.release(unitEntry_);
+  }
+
+  bool open(const UnitBankArg& bank, const juce::File& file) {
+    unitEntry_ =
+        bank.multi ? manager_.openMultiUnitBank(bank.index) : manager_.openSingleUnitBank(bank.index);
+    const auto path = file.getFullPathName().toStdString();
+    fileEntry_ = bank.multi ? manager_.openMultiBankFile(path) : manager_.openSingleBankFile(path);
+    if (unitEntry_ >= 0 && fileEntry_ >= 0) return true;
+    io_.err << "cannot open " << file.getFullPathName() << "\n";
+    return false;
+  }
+
+  bool copy(bool toUnit) {
+    const auto all = SlotSelection::range(0, kSlotCount);
+    // A pulled bank is written once, when it is complete, not after every
+    // slot that arrives.
+    BankDatBase::ChangeBatch batch(*manager_.getData(fileEntry_));
+    const bool started = toUnit ? manager_.copyPatches(unitEntry_, 0, all, fileEntry_)
+                                : manager_.copyPatches(fileEntry_, 0, all, unitEntry_);
+    if (!started || !refusal_.empty()) {
+      io_.err << (refusal_.empty() ? std::string("the copy did not start") : refusal_) << "\n";
+      return false;
+    }
+    if (!unit_.waitUntilIdle()) return false;
+    if (batch.finish() == kSaved) return true;
+    io_.err << "cannot write the bank file\n";
+    return false;
+  }
+
+  const BankDatBase& file() const { return *manager_.getData(fileEntry_); }
+
+ private:
+  UnitConnection& unit_;
+  std::string refusal_;
+  BankDatManager manager_;
+  CliStreams& io_;
+  int unitEntry_ = -1;
+  int fileEntry_ = -1;
+};
+
+struct TransferArgs {
+  UnitBankArg bank;
+  juce::File file;
+  ConnectionOptions options;
+  bool burn = true;
+};
+
+// Parses "BANK FILE" (pull) or "FILE BANK" (push) and the options.
+std::optional<TransferArgs> parseTransfer(const Args& arguments, bool bankFirst, const char* usage,
+                                          CliStreams& io) {
+  Args args = arguments;
+  TransferArgs parsed;
+  std::string error;
+  parsed.burn = !takeFlag(args, "--no-burn");
+  if (!takeConnectionOptions(args, parsed.options, error) || args.size() != 2) {
+    io.err << (error.empty() ? "a BANK and a FILE are needed" : error) << "\nusage:\n" << usage;
+    return std::nullopt;
+  }
+  const std::string& bankText = bankFirst ? args[0] : args[1];
+  const auto bank = parseUnitBank(bankText);
+  if (!bank) {
+    io.err << "BANK must be A-H or M1-M5: " << bankText << "\n";
+    return std::nullopt;
+  }
+  parsed.bank = *bank;
+  parsed.file = absoluteFile(bankFirst ? args[1] : args[0]);
+  if (!extensionFits(parsed.file, parsed.bank, io)) return std::nullopt;
+  return parsed;
+}
+
+bool connectFor(UnitConnection& unit, const TransferArgs& args, CliStreams& io) {
+  if (!unit.connect(args.options)) return false;
+  if (args.bank.multi && !unit.isGrande()) {
+    io.err << "multi banks are only on a Grande (edition 3); this unit is edition " << unit.edition() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int pullBank(UnitConnection& unit, const UnitBankArg& bank, const juce::File& file, CliStreams& io) {
+  // The bank is gathered beside the file and replaces it only when complete,
+  // so a failed pull leaves an existing file as it was.
+  juce::TemporaryFile partial(file);
+  if (!createEmptyBankFile(partial.getFile().getFullPathName().toStdString())) {
+    io.err << "cannot write " << partial.getFile().getFullPathName() << "\n";
+    return kExitFailed;
+  }
+  int filled = 0;
+  {
+    BankCopy copy(unit, unit.requests(), io);
+    io.err << "pulling bank " << unitBankName(bank) << "\n";
+    if (!copy.open(bank, partial.getFile()) || !copy.copy(false)) {
+      io.err << "pull failed; " << file.getFullPathName() << " was not changed\n";
+      return kExitFailed;
+    }
+    filled = countFilled(filledSlots(copy.file()));
+  }
+  if (!partial.overwriteTargetFileWithTemporary()) {
+    io.err << "cannot write " << file.getFullPathName() << "\n";
+    return kExitFailed;
+  }
+  io.err << "pulled " << filled << " slots into " << file.getFullPathName() << "\n";
+  return kExitOk;
+}
+
+int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& bank, bool burn,
+             CliStreams& io) {
+  WithoutBurn withoutBurn(unit.requests());
+  BankCopy copy(unit, burn ? unit.requests() : withoutBurn, io);
+  if (!copy.open(bank, file)) return kExitFailed;
+  const auto slots = filledSlots(copy.file());
+  const int filled = countFilled(slots);
+  io.err << "pushing " << filled << " slots into bank " << unitBankName(bank)
+         << (burn ? "" : " (not stored in flash)") << "\n";
+  // The copy sends the filled slots one after the other, as a drag between
+  // the browsers does; say so before the unit's slots shift.
+  if (hasGaps(slots))
+    io.err << "note: the file has empty slots; the patches after them go to the next free unit slots "
+              "(slots "
+           << filled << "-127 of the unit keep what they hold)\n";
+  if (!copy.copy(true)) {
+    io.err << "push failed\n";
+    return kExitFailed;
+  }
+  io.err << "pushed " << filled << " slots" << (burn ? " and stored them in flash" : "") << "\n";
+  return kExitOk;
+}
+
+int runPullCommand(const Args& arguments, CliStreams& io) {
+  const auto args = parseTransfer(arguments, true, kPullUsage, io);
+  if (!args) return kExitUsage;
+  if (args->file.isDirectory()) {
+    io.err << "a folder is in the way: " << args->file.getFullPathName() << "\n";
+    return kExitFailed;
+  }
+  UnitConnection unit(io);
+  if (!connectFor(unit, *args, io)) return kExitFailed;
+  return pullBank(unit, args->bank, args->file, io);
+}
+
+int runPushCommand(const Args& arguments, CliStreams& io) {
+  const auto args = parseTransfer(arguments, false, kPushUsage, io);
+  if (!args) return kExitUsage;
+  if (!args->file.existsAsFile()) {
+    io.err << "no such bank file: " << args->file.getFullPathName() << "\n";
+    return kExitFailed;
+  }
+  UnitConnection unit(io);
+  if (!connectFor(unit, *args, io)) return kExitFailed;
+  return pushBank(unit, args->file, args->bank, args->burn, io);
+}
+
+}  // namespace corvantide::cli

@@ -1,0 +1,22 @@
+#include "engine/EditionPrompt.h"
+
+#include "package/Edition.h"
+
+namespace corvantide {
+
+const char* EditionPrompt(int edition) {
+  switch (edition) {
+    case kEditionFullsize:
+      return "Please make sure the connected unit is Corvantide Fullsize.";
+    case kEditionCompact:
+      return "Please make sure the connected unit is Corvantide Compact.";
+    case kEditionWanderer:
+      return "Please make sure the connected unit is Corvantide Wanderer.";
+    case kEditionGrande:
+      return "Please make sure the connected unit is Corvantide Grande.";
+    default:
+      return "Please make sure the connected unit is correct.";
+  }
+}
+
+}  // namespace corvantide

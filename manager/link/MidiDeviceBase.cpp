@@ -1,0 +1,271 @@
+#include "manager/link/MidiDeviceBase.h"
+
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+
+#include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/Requests.h"
+#include "manager/link/SysExMessageQueue.h"
+
+namespace corvantide {
+namespace {
+
+// The remembered name ends the walk at once; otherwise the last name with
+// the device word wins.
+int choosePort(const std::vector<std::string>& names, const std::string& remembered) {
+  int found = -1;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!remembered.empty() && names[i] == remembered) return static_cast<int>(i);
+    if (names[i].find(MidiDeviceBase::kDeviceWord) != std::string::npos) found = static_cast<int>(i);
+  }
+  return found;
+}
+
+int indexOf(const std::vector<std::string>& names, const std::string& name) {
+  if (name.empty()) return -1;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+MidiDeviceBase::Services MidiDeviceBase::realServices() {
+  Services services;
+  services.nowMs = [] { return static_cast<int64_t>(juce::Time::currentTimeMillis()); };
+  services.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  services.runOnMessageThread = [](std::function<void()> fn) {
+    juce::MessageManager::callAsync(std::move(fn));
+  };
+  return services;
+}
+
+MidiDeviceBase::MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue, device_callback* callback,
+                               Services services)
+    : ports_(ports), queue_(queue), callback_(callback), services_(std::move(services)) {
+  lastActivityMs_ = services_.nowMs();
+  // The queue calls these on the message thread; the bad-edition path
+  // schedules one there, possibly after this object is gone.
+  std::weak_ptr<int> alive = alive_;
+  auto guarded = [this, alive](void (MidiDeviceBase::*member)()) {
+    return [this, alive, member] {
+      if (alive.lock()) (this->*member)();
+    };
+  };
+  LinkCallbacks callbacks;
+  callbacks.showStatusMessage = [this, alive](const juce::String& text) {
+    if (alive.lock()) showStatus(text);
+  };
+  callbacks.closePortsAndNotify = [this, alive] {
+    if (!alive.lock()) return;
+    closePorts();
+    notifyDisconnect();
+  };
+  callbacks.plainDisconnect = guarded(&MidiDeviceBase::plainDisconnect);
+  callbacks.hardwareVersionFallback = guarded(&MidiDeviceBase::hardwareVersionFallback);
+  queue_.setCallbacks(std::move(callbacks));
+  if (services_.startWatchdog) watchdog_ = std::thread([this] { runWatchdog(); });
+}
+
+MidiDeviceBase::~MidiDeviceBase() {
+  {
+    std::lock_guard<std::mutex> guard(watchdogLock_);
+    stopWatchdog_ = true;
+  }
+  watchdogWake_.notify_all();
+  if (watchdog_.joinable()) watchdog_.join();
+  closePorts();
+  queue_.setCallbacks({});
+  alive_.reset();
+}
+
+bool MidiDeviceBase::autoConnect() {
+  const auto inputs = ports_.inputNames();
+  const auto outputs = ports_.outputNames();
+  const int input = choosePort(inputs, rememberedName_);
+  const int output = choosePort(outputs, rememberedName_);
+  if (input < 0 || output < 0) return false;
+  openPorts(input, output);
+  if (!isConnected()) return false;
+  connectAndRemember(inputs[static_cast<size_t>(input)]);
+  return true;
+}
+
+bool MidiDeviceBase::selectDeviceDialog(DeviceChooser& chooser) {
+  DeviceChoice choice;
+  choice.inputs = ports_.inputNames();
+  choice.outputs = ports_.outputNames();
+  choice.input = indexOf(choice.inputs, inputName());
+  choice.output = indexOf(choice.outputs, outputName());
+  if (!chooser.choose(choice)) return false;
+  openPorts(choice.input, choice.output);
+  if (!isConnected()) return false;
+  connectAndRemember(choice.input >= 0 && choice.input < static_cast<int>(choice.inputs.size())
+                         ? choice.inputs[static_cast<size_t>(choice.input)]
+                         : inputName());
+  return true;
+}
+
+void MidiDeviceBase::connectAndRemember(const std::string& name) {
+  rememberedName_ = name;
+  if (rememberedNameChanged_) rememberedNameChanged_(name);
+  requestUnitInfo();
+}
+
+MidiDeviceBase::OpenedPorts MidiDeviceBase::takePorts() {
+  // The queue must not send into a port that is about to go; setOutput waits
+  // for a send in progress.
+  queue_.setOutput(nullptr);
+  OpenedPorts old;
+  std::lock_guard<std::mutex> guard(portLock_);
+  old.input = std::move(input_);
+  old.output = std::move(output_);
+  inputName_.clear();
+  outputName_.clear();
+  return old;
+}
+
+MidiDeviceBase::OpenedPorts MidiDeviceBase::openNow(int inputIndex, int outputIndex) {
+  OpenedPorts opened;
+  opened.input = ports_.openInput(
+      inputIndex, [this](const uint8_t* message, size_t size) { handleIncomingMidi(message, size); });
+  if (opened.input) opened.input->start();
+  opened.output = ports_.openOutput(outputIndex);
+  return opened;
+}
+
+void MidiDeviceBase::openPorts(int inputIndex, int outputIndex) {
+  unitAnswered_ = false;
+  lastActivityMs_ = services_.nowMs();
+
+  OpenedPorts old = takePorts();
+  const bool inputWasOpen = old.input != nullptr;
+  // Stopping the input waits for the input thread, which may be waiting
+  // for the queue's lock: no lock is held here.
+  if (old.input) old.input->stop();
+  old = {};
+
+  OpenedPorts opened;
+  if (inputWasOpen) {
+    // Some drivers refuse to reopen a port right after it closed.
+    std::thread reopen([&] {
+      services_.sleepMs(kReopenDelayMs);
+      opened = openNow(inputIndex, outputIndex);
+    });
+    reopen.join();
+  } else {
+    opened = openNow(inputIndex, outputIndex);
+  }
+
+  const bool inputOpen = opened.input != nullptr;
+  const bool outputOpen = opened.output != nullptr;
+  {
+    std::lock_guard<std::mutex> guard(portLock_);
+    if (inputOpen) inputName_ = opened.input->name();
+    if (outputOpen) outputName_ = opened.output->name();
+    input_ = std::move(opened.input);
+    output_ = std::move(opened.output);
+  }
+  if (outputOpen) queue_.setOutput(output_.get());
+  if (inputOpen && outputOpen) return;
+  const char* message = !inputOpen && !outputOpen ? "Open input and output MIDI device error."
+                        : !inputOpen              ? "Open input MIDI device error."
+                                                  : "Open output MIDI device error.";
+  schedule([this, message] { showStatus(message); });
+}
+
+void MidiDeviceBase::closePorts() {
+  OpenedPorts old = takePorts();
+  if (old.input) old.input->stop();
+}
+
+bool MidiDeviceBase::isConnected() {
+  std::string output;
+  {
+    std::lock_guard<std::mutex> guard(portLock_);
+    if (!input_ || !output_) return false;
+    output = outputName_;
+  }
+  return indexOf(ports_.outputNames(), output) >= 0;
+}
+
+std::string MidiDeviceBase::inputName() const {
+  std::lock_guard<std::mutex> guard(portLock_);
+  return inputName_;
+}
+
+std::string MidiDeviceBase::outputName() const {
+  std::lock_guard<std::mutex> guard(portLock_);
+  return outputName_;
+}
+
+void MidiDeviceBase::requestUnitInfo() {
+  queue_.clearErrorLatched();
+  if (!poster_) return;
+  poster_(new ReqGetBankListMsg());
+  poster_(new ReqGetHardwareVer());
+}
+
+void MidiDeviceBase::hardwareVersionFallback() {
+  if (hardwareVersionDropped_) hardwareVersionDropped_();
+  if (!isConnected()) {
+    plainDisconnect();
+    return;
+  }
+  if (progressAbort_) progressAbort_();
+  CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(1, 0xFFFF));
+}
+
+void MidiDeviceBase::plainDisconnect() {
+  if (progressAbort_) progressAbort_();
+  closePorts();
+  notifyDisconnect();
+}
+
+void MidiDeviceBase::checkAfterDeviceChange() {
+  {
+    std::lock_guard<std::mutex> guard(portLock_);
+    if (!input_ || !output_) return;
+  }
+  if (!isConnected()) notifyDisconnect();
+}
+
+void MidiDeviceBase::watchdogPass() {
+  const int64_t now = services_.nowMs();
+  // The watchdog refreshes the time itself, so this fires only when the
+  // thread was held up (the computer slept), not when the unit is quiet.
+  if (now - lastActivityMs_.load() > kWatchdogLimitMs) schedule([this] { notifyDisconnect(); });
+  lastActivityMs_ = now;
+}
+
+void MidiDeviceBase::handleIncomingMidi(const uint8_t* message, size_t size) {
+  queue_.RecvMidiMessage(message, size);
+  lastActivityMs_ = services_.nowMs();
+}
+
+void MidiDeviceBase::runWatchdog() {
+  std::unique_lock<std::mutex> lock(watchdogLock_);
+  while (!watchdogWake_.wait_for(lock, std::chrono::milliseconds(kWatchdogPeriodMs),
+                                 [this] { return stopWatchdog_; })) {
+    lock.unlock();
+    watchdogPass();
+    lock.lock();
+  }
+}
+
+void MidiDeviceBase::schedule(std::function<void()> fn) {
+  services_.runOnMessageThread([alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
+    if (alive.lock()) fn();
+  });
+}
+
+void MidiDeviceBase::notifyDisconnect() {
+  if (callback_) callback_->onDisconnect();
+}
+
+void MidiDeviceBase::showStatus(const juce::String& text) {
+  if (showStatus_) showStatus_(text);
+}
+
+}  // namespace corvantide

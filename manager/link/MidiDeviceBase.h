@@ -1,0 +1,172 @@
+#pragma once
+// The manager's connection to the unit: one MIDI input and one MIDI output
+// port, chosen by name (automatically or by the user), the unit's frames
+// handed to the queue, and the ways a lost unit is noticed (watchdog,
+// device-list changes, the queue's communication error).
+//
+// Threads: everything but the input callback and the watchdog runs on the
+// message thread. The input callback runs on the port's input thread; the
+// watchdog and the reopen worker are threads of their own. What they need
+// done on the message thread is scheduled there.
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "manager/link/LinkCallbacks.h"
+#include "manager/link/MidiPorts.h"
+
+namespace corvantide {
+
+class CommMessage;
+class SysExMessageQueue;
+
+// The main window's side: what to do when the unit is gone.
+class device_callback {
+ public:
+  virtual ~device_callback() = default;
+  virtual void onDisconnect() = 0;
+};
+
+// The "Select MIDI Device" dialog's content: the current port lists and the
+// open ports' indices (-1: none). The chooser sets input and output to the
+// user's choice and returns true for OK.
+struct DeviceChoice {
+  static constexpr const char* kTitle = "Select MIDI Device";
+  static constexpr uint32_t kBackground = 0xFF3B545A;
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+  int input = -1;
+  int output = -1;
+};
+
+class DeviceChooser {
+ public:
+  virtual ~DeviceChooser() = default;
+  virtual bool choose(DeviceChoice& choice) = 0;
+};
+
+class MidiDeviceBase {
+ public:
+  static constexpr const char* kDeviceWord = "CORVANTIDE";
+  static constexpr int kReopenDelayMs = 500;
+  static constexpr int kWatchdogPeriodMs = 200;
+  static constexpr int kWatchdogLimitMs = 5000;
+
+  // What the connection needs from its surroundings; tests replace the
+  // clock, the sleep and the message thread.
+  struct Services {
+    std::function<int64_t()> nowMs;       // milliseconds since 1970
+    std::function<void(int ms)> sleepMs;  // the reopen worker's wait
+    std::function<void(std::function<void()>)> runOnMessageThread;
+    bool startWatchdog = true;
+  };
+  static Services realServices();
+
+  // Installs its callbacks into the queue; the queue must outlive it.
+  MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue, device_callback* callback,
+                 Services services = realServices());
+  ~MidiDeviceBase();
+  MidiDeviceBase(const MidiDeviceBase&) = delete;
+  MidiDeviceBase& operator=(const MidiDeviceBase&) = delete;
+
+  // Wiring, before the first connection.
+  using RequestPoster = std::function<void(CommMessage* request)>;
+  void setRequestPoster(RequestPoster poster) { poster_ = std::move(poster); }
+  void setStatusMessage(std::function<void(const juce::String&)> show) { showStatus_ = std::move(show); }
+  // Closes the transfer progress dialog with the abort state.
+  void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
+  // The queue dropped an unanswered hardware-version request; the transfer
+  // engine drops its copy here.
+  void setHardwareVersionDropped(std::function<void()> dropped) {
+    hardwareVersionDropped_ = std::move(dropped);
+  }
+  // The remembered device name (the settings file keeps it); changed is told
+  // every new name.
+  void setRememberedDeviceName(std::string name) { rememberedName_ = std::move(name); }
+  const std::string& rememberedDeviceName() const { return rememberedName_; }
+  void setRememberedNameChanged(std::function<void(const std::string&)> changed) {
+    rememberedNameChanged_ = std::move(changed);
+  }
+
+  // The remembered name first, else the last name containing the device
+  // word, for inputs and outputs alike; opens them and, once connected,
+  // requests the unit's information. Returns whether it connected.
+  bool autoConnect();
+  bool selectDeviceDialog(DeviceChooser& chooser);
+  void openPorts(int inputIndex, int outputIndex);
+  void closePorts();
+  // Both ports open and the output still among the system's outputs.
+  bool isConnected();
+  std::string inputName() const;
+  std::string outputName() const;
+
+  void requestUnitInfo();
+  // The unit did not answer its hardware-version request.
+  void hardwareVersionFallback();
+  // Close the progress dialog, the ports, and tell the main window.
+  void plainDisconnect();
+  // The device list changed 500 ms ago: a unit that went away disconnects.
+  void checkAfterDeviceChange();
+  // One pass of the watchdog (the thread runs it every 200 ms).
+  void watchdogPass();
+  // The input port's callback.
+  void handleIncomingMidi(const uint8_t* message, size_t size);
+
+  // Cleared when the unit is told to keep silent and on every open; set when
+  // it leaves silence or reports its hardware version.
+  bool unitAnswered() const { return unitAnswered_.load(); }
+  void setUnitAnswered(bool answered) { unitAnswered_.store(answered); }
+  int64_t lastActivityMs() const { return lastActivityMs_.load(); }
+
+ private:
+  struct OpenedPorts {
+    std::unique_ptr<MidiInputPort> input;
+    std::unique_ptr<MidiOutputPort> output;
+  };
+
+  OpenedPorts openNow(int inputIndex, int outputIndex);
+  OpenedPorts takePorts();
+  void connectAndRemember(const std::string& inputName);
+  void schedule(std::function<void()> fn);
+  void notifyDisconnect();
+  void showStatus(const juce::String& text);
+  void runWatchdog();
+
+  MidiPortProvider& ports_;
+  SysExMessageQueue& queue_;
+  device_callback* callback_;
+  Services services_;
+  RequestPoster poster_;
+  std::function<void(const juce::String&)> showStatus_;
+  std::function<void()> progressAbort_;
+  std::function<void()> hardwareVersionDropped_;
+  std::function<void(const std::string&)> rememberedNameChanged_;
+  std::string rememberedName_;
+
+  mutable std::mutex portLock_;
+  std::unique_ptr<MidiOutputPort> output_;
+  std::unique_ptr<MidiInputPort> input_;
+  std::string outputName_;
+  std::string inputName_;
+
+  std::atomic<bool> unitAnswered_{false};
+  std::atomic<int64_t> lastActivityMs_{0};
+
+  std::mutex watchdogLock_;
+  std::condition_variable watchdogWake_;
+  bool stopWatchdog_ = false;
+  std::thread watchdog_;
+
+  // Scheduled work checks this before it touches the device.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace corvantide

@@ -1,0 +1,32 @@
+#include "manager/link/TransferEngineLink.h"
+
+#include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/MidiDeviceBase.h"
+#include "manager/link/MsgProc.h"
+
+namespace corvantide {
+
+TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine,
+                                       std::function<void()> tuningStored)
+    : device_(device), engine_(engine) {
+  device.setRequestPoster([&engine](CommMessage* request) { engine.post(request); });
+  device.setHardwareVersionDropped([&engine] { engine.hardwareVersionDropped(); });
+  device.setProgressAbort([&engine] { engine.transferState().abort(); });
+  EngineCallbacks callbacks;
+  callbacks.bankListReceived = [](const juce::StringArray& names) {
+    CorvaInfoWrapper::notifyBankList(names);
+  };
+  callbacks.hardwareInfoReceived = [](int info) { CorvaInfoWrapper::notifyHardwareInfo(info); };
+  callbacks.setUnitAnswered = [&device](bool answered) { device.setUnitAnswered(answered); };
+  callbacks.tuningStored = std::move(tuningStored);
+  engine.setCallbacks(std::move(callbacks));
+}
+
+TransferEngineLink::~TransferEngineLink() {
+  engine_.setCallbacks({});
+  device_.setRequestPoster({});
+  device_.setHardwareVersionDropped({});
+  device_.setProgressAbort({});
+}
+
+}  // namespace corvantide

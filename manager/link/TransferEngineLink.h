@@ -1,0 +1,28 @@
+#pragma once
+// Joins the MIDI connection and the transfer engine for as long as it lives:
+// the connection posts its unit-information requests to the engine, the
+// engine tells the unit-information listeners and the connection's
+// unit-answered flag, a dropped hardware-version request leaves both, and
+// the connection's disconnect closes the progress dialog with the abort
+// state.
+#include <functional>
+
+namespace corvantide {
+
+class MidiDeviceBase;
+class MsgProc;
+
+class TransferEngineLink {
+ public:
+  // tuningStored: told after each tuning table the unit sent (the backup).
+  TransferEngineLink(MidiDeviceBase& device, MsgProc& engine, std::function<void()> tuningStored = {});
+  ~TransferEngineLink();
+  TransferEngineLink(const TransferEngineLink&) = delete;
+  TransferEngineLink& operator=(const TransferEngineLink&) = delete;
+
+ private:
+  MidiDeviceBase& device_;
+  MsgProc& engine_;
+};
+
+}  // namespace corvantide

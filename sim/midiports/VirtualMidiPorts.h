@@ -1,0 +1,35 @@
+#pragma once
+// Virtual MIDI ports into simulated instruments: each unit shows up as one
+// input and one output named after its edition ("CORVANTIDE GRANDE
+// (virtual)"), and frames travel through the unit's modelled cable.
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "manager/link/MidiPorts.h"
+#include "sim/midi/VirtualUnit.h"
+
+namespace corvantide::sim {
+
+class VirtualMidiPorts : public MidiPortProvider {
+ public:
+  // The units must outlive the provider and every port it opened.
+  explicit VirtualMidiPorts(std::vector<VirtualUnit*> units);
+
+  std::vector<std::string> inputNames() override;
+  std::vector<std::string> outputNames() override;
+  std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
+  std::unique_ptr<MidiOutputPort> openOutput(int index) override;
+
+  // Pulling the cable: the unit leaves the port lists and its open ports go
+  // quiet, as a real port of a vanished device does.
+  void setPlugged(size_t unit, bool plugged);
+
+ private:
+  std::vector<size_t> pluggedUnits() const;
+
+  std::vector<VirtualUnit*> units_;
+  std::unique_ptr<std::atomic<bool>[]> plugged_;
+};
+
+}  // namespace corvantide::sim

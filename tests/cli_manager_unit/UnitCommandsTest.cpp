@@ -1,0 +1,233 @@
+// The unit commands of corvantide-manager-cli, run in-process against the
+// simulated instrument; its state folder shows what the unit holds after.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <sstream>
+
+#include "cli/manager/JsonText.h"
+#include "cli/manager/ManagerCli.h"
+#include "manager/data/BankDatManager.h"
+#include "sim/midi/MidiUnit.h"
+
+namespace corvantide::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+  int exit;
+  std::string out;
+  std::string err;
+};
+
+class UnitCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("unit-cli", "");
+    ASSERT_TRUE(folder.createDirectory());
+  }
+  void TearDown() override { folder.deleteRecursively(); }
+
+  Outcome run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    cli::CliStreams io{out, err};
+    const int exit = cli::runManagerCli(args, io);
+    return {exit, out.str(), err.str()};
+  }
+  std::string path(const char* name) const {
+    return folder.getChildFile(name).getFullPathName().toStdString();
+  }
+  std::string grande() const { return "GR:state=" + path("unit"); }
+  // What the simulated unit holds after the runs.
+  sim::MidiUnit unit() const {
+    sim::MidiUnit loaded(sim::UnitEdition::Grande, 1502);
+    EXPECT_TRUE(loaded.load(path("unit")));
+    return loaded;
+  }
+
+  juce::File folder;
+};
+
+TEST_F(UnitCommands, PortsListTheSimulatedUnit) {
+  const Outcome listed = run({"ports", "--virtual", "GR", "--json"});
+  EXPECT_EQ(listed.exit, 0) << listed.err;
+  EXPECT_EQ(
+      listed.out,
+      "{\"inputs\": [\"CORVANTIDE GRANDE (virtual)\"], \"outputs\": [\"CORVANTIDE GRANDE (virtual)\"]}\n");
+}
+
+struct InfoCase {
+  const char* unit;
+  std::string json;
+};
+
+class Info : public UnitCommands, public ::testing::WithParamInterface<InfoCase> {};
+
+TEST_P(Info, ShowsEditionVersionAndBanks) {
+  const Outcome info = run({"info", "--virtual", GetParam().unit, "--json"});
+  EXPECT_EQ(info.exit, 0) << info.err;
+  EXPECT_EQ(info.out, GetParam().json);
+}
+
+const std::string kSingleBanks =
+    R"("Bank A", "Bank B", "Bank C", "Bank D", "Bank E", "Bank F", "Bank G", "Bank H")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, Info,
+    ::testing::Values(
+        InfoCase{"FS:version=1802",
+                 "{\"edition\": 1, \"firmware\": \"1.802\", \"banks\": [" + kSingleBanks + "]}\n"},
+        InfoCase{"WD:version=1650",
+                 "{\"edition\": 4, \"firmware\": \"1.050\", \"banks\": [" + kSingleBanks + "]}\n"},
+        InfoCase{
+            "GR:version=1802",
+            "{\"edition\": 3, \"firmware\": \"1.202\", \"banks\": [" + kSingleBanks +
+                R"(, "M1 Upper", "M2 Upper", "M3 Upper", "M4 Upper", "M5 Upper", "M1 Lower", "M2 Lower", )"
+                R"("M3 Lower", "M4 Lower", "M5 Lower", "Multi 1", "Multi 2", "Multi 3", "Multi 4", "Multi 5"]})"
+                "\n"}));
+
+TEST_F(UnitCommands, NamesOfEveryBankAreTheUnits) {
+  const std::vector<std::string> banks = {"A", "B",  "C",  "D",  "E",  "F", "G",
+                                          "H", "M1", "M2", "M3", "M4", "M5"};
+  std::vector<std::string> printed;
+  for (const auto& bank : banks) {
+    const Outcome names = run({"names", bank, "--virtual", grande(), "--json"});
+    ASSERT_EQ(names.exit, 0) << bank << ": " << names.err;
+    printed.push_back(names.out);
+  }
+  auto memory = unit().memory();
+  for (size_t b = 0; b < banks.size(); ++b) {
+    const bool multi = b >= 8;
+    std::vector<std::string> expected;
+    for (int slot = 0; slot < 128; ++slot)
+      expected.push_back(multi ? sim::recordName(memory.multis[b - 8][slot], sim::kMultiNameOffset)
+                               : sim::recordName(memory.patches[b][slot], sim::kNameOffset));
+    EXPECT_EQ(printed[b],
+              "{\"bank\": \"" + banks[b] + "\", \"names\": " + cli::jsonStringArray(expected) + "}\n");
+  }
+}
+
+TEST_F(UnitCommands, PullThenPushCarriesEveryByte) {
+  ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", grande()}).exit, 0);
+  const Outcome pushed = run({"push", path("a.corva"), "C", "--virtual", grande()});
+  ASSERT_EQ(pushed.exit, 0) << pushed.err;
+  EXPECT_THAT(pushed.err, HasSubstr("pushed 128 slots and stored them in flash"));
+  ASSERT_EQ(run({"push", path("a.corva"), "D", "--no-burn", "--virtual", grande()}).exit, 0);
+
+  auto loaded = unit();
+  const auto& memory = loaded.memory();
+  for (int slot = 0; slot < 128; ++slot) {
+    SCOPED_TRACE(slot);
+    ASSERT_FALSE(memory.patches[0][slot].empty());
+    EXPECT_EQ(memory.patches[2][slot], memory.patches[0][slot]);
+    EXPECT_EQ(loaded.flash().patches[2][slot], memory.patches[0][slot]) << "stored in flash";
+    EXPECT_EQ(memory.patches[3][slot], memory.patches[0][slot]);
+    EXPECT_NE(loaded.flash().patches[3][slot], memory.patches[0][slot]) << "--no-burn leaves the flash";
+  }
+
+  // And the file holds the unit's bytes themselves.
+  BankDatManager files(nullptr, {}, {});
+  const int entry = files.openSingleBankFile(path("a.corva"));
+  ASSERT_GE(entry, 0);
+  std::vector<uint8_t> patch(4096);
+  for (int slot = 0; slot < 128; ++slot) {
+    const int length = files.getData(entry)->getPatch(slot, patch.data());
+    EXPECT_EQ(std::vector<uint8_t>(patch.begin(), patch.begin() + length), memory.patches[0][slot]);
+  }
+  files.release(entry);
+}
+
+// As a drag between the browsers: the filled slots go one after the other,
+// and the command says so.
+TEST_F(UnitCommands, PushOfAFileWithEmptySlotsPacksItsPatches) {
+  ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", grande()}).exit, 0);
+  ASSERT_EQ(run({"bank", "delete", path("a.corva"), "3-4"}).exit, 0);
+  const auto before = unit().memory();
+  const Outcome pushed = run({"push", path("a.corva"), "E", "--virtual", grande()});
+  ASSERT_EQ(pushed.exit, 0) << pushed.err;
+  EXPECT_THAT(pushed.err, HasSubstr("note: the file has empty slots"));
+  const auto after = unit().memory();
+  EXPECT_EQ(after.patches[4][2], before.patches[0][2]);
+  EXPECT_EQ(after.patches[4][3], before.patches[0][5]);
+  EXPECT_EQ(after.patches[4][125], before.patches[0][127]);
+  EXPECT_EQ(after.patches[4][126], before.patches[4][126]);
+  EXPECT_EQ(after.patches[4][127], before.patches[4][127]);
+}
+
+TEST_F(UnitCommands, MultiBankPullThenPushOnAGrande) {
+  ASSERT_EQ(run({"pull", "M1", path("m.corvamulti"), "--virtual", grande()}).exit, 0);
+  ASSERT_EQ(run({"push", path("m.corvamulti"), "M3", "--virtual", grande()}).exit, 0);
+  const auto memory = unit().memory();
+  EXPECT_EQ(memory.multis[2], memory.multis[0]);
+  EXPECT_EQ(memory.patches[8 + 2], memory.patches[8 + 0]);
+  EXPECT_EQ(memory.patches[13 + 2], memory.patches[13 + 0]);
+}
+
+struct FailureCase {
+  const char* label;
+  std::vector<std::string> args;
+  int exit;
+  const char* message;
+};
+
+// --trace records the whole conversation at the ports: the two ports opened,
+// then only complete messages, each out or in, then the two ports closed.
+TEST_F(UnitCommands, TraceRecordsEveryMessageAtThePorts) {
+  const Outcome names = run({"names", "A", "--virtual", "FS", "--trace", path("trace.jsonl")});
+  ASSERT_EQ(names.exit, 0) << names.err;
+  juce::StringArray lines;
+  lines.addLines(juce::File(path("trace.jsonl")).loadFileAsString());
+  lines.removeEmptyStrings();
+  ASSERT_GT(lines.size(), 6);
+  const juce::String open = R"("link":"midi","event":"open","kind":"virtual","ok":true})";
+  const juce::String close = R"("link":"midi","event":"close","kind":"virtual","ok":true})";
+  EXPECT_TRUE(lines[0].endsWith(open) && lines[1].endsWith(open)) << lines[0] << lines[1];
+  EXPECT_TRUE(lines[lines.size() - 2].endsWith(close) && lines[lines.size() - 1].endsWith(close));
+  int out = 0, in = 0;
+  for (int i = 2; i < lines.size() - 2; ++i) {
+    const bool isOut = lines[i].contains(R"("dir":"out","data":"f0)");
+    const bool isIn = lines[i].contains(R"("dir":"in","data":"f0)");
+    EXPECT_TRUE((isOut || isIn) && lines[i].endsWith(R"(f7","result":0})")) << lines[i];
+    out += isOut;
+    in += isIn;
+  }
+  // Bank list, hardware version and patch names, each asked and answered.
+  EXPECT_GE(out, 3);
+  EXPECT_GE(in, 3);
+}
+
+class Failure : public UnitCommands, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failure, SaysWhyAndExitsNonZero) {
+  const Outcome failed = run(GetParam().args);
+  EXPECT_EQ(failed.exit, GetParam().exit);
+  EXPECT_THAT(failed.err, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failure,
+    ::testing::Values(
+        FailureCase{"NoUnit", {"info"}, 1, "no unit found"},
+        FailureCase{"UnknownPort", {"info", "--port", "Nowhere"}, 1, "no MIDI input port named \"Nowhere\""},
+        FailureCase{"BadEdition", {"info", "--virtual", "XX"}, 1, "--virtual: unknown edition"},
+        FailureCase{"EditionByteOutOfRange", {"info", "--virtual", "FS:badedition=7"}, 1, "the unit is gone"},
+        FailureCase{
+            "MultiOnFullsize", {"names", "M1", "--virtual", "FS"}, 1, "multi banks are only on a Grande"},
+        FailureCase{"BadBank", {"names", "Z", "--virtual", "FS"}, 2, "BANK must be A-H or M1-M5"},
+        FailureCase{
+            "WrongFileKind", {"pull", "M1", "x.corva", "--virtual", "GR"}, 2, "goes into a .corvamulti file"},
+        FailureCase{
+            "MissingFile", {"push", "/nonexistent/x.corva", "A", "--virtual", "FS"}, 1, "no such bank file"},
+        FailureCase{
+            "BothConnections", {"info", "--virtual", "FS", "--port", "P"}, 2, "either --virtual or --port"},
+        FailureCase{"UnwritableTrace",
+                    {"info", "--virtual", "FS", "--trace", "/nonexistent/t.jsonl"},
+                    1,
+                    "--trace: cannot write the trace file /nonexistent/t.jsonl"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
+}  // namespace corvantide::testing

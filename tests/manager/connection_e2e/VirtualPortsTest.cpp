@@ -1,0 +1,179 @@
+// The connection against the simulated instrument through its virtual ports:
+// once on a manual clock (time-outs driven by ticks), once with every thread
+// the connection has running for real.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+#include "manager/link/CommMessage.h"
+#include "manager/link/CommandCodes.h"
+#include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/DeviceChangeWatch.h"
+#include "manager/link/MidiDeviceBase.h"
+#include "manager/link/MsgProc.h"
+#include "manager/link/SysExMessageQueue.h"
+#include "manager/link/TransferEngineLink.h"
+#include "sim/midi/VirtualOptions.h"
+#include "sim/midiports/VirtualMidiPorts.h"
+
+namespace corvantide::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+sim::VirtualOptions optionsOf(const std::string& text) {
+  sim::VirtualOptions options;
+  std::string error;
+  EXPECT_TRUE(sim::ParseVirtualOptions(text, options, error)) << error;
+  return options;
+}
+
+struct Disconnects : device_callback {
+  void onDisconnect() override { ++count; }
+  std::atomic<int> count{0};
+};
+
+TEST(VirtualPorts, ListsTheUnitAndConnectsAutomatically) {
+  sim::VirtualUnit grande(optionsOf("GR"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualUnit fullsize(optionsOf("FS"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&fullsize, &grande});
+  EXPECT_THAT(ports.outputNames(),
+              ElementsAre("CORVANTIDE FULLSIZE (virtual)", "CORVANTIDE GRANDE (virtual)"));
+  ports.setPlugged(0, false);
+  EXPECT_THAT(ports.inputNames(), ElementsAre("CORVANTIDE GRANDE (virtual)"));
+}
+
+// A unit that stops answering: the queue retries three times, then the
+// communication error closes the ports and tells the main window.
+TEST(VirtualPorts, SilentUnitEndsInTheCommunicationErrorAndDisconnect) {
+  sim::VirtualUnit unit(optionsOf("FS:latency=1,bandwidth=1000000,mute=2"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  Disconnects callback;
+  std::vector<std::function<void()>> scheduled;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [&](std::function<void()> fn) { scheduled.push_back(std::move(fn)); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  std::vector<std::string> status;
+  device.setStatusMessage([&](const juce::String& text) { status.push_back(text.toStdString()); });
+  ASSERT_TRUE(device.autoConnect());
+  EXPECT_EQ(device.outputName(), "CORVANTIDE FULLSIZE (virtual)");
+
+  auto runFor = [&](int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      now += 100;
+      unit.advanceTo(static_cast<double>(now));
+      queue.tick(100);
+    }
+  };
+  ASSERT_EQ(queue.EncodeGetBankList(), 0);
+  runFor(200);
+  EXPECT_EQ(queue.queuedCount(), 0) << "the bank list was answered";
+  EXPECT_EQ(device.lastActivityMs(), now) << "the answer counts as activity";
+
+  ASSERT_EQ(queue.EncodeGetPatchList(0), 0);
+  runFor(25000);
+  EXPECT_THAT(status, ElementsAre("Retry 1/3.", "Retry 2/3.", "Retry 3/3.",
+                                  "Communication error, please check the connection and try again."));
+  EXPECT_EQ(callback.count, 1);
+  EXPECT_FALSE(device.isConnected());
+  EXPECT_EQ(device.inputName(), "");
+}
+
+// Every thread at once: the unit's delivery thread as the MIDI input thread,
+// the message thread, the watchdog, the reopen worker and the device watch.
+TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("GR:latency=1,bandwidth=1000000"), sim::VirtualUnit::Clock::RealTime);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  struct Recipient : juce::MessageListener {
+    void handleMessage(const juce::Message& message) override {
+      codes.push_back(static_cast<const CommMessage&>(message).code);
+    }
+    std::vector<int> codes;
+  } recipient;
+  queue.setRecipient(&recipient);
+  Disconnects callback;
+  auto services = MidiDeviceBase::realServices();
+  services.sleepMs = [](int) {};  // the reopen delay is not what is tested here
+  auto device = std::make_unique<MidiDeviceBase>(ports, queue, &callback, services);
+  DeviceChangeWatch watch(ports, [&] { device->checkAfterDeviceChange(); });
+  watch.start();
+  auto* messages = juce::MessageManager::getInstance();
+  auto runUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      messages->runDispatchLoopUntil(5);
+      queue.tick(10);
+    }
+    return done();
+  };
+
+  ASSERT_TRUE(device->autoConnect());
+  device->openPorts(0, 0);  // reopened on the worker
+  ASSERT_TRUE(device->isConnected());
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(queue.EncodeGetBankList(), 0);
+    ASSERT_EQ(queue.EncodeUpload(1, static_cast<uint8_t>(round)), 0);  // sliced answer, acknowledged slices
+    ASSERT_EQ(queue.EncodeGetHardwareVer(), 0);
+  }
+  ASSERT_TRUE(runUntil([&] { return recipient.codes.size() == 9; }));
+  EXPECT_THAT(recipient.codes, Contains(RESP_GET_PATCH_CONTENT).Times(3));
+  EXPECT_EQ(callback.count, 0);
+
+  ports.setPlugged(0, false);
+  EXPECT_TRUE(runUntil([&] { return callback.count > 0; })) << "the device watch notices the vanished unit";
+  device.reset();
+}
+
+// The connection joined to the transfer engine: the unit's bank names reach
+// the listeners; an unanswered hardware-version request leaves queue and
+// engine alike, and the unit stays connected as edition 1 of unknown version.
+TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("GR:latency=1,mute=40"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  struct Listener : CorvaInfoWrapper {
+    void bankListReceived(const juce::StringArray& names) override { banks = names; }
+    void hardwareInfoReceived(int info) override { infos.push_back(info); }
+    juce::StringArray banks;
+    std::vector<int> infos;
+  } listener;
+
+  ASSERT_TRUE(device.autoConnect());
+  ASSERT_EQ(engine.pendingList().size(), 2u);
+  for (int t = 0; t < 6000; t += 100) {
+    now += 100;
+    engine.tick();
+    queue.tick(100);
+    unit.advanceTo(static_cast<double>(now));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  }
+  EXPECT_EQ(listener.banks.size(), 23);
+  EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
+  EXPECT_TRUE(engine.idle());
+  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(callback.count, 0);
+  EXPECT_TRUE(device.isConnected());
+}
+
+}  // namespace
+}  // namespace corvantide::testing

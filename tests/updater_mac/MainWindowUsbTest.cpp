@@ -1,0 +1,84 @@
+// The macOS-style window over its USB link through the real libusb-1.0,
+// against an emulated unit (umockdev) whose pipes lead into the simulated
+// instrument. Runs under umockdev-wrapper.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "package/PackageWriter.h"
+#include "tests/job/JobFixture.h"
+#include "tests/updater_mac/RecordingMacView.h"
+#include "tests/usb/UsbTestbed.h"
+#include "updater_mac/link/LibusbUsbAccess.h"
+#include "updater_mac/link/MacBulkLink.h"
+
+namespace corvantide::mactest {
+namespace {
+
+namespace fs = std::filesystem;
+using jobtest::Bytes;
+using jobtest::Pattern;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+TEST(MainWindowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
+  if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
+  SessionState::instance().reset();
+  testing::UsbTestbed testbed;
+  sim::UpdateModeUnit unit;
+  // umockdev answers the transfers on its own thread.
+  std::mutex unitMutex;
+  testing::EmulatedDeviceSpec spec;
+  spec.productId = 0x8F10;
+  spec.maxPacketSize = 512;
+  testbed.addDevice(spec, {[&](const uint8_t* data, int count) {
+                             const std::lock_guard lock(unitMutex);
+                             return unit.hostWrite(data, count);
+                           },
+                           [&](uint8_t* buffer, int capacity) {
+                             const std::lock_guard lock(unitMutex);
+                             return unit.hostRead(buffer, capacity);
+                           }});
+
+  const Bytes code = Pattern(60000, 1);
+  const Bytes sub = Pattern(81, 2);
+  const fs::path path = fs::temp_directory_path() / ("mac_window_usb_" + std::to_string(::getpid()) + ".dat");
+  std::string bytes = EncodeHeader(1) + EncodeRecordHead("R8 code", "1.0", int32_t(code.size()));
+  bytes.append(code.begin(), code.end());
+  bytes += EncodeRecordHead("stm32 code", "1.0", int32_t(sub.size()));
+  bytes.append(sub.begin(), sub.end());
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  LibusbUsbAccess access;
+  std::vector<std::string> printed;
+  USBDevice usb(access, [&printed](const std::string& text) { printed.push_back(text); }, {2000, 200});
+  RecordingMacView view;
+  {
+    MainWindow window(view, {makeMacLinks(usb), [&usb] { return usb.countUnits(); }, SystemClock});
+    window.Launch();
+    view.panelAnswers.push_back(path.string());
+    ASSERT_TRUE(window.OpenDat());
+    EXPECT_THAT(printed, ElementsAre("Found usb device (vendor a67, product 8f10), location id 01100000\n",
+                                     "Found 1 devices\n"));
+    EXPECT_EQ(window.UpdateDevice(), MainWindow::StartOutcome::Started);
+    window.runUntilIdle();
+    EXPECT_THAT(view.alerts, ElementsAre(kFinished));
+    EXPECT_THAT(view.display, Contains("label 2/2"));
+  }
+  fs::remove(path);
+  EXPECT_FALSE(usb.isOpen());
+  EXPECT_TRUE(usb.registry().empty());
+
+  const std::lock_guard lock(unitMutex);
+  EXPECT_EQ(unit.flash(sim::FlashChip::Main).read(0x40020000, code.size()), code);
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+  EXPECT_EQ(unit.counters().dataPackets, 120 + 2);
+  EXPECT_EQ(unit.counters().badChecksums, 0);
+}
+
+}  // namespace
+}  // namespace corvantide::mactest

@@ -1,0 +1,271 @@
+// The update window's logic against a recording view and the simulated unit:
+// every message and prompt, the compatibility check, the counter and the
+// progress bar, the note, and the results of a run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "package/PackageWriter.h"
+#include "tests/job/JobFixture.h"
+#include "tests/updater_win/RecordingView.h"
+#include "updater_win/UpdaterInfo.h"
+
+namespace corvantide::wintest {
+namespace {
+
+namespace fs = std::filesystem;
+using jobtest::Bytes;
+using jobtest::Pattern;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const Box kFinished{"Update finished. Please reboot the Corvantide.", false, false};
+const Box kInvalid{"Invalid file!", false, false};
+const Box kNoFile{"No file selected.", false, false};
+
+class UpdateWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SessionState::instance().reset();
+    dir = fs::temp_directory_path() / ("update_window_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    window.initialise();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string package(const std::string& name, int edition,
+                      const std::vector<std::pair<std::string, Bytes>>& components) {
+    std::string bytes = EncodeHeader(edition);
+    for (const auto& [component, data] : components) {
+      bytes += EncodeRecordHead(component, "1.0", static_cast<int32_t>(data.size()));
+      bytes.append(data.begin(), data.end());
+    }
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  bool select(const std::string& path) {
+    view.dialogAnswers.push_back(path);
+    return window.onSelectFile();
+  }
+  StartOutcome startAndFinish() {
+    const StartOutcome outcome = window.onStartUpdate();
+    view.pump(window);
+    return outcome;
+  }
+  CorvantideUpdateEx::Services services() {
+    CorvantideUpdateEx::Services s;
+    s.links = jobtest::TapFactory(unit, tap);
+    s.log = [this](const std::string& text) { log.push_back(text); };
+    s.sleep = [this](int ms) { sleeps.push_back(ms); };
+    s.clock = [] { return jobtest::FixedTime(); };
+    return s;
+  }
+
+  fs::path dir;
+  sim::UpdateModeUnit unit;
+  jobtest::Tap tap;
+  RecordingView view;
+  std::vector<std::string> log;
+  std::vector<int> sleeps;
+  CorvantideUpdateEx window{view, services()};
+};
+
+TEST_F(UpdateWindowTest, StartsWithItsVersionAndStartDisabled) {
+  EXPECT_EQ(view.version, "Updater 2.1.0");
+  EXPECT_EQ(CorvantideUpdateEx::aboutText(), "Corvantide Updater Version 2.1.0");
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+}
+
+TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) {
+  EXPECT_FALSE(window.onSelectFile());
+  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+  ASSERT_TRUE(view.lastDialog);
+  EXPECT_EQ(view.lastDialog->title, "Open");
+  EXPECT_THAT(view.lastDialog->filters,
+              ElementsAre(std::pair<std::string, std::string>{"Data file(*.dat)", "*.dat"},
+                          std::pair<std::string, std::string>{"all file(*.*)", "*.*"}));
+
+  const std::string good = package("good.dat", 1, {{"R8 code", Pattern(10)}});
+  ASSERT_TRUE(select(good));
+  EXPECT_TRUE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_EQ(view.path, good);
+  EXPECT_THAT(view.progress, ElementsAre(0));
+
+  view.boxes.clear();
+  std::ofstream(dir / "junk.dat") << "not a package";
+  EXPECT_FALSE(select((dir / "junk.dat").string()));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_TRUE(window.package().files_info.empty());
+
+  ASSERT_TRUE(select(good));
+  EXPECT_FALSE(select((dir / "missing.dat").string()));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
+  EXPECT_THAT(view.boxes,
+              ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false}, kInvalid));
+}
+
+TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
+  unit.options().edition = 1;
+  ASSERT_TRUE(select(package("update_CP_1.0.dat", 0, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(window.package().m_product, 2);
+  EXPECT_EQ(startAndFinish(), StartOutcome::Incompatible);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Incompatible file! ", true, false}));
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.boxes.clear();
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  const int hellosBefore = unit.counters().hellos;
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_EQ(unit.counters().hellos - hellosBefore, 1);  // the component's own; no check
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+}
+
+TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
+  unit.unplug();
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
+  const Box error{"Update error. Failed to open USB device.", true, false};
+  EXPECT_THAT(view.boxes, ElementsAre(error, error, error));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Failed to open USB device.");
+  EXPECT_FALSE(window.updateRunning());
+}
+
+TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckAreOnlyLogged) {
+  unit.options().protocolVersion = 1;
+  unit.options().corruptReplies = 6;  // two replies per attempt: probe and hello
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
+  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Handshake fail."));
+}
+
+struct PromptCase {
+  int edition;
+  const char* text;
+};
+
+class EditionPrompts : public UpdateWindowTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(EditionPrompts, UnitWithoutIdentityAsksAndExitStops) {
+  unit.options().edition = 0;
+  ASSERT_TRUE(select(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}})));
+  view.choiceAnswers.push_back(1);
+  EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().text, false, true}));
+  EXPECT_EQ(unit.counters().starts, 0);
+  EXPECT_TRUE(SessionState::instance().unitWithoutIdentity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, EditionPrompts,
+    ::testing::Values(PromptCase{1, "Please make sure the connected unit is Corvantide Fullsize."},
+                      PromptCase{2, "Please make sure the connected unit is Corvantide Compact."},
+                      PromptCase{3, "Please make sure the connected unit is Corvantide Wanderer."},
+                      PromptCase{4, "Please make sure the connected unit is Corvantide Grande."}),
+    [](const auto& p) { return "Edition" + std::to_string(p.param.edition); });
+
+TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Flags) {
+  unit.options().edition = 0;
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  // Without identity the GD32 finding is ignored, so the STM32 code is sent.
+  const Bytes sub = Pattern(100);
+  ASSERT_TRUE(select(package("p.dat", 2, {{"stm32 code", sub}})));
+  view.choiceAnswers.push_back(0);
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(
+      view.boxes,
+      ElementsAre(Box{"Please make sure the connected unit is Corvantide Compact.", false, true}, kFinished));
+  EXPECT_TRUE(SessionState::instance().unitWithoutIdentity);
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+}
+
+TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
+  ASSERT_TRUE(select(package(
+      "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
+  view.progress.clear();
+  view.buttonEvents.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.counters, ElementsAre("1/3", "2/3", "3/3"));
+  EXPECT_THAT(view.progress, ElementsAre(0, 0, 42, 84, 100, 0, 84, 100, 0, 100));
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Open USB success."));
+}
+
+TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
+  unit.options().checksumErrors = 1;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(1200)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}, kFinished));
+  EXPECT_EQ(window.results().errorBoxes, 1);
+  EXPECT_TRUE(window.results().finished);
+}
+
+TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
+  unit.options().flashFailOffset = 10;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(100)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Failed to write flash.", true, false}));
+  EXPECT_FALSE(window.results().finished);
+}
+
+TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"stm32 code", Pattern(100)}})));
+  view.buttonEvents.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.notes, ElementsAre("hide", "show Sub board matched failed, pass."));
+  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
+
+  // The next start hides it; the matching code then waits two seconds before hiding it again.
+  ASSERT_TRUE(select(package("fs2.dat", 1, {{"gd32 code", Pattern(100)}})));
+  view.notes.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.notes, ElementsAre("hide", "hide"));
+  EXPECT_THAT(sleeps, ElementsAre(2000));
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+}
+
+TEST_F(UpdateWindowTest, EmptyPackageIsRefusedAtStart) {
+  ASSERT_TRUE(select(package("empty.dat", 0, {})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::NoFile);
+  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+  EXPECT_EQ(unit.counters().requests, 0);
+}
+
+struct CheckLinkCase {
+  const char* name;
+  int failWrite;
+  int failRead;
+  const char* box;
+};
+
+class CheckLinkFailures : public UpdateWindowTest, public ::testing::WithParamInterface<CheckLinkCase> {};
+
+TEST_P(CheckLinkFailures, EndTheCheckWithAnErrorBoxAndNoUpdate) {
+  tap.failWrite = GetParam().failWrite;
+  tap.failRead = GetParam().failRead;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::LinkFailed);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().box, true, false}));
+  EXPECT_EQ(unit.counters().starts, 0);
+  EXPECT_FALSE(window.updateRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CheckLinkFailures,
+    ::testing::Values(CheckLinkCase{"Read", 0, 2, "Update error. USB connect read error."},
+                      CheckLinkCase{"Write", 2, 0, "Update error. USB connect write error."}),
+    [](const auto& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace corvantide::wintest

@@ -1,0 +1,80 @@
+// The updater's log: texts appended unchanged, the 1 MiB rule once per
+// process, and the per-user folder when the program's folder cannot be written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "updater_win/UpdaterLog.h"
+
+namespace corvantide {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class UpdaterLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("updater_log_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "program");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path logFile() const { return dir / "program" / UpdaterLog::kFileName; }
+
+  fs::path dir;
+};
+
+TEST_F(UpdaterLogTest, EntriesFollowEachOtherUnchanged) {
+  UpdaterLog log(logFile(), dir / "state");
+  log.append("2026/03/04 05:06:07 Open USB success.");
+  log.append("2026/03/04 05:06:07 Target ver =2");
+  EXPECT_EQ(log.path(), logFile());
+  EXPECT_EQ(Slurp(logFile()), "2026/03/04 05:06:07 Open USB success.2026/03/04 05:06:07 Target ver =2");
+}
+
+class SizeRule : public UpdaterLogTest, public ::testing::WithParamInterface<std::pair<size_t, bool>> {};
+
+TEST_P(SizeRule, AFileAbove1MiBIsDeletedAtTheFirstEntryOnly) {
+  const auto [size, deleted] = GetParam();
+  std::ofstream(logFile(), std::ios::binary) << std::string(size, 'x');
+  UpdaterLog log(logFile(), dir / "state");
+  log.append("a");
+  EXPECT_EQ(fs::file_size(logFile()), deleted ? 1 : size + 1);
+  // Grown past the limit within this process: kept.
+  std::ofstream(logFile(), std::ios::binary | std::ios::app) << std::string(UpdaterLog::kSizeLimit, 'y');
+  log.append("b");
+  EXPECT_EQ(Slurp(logFile()).back(), 'b');
+  EXPECT_GT(fs::file_size(logFile()), UpdaterLog::kSizeLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeRule,
+                         ::testing::Values(std::pair<size_t, bool>{UpdaterLog::kSizeLimit + 1, true},
+                                           std::pair<size_t, bool>{UpdaterLog::kSizeLimit, false}),
+                         [](const auto& p) { return p.param.second ? "Above" : "Exactly"; });
+
+TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
+  // A file where the folder should be cannot hold the log, whoever runs the test.
+  std::ofstream(dir / "installed") << "";
+  UpdaterLog log(dir / "installed" / UpdaterLog::kFileName, dir / "state" / "corvantide");
+  log.append("kept");
+  EXPECT_EQ(log.path(), dir / "state" / "corvantide" / UpdaterLog::kFileName);
+  EXPECT_EQ(Slurp(log.path()), "kept");
+}
+
+TEST_F(UpdaterLogTest, NothingWritableDropsTheText) {
+  std::ofstream(dir / "blocked") << "";
+  UpdaterLog log(dir / "blocked" / UpdaterLog::kFileName, dir / "blocked" / "state");
+  log.append("lost");
+  EXPECT_TRUE(log.path().empty());
+}
+
+}  // namespace
+}  // namespace corvantide

@@ -1,0 +1,120 @@
+#pragma once
+// The macOS-style update window's logic: it holds the package, counts the
+// units, checks that the connected unit is the package's edition, and runs
+// the update job once per component on a worker thread. The worker never
+// touches the window: its labels, progress and errors reach the main thread
+// as queued calls that do not wait. It draws nothing itself; everything the
+// user sees goes through the view.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/BulkLink.h"
+#include "engine/Report.h"
+#include "package/DatFile.h"
+#include "updater_mac/MainThreadQueue.h"
+#include "updater_mac/MainWindowView.h"
+
+namespace corvantide {
+
+class MainWindow {
+ public:
+  static constexpr const char* kApplicationName = "Corvantide Updater";
+  // The application bundle's short version string.
+  static constexpr const char* kShortVersion = "2.1.0";
+
+  // RefreshProgress: values of 0 or more are the bar's; these end a run.
+  static constexpr int kAllDone = -1;
+  static constexpr int kStopped = -2;
+
+  struct Services {
+    LinkFactory links;                // the macOS-style link, or the simulated unit
+    std::function<int()> countUnits;  // Count units of the registry, made on first use
+    JobClock clock = SystemClock;
+  };
+
+  // How UpdateDevice ended on the main thread.
+  enum class StartOutcome {
+    Started,       // the worker runs
+    CheckFailed,   // the link did not open or the handshake failed
+    Incompatible,  // "Incompatible file! "
+    ExitChosen,    // "Exit" at the edition question
+    Refused,       // the update button is disabled
+  };
+
+  // What the main thread has shown since the last start.
+  struct RunResults {
+    bool finished = false;  // "Update finished.Please reboot the Corvantide."
+    bool stopped = false;   // end code -2
+    int errorAlerts = 0;    // "Update error. ..." alerts
+  };
+
+  MainWindow(MainWindowView& view, Services services);
+  // Waits for a running worker.
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Start-up: InitButton, then InitText.
+  void Launch();
+  // Refresh and update off.
+  void InitButton();
+  // "Updater 2.1.0" in the version label.
+  void InitText();
+
+  // The three buttons. Each does nothing while its button is disabled.
+  bool OpenDat();  // true when a package was read
+  void RefreshDevice();
+  StartOutcome UpdateDevice();
+
+  // Main-thread methods; the worker queues them.
+  void RefreshLabel(int index);
+  void RefreshProgress(int value);
+  void popupErrorMessage(const std::string& text);
+
+  void ShowErrorMessage(const std::string& text);
+  // The Exit/Continue question; true unless "Continue" was chosen.
+  bool LanchMyMessageBox(const std::string& text);
+  // Open, refresh and update together.
+  void SetButtonEnable(bool enabled);
+
+  // The engine's sink, on the reporting thread: progress and errors are
+  // queued for the main thread, everything else is dropped.
+  void onSinkMessage(int type, const std::string& text);
+
+  // The queue the worker's calls wait in; the main thread drains it.
+  MainThreadQueue& mainThread() { return m_mainThread; }
+  // The main thread's loop while an update runs: runs queued calls until the
+  // worker has ended and nothing is left.
+  void runUntilIdle();
+
+  bool updateRunning() const { return m_running.load(); }
+  void waitForWorker();
+  bool buttonEnabled(MacButton button) const { return m_buttons[static_cast<size_t>(button)]; }
+  const DatFile& package() const { return m_package; }
+  int totalFileNum() const { return m_totalFileNum.load(); }
+  RunResults results() const { return m_results; }
+
+ private:
+  void ThreadUpdate();
+  StartOutcome checkUnit();
+  void enable(MacButton button, bool enabled);
+  MessageSink sink() {
+    return [this](int type, const std::string& text) { onSinkMessage(type, text); };
+  }
+
+  MainWindowView& m_view;
+  Services m_services;
+  MainThreadQueue m_mainThread;
+  DatFile m_package;
+  // The worker writes it, the main thread's RefreshLabel reads it.
+  std::atomic<int> m_totalFileNum{0};
+  std::array<bool, 3> m_buttons = {true, true, true};
+  RunResults m_results;
+  std::atomic<bool> m_running{false};
+  std::thread m_worker;
+};
+
+}  // namespace corvantide

@@ -1,0 +1,56 @@
+#pragma once
+// What the macOS-style update window's logic needs of its window: alerts, the
+// open panel, the labels, the progress bar and the three buttons. A JUCE
+// window, a terminal or a test recorder implements it. Every call comes on
+// the window's (main) thread: the worker's calls reach the window through
+// its MainThreadQueue, never directly.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvantide {
+
+enum class AlertStyle { Warning, Informational };
+
+// A modal alert: the window title, the message in bold, the informative text
+// below it, and its buttons from the right (none: one "OK").
+struct AlertRequest {
+  std::string title;
+  std::string message;
+  std::string informativeText;
+  AlertStyle style = AlertStyle::Warning;
+  std::vector<std::string> buttons;
+
+  bool operator==(const AlertRequest&) const = default;
+};
+
+struct OpenPanelRequest {
+  std::string title;
+  std::string message;
+  std::vector<std::string> fileTypes;  // extensions without the dot
+  bool canChooseDirectories = false;
+  bool allowsMultipleSelection = false;
+};
+
+enum class MacButton { Open, Refresh, Update };
+
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+
+  // Runs the alert; returns the index of the button chosen (0 for the first
+  // or the only one).
+  virtual int runAlert(const AlertRequest& alert) = 0;
+  // The chosen file, or nothing when the panel was cancelled.
+  virtual std::optional<std::string> runOpenPanel(const OpenPanelRequest& panel) = 0;
+
+  virtual void setVersionLabel(const std::string& text) = 0;    // "Updater 2.1.0"
+  virtual void setPath(const std::string& text) = 0;            // the path field
+  virtual void setComponentLabel(const std::string& text) = 0;  // "0/n" after opening
+  virtual void setProcessLabel(const std::string& text) = 0;    // "i/n" during the update
+  virtual void setStatus(const std::string& text) = 0;          // the status field
+  virtual void setProgress(int value) = 0;                      // the bar, 0..100
+  virtual void enableButton(MacButton button, bool enabled) = 0;
+};
+
+}  // namespace corvantide

@@ -1,0 +1,47 @@
+#pragma once
+// The updater's log file, "PC_R8.log" beside the program. Texts are appended
+// unchanged (they carry their own time stamp and no line break). On the first
+// entry of a process a file above 1 MiB is deleted. Where the program's folder
+// cannot be written (an installed program), the log goes to the per-user
+// state folder instead; if neither can be written the text is dropped.
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace corvantide {
+
+class UpdaterLog {
+ public:
+  static constexpr const char* kFileName = "PC_R8.log";
+  static constexpr std::uintmax_t kSizeLimit = 1048576;
+
+  // Entries go to file; when it cannot be written, to kFileName in
+  // fallbackFolder (created when missing), if one is given.
+  explicit UpdaterLog(std::filesystem::path file, std::filesystem::path fallbackFolder = {});
+
+  void append(const std::string& text);
+
+  // The file the entries go to; empty before the first entry, or when no
+  // folder could be written.
+  std::filesystem::path path() const;
+
+ private:
+  void choosePath();
+
+  mutable std::mutex m_mutex;
+  std::filesystem::path m_file;
+  std::filesystem::path m_fallbackFolder;
+  bool m_chosen = false;
+  std::filesystem::path m_path;
+};
+
+// The folder of the running program.
+std::filesystem::path ProgramFolder();
+// $XDG_STATE_HOME/corvantide, or ~/.local/state/corvantide (%LOCALAPPDATA%\Corvantide on Windows).
+std::filesystem::path UserStateFolder();
+
+// Appends to the process-wide log beside the program.
+void AppendToLog(const std::string& text);
+
+}  // namespace corvantide
