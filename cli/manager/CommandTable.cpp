@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "cli/manager/BackupCommands.h"
 #include "cli/manager/BankCommands.h"
 #include "cli/manager/InfoCommands.h"
 #include "cli/manager/ManagerCli.h"
@@ -14,6 +15,8 @@ const std::vector<CommandGroup>& commandGroups() {
       {"ports", kPortsUsage, runPortsCommand},
       {"info", kInfoUsage, runInfoCommand},
       {"names", kNamesUsage, runNamesCommand},
+      {"backup", kBackupUsage, runBackupCommand},
+      {"restore", kRestoreUsage, runRestoreCommand},
       {"pull", kPullUsage, runPullCommand},
       {"push", kPushUsage, runPushCommand},
   };

@@ -13,7 +13,9 @@ constexpr int kBarWidth = 24;
 std::atomic<bool> interruptFlag{false};
 void (*previousHandler)(int) = SIG_DFL;
 
-extern "C" void onInterrupt(int) { interruptFlag = true; }
+extern "C" void onInterrupt(int) {
+  interruptFlag = true;
+}
 
 std::string oneLine(const juce::String& text) {
   return text.replace("\r\n", " ").replace("\n", " ").toStdString();
@@ -47,7 +49,9 @@ void TerminalTransferView::setProgress(double value, uint32_t) {
   if (interactive_) draw();
 }
 
-void TerminalTransferView::setCancelVisible(bool visible) { cancelVisible_ = visible; }
+void TerminalTransferView::setCancelVisible(bool visible) {
+  cancelVisible_ = visible;
+}
 
 void TerminalTransferView::close() {
   if (!open_) return;
@@ -64,7 +68,8 @@ void TerminalTransferView::draw() {
     const int at = spin_ % (2 * span);
     bar.replace(static_cast<size_t>(at < span ? at : 2 * span - at), 3, "<=>");
   } else {
-    bar.replace(0, static_cast<size_t>(progress_ * kBarWidth + 0.5), static_cast<size_t>(progress_ * kBarWidth + 0.5), '#');
+    bar.replace(0, static_cast<size_t>(progress_ * kBarWidth + 0.5),
+                static_cast<size_t>(progress_ * kBarWidth + 0.5), '#');
   }
   std::string line = "[" + bar + "] " + oneLine(text_);
   if (cancelVisible_) line += "  (Ctrl+C cancels)";
@@ -79,8 +84,12 @@ InterruptCatcher::InterruptCatcher() {
   previousHandler = std::signal(SIGINT, onInterrupt);
 }
 
-InterruptCatcher::~InterruptCatcher() { std::signal(SIGINT, previousHandler); }
+InterruptCatcher::~InterruptCatcher() {
+  std::signal(SIGINT, previousHandler);
+}
 
-bool InterruptCatcher::takeInterrupt() { return interruptFlag.exchange(false); }
+bool InterruptCatcher::takeInterrupt() {
+  return interruptFlag.exchange(false);
+}
 
 }  // namespace corvantide::cli

@@ -74,12 +74,20 @@ void MsgProc::handleMessage(const juce::Message& message) {
   if (inFlightList_.empty()) return;
   const juce::Message::Ptr front = inFlightList_.front();
   if (comm->code != asComm(front).code + 1) return;
-  if (apply(*comm, asComm(front)) && !inFlightList_.empty() && inFlightList_.front() == front)
-    inFlightList_.pop_front();
+  if (!apply(*comm, asComm(front)) || inFlightList_.empty() || inFlightList_.front() != front) return;
+  inFlightList_.pop_front();
+  // The next request follows at once rather than on the next tick, so that a
+  // fast unit is not held to 31 requests per tick; never into a queue that
+  // has stopped after a communication error.
+  if (!queue_.errorLatched()) handOn();
 }
 
 void MsgProc::tick() {
   transferState_.progressStep();
+  handOn();
+}
+
+void MsgProc::handOn() {
   while (static_cast<int>(inFlightList_.size()) < kMaxInFlight && !pendingList_.empty()) {
     juce::Message::Ptr request = pendingList_.front();
     pendingList_.pop_front();

@@ -2,10 +2,11 @@
 // The transfer engine: where the manager's wishes become traffic with the
 // unit and the unit's answers change the manager's data.
 //
-// Requests are built in fixed sequences and wait in pendingList; each tick
-// hands them to the queue while fewer than 31 are in flight. The link posts
-// every response here; it is checked against the front of inFlightList and
-// applied to the target the request names.
+// Requests are built in fixed sequences and wait in pendingList; each tick,
+// and each answer that retires a request, hands them to the queue while
+// fewer than 31 are in flight. The link posts every response here; it is
+// checked against the front of inFlightList and applied to the target the
+// request names.
 //
 // Threads: everything runs on the message thread. Requests posted from
 // another thread travel as posted messages; from the message thread they go
@@ -122,6 +123,8 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   // Applies a response to the front request; true when it was accepted.
   bool apply(const CommMessage& response, CommMessage& front);
   void setUnitAnswered(bool answered);
+  // Hands pending requests to the queue while fewer than 31 are in flight.
+  void handOn();
   void writeSequence(const std::vector<int>& sourceSlots, int firstSlot, bool compact, bool burnAfter,
                      const std::function<bool(int sourceSlot, int slot)>& postOne);
   // Post the writes of one slot; false when the source slot is empty.

@@ -1,0 +1,98 @@
+// backup and restore of corvantide-manager-cli, run in-process against the
+// simulated instrument; its state folder shows what the unit holds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "cli/manager/ManagerCli.h"
+#include "sim/midi/MidiUnit.h"
+
+namespace corvantide::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+  int exit;
+  std::string err;
+};
+
+class BackupCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("backup-cli", "");
+    ASSERT_TRUE(folder.createDirectory());
+  }
+  void TearDown() override { folder.deleteRecursively(); }
+
+  Outcome run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    cli::CliStreams io{out, err};
+    const int exit = cli::runManagerCli(args, io);
+    return {exit, err.str()};
+  }
+  std::string path(const char* name) const {
+    return folder.getChildFile(name).getFullPathName().toStdString();
+  }
+  std::string unitSpec(const char* edition) const { return std::string(edition) + ":state=" + path("unit"); }
+  sim::MidiUnit loadUnit(sim::UnitEdition edition) const {
+    sim::MidiUnit unit(edition, 1502);
+    EXPECT_TRUE(unit.load(path("unit")));
+    return unit;
+  }
+
+  juce::File folder;
+};
+
+TEST_F(BackupCommands, BackUpAGrandeChangeItAndRestoreIt) {
+  const auto backedUp = run({"backup", path("unit"), "--virtual", unitSpec("GR")});
+  ASSERT_EQ(backedUp.exit, 0) << backedUp.err;
+  EXPECT_THAT(backedUp.err, HasSubstr("backed up: 8 banks, 5 multi banks, 16 favourites, 4 tuning tables"));
+  EXPECT_TRUE(juce::File(path("unit.corvagrdbackup")).existsAsFile()) << "the Grande's extension is added";
+  auto before = loadUnit(sim::UnitEdition::Grande);
+
+  auto changed = loadUnit(sim::UnitEdition::Grande);
+  changed.memory().patches[4][9][30] ^= 0xFF;
+  changed.memory().multis[2][100][30] ^= 0xFF;
+  changed.memory().favourites = {7};
+  changed.memory().tunings[1][0] ^= 0xFF;
+  ASSERT_TRUE(changed.save(path("unit")));
+
+  const auto restored = run({"restore", path("unit.corvagrdbackup"), "--yes", "--virtual", unitSpec("GR")});
+  ASSERT_EQ(restored.exit, 0) << restored.err;
+  auto after = loadUnit(sim::UnitEdition::Grande);
+  auto& a = after.memory();
+  auto& b = before.memory();
+  EXPECT_EQ(a.patches, b.patches);
+  EXPECT_EQ(a.multis, b.multis);
+  EXPECT_EQ(a.favourites, b.favourites);
+  EXPECT_EQ(a.tunings, b.tunings);
+  EXPECT_EQ(after.flash().patches, before.flash().patches);
+}
+
+TEST_F(BackupCommands, AFileOfTheWrongKindIsRefused) {
+  juce::File(path("full.corvabackup")).replaceWithText("x");
+  const auto restored = run({"restore", path("full.corvabackup"), "--yes", "--virtual", "GR"});
+  EXPECT_EQ(restored.exit, 1);
+  EXPECT_THAT(restored.err, HasSubstr("this unit (edition 3) takes .corvagrdbackup files"));
+  const auto backedUp = run({"backup", path("grande.corvagrdbackup"), "--virtual", "FS"});
+  EXPECT_EQ(backedUp.exit, 1);
+  EXPECT_THAT(backedUp.err, HasSubstr("takes .corvabackup files"));
+  EXPECT_FALSE(juce::File(path("grande.corvagrdbackup")).exists());
+}
+
+TEST_F(BackupCommands, RestoreAsksFirstAndRefusesWithoutATerminal) {
+  if (isatty(STDIN_FILENO))
+    GTEST_SKIP() << "standard input is a terminal: the question would wait for an answer";
+  ASSERT_EQ(run({"backup", path("unit.corvabackup"), "--virtual", unitSpec("FS")}).exit, 0);
+  const auto restored = run({"restore", path("unit.corvabackup"), "--virtual", unitSpec("FS")});
+  EXPECT_EQ(restored.exit, 1);
+  EXPECT_THAT(restored.err, HasSubstr("add --yes"));
+}
+
+}  // namespace
+}  // namespace corvantide::testing
