@@ -38,3 +38,30 @@ unit="GR:latency=1,bandwidth=1000000,state=$work/unit"
 "$bin/corvantide-manager-cli" info --virtual "$unit"
 "$bin/corvantide-manager-cli" pull A "$work/bank-a.corva" --virtual "$unit"
 "$bin/corvantide-manager-cli" bank ls "$work/bank-a.corva" | sed -n 1,5p
+
+echo
+# Backup and restore of a simulated Grande: every bank pulled into a bank
+# file, a backup, two banks overwritten, the restore, and every bank pulled
+# and compared again.
+cli="$bin/corvantide-manager-cli"
+grande="GR:state=$work/grande"
+pull_all() {
+  mkdir -p "$1"
+  for bank in A B C D E F G H M1 M2 M3 M4 M5; do
+    case $bank in M*) ext=corvamulti ;; *) ext=corva ;; esac
+    "$cli" pull "$bank" "$1/$bank.$ext" --virtual "$grande" 2>/dev/null
+  done
+}
+pull_all "$work/before"
+"$cli" backup "$work/grande.corvagrdbackup" --virtual "$grande"
+"$cli" push "$work/before/B.corva" A --virtual "$grande" 2>/dev/null
+"$cli" push "$work/before/M2.corvamulti" M1 --virtual "$grande" 2>/dev/null
+echo "Changed the unit: bank A now holds bank B's patches, M1 holds M2's multis."
+"$cli" restore "$work/grande.corvagrdbackup" --yes --virtual "$grande"
+pull_all "$work/after"
+echo "Banks of the simulated Grande after the restore against before the backup:"
+for file in "$work"/before/*; do
+  cmp "$file" "$work/after/$(basename "$file")"
+  printf '  %-14s same (%d bytes)\n' "$(basename "$file")" "$(stat -c %s "$file")"
+done
+echo "Every bank came back."

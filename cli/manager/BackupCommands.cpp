@@ -150,6 +150,8 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
       unit.engine(), image, dialogs,
       {[&unit] { return unit.device().isConnected(); },
        [&io](const juce::String& text) { io.err << text << "\n"; }, args->file.getParentDirectory()});
+  // The unit's greeting has its own progress; it is over before this starts.
+  if (!unit.waitFor([&unit] { return !unit.engine().transferState().dialogOpen(); })) return kExitFailed;
   const bool started = restore ? commands.restoreUnit(edition) : commands.backupUnit(edition);
   if (!started) return kExitFailed;
   if (restore) {

@@ -32,15 +32,22 @@ void TerminalTransferView::open(const TransferLayout& layout) {
   title_ = layout.title;
   text_ = {};
   progress_ = 0;
+  printedTenth_ = -2;
 }
 
 void TerminalTransferView::setText(const juce::String& text) {
   if (text == text_) return;
   text_ = text;
-  if (interactive_)
+  if (interactive_) {
     draw();
-  else
-    err_ << title_ << " " << oneLine(text_) << "\n";
+    return;
+  }
+  // Off a terminal the counts are shown at each tenth, every other text once.
+  const bool count = text.startsWith("(");
+  const int tenth = count && progress_ <= 1.0 ? static_cast<int>(progress_ * 10) : -1;
+  if (count && tenth == printedTenth_) return;
+  printedTenth_ = tenth;
+  err_ << title_ << " " << oneLine(text_) << "\n";
 }
 
 void TerminalTransferView::setProgress(double value, uint32_t) {

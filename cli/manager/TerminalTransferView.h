@@ -1,7 +1,8 @@
 #pragma once
 // The transfer progress dialog on a terminal: one line on the error stream
 // with a bar drawn from the progress and the dialog's text. On a terminal the
-// line is redrawn in place; otherwise each new text gets a line of its own.
+// line is redrawn in place; otherwise a new text gets a line of its own (the
+// counts at each tenth of the way).
 #include <iosfwd>
 
 #include "manager/link/TransferView.h"
@@ -33,6 +34,7 @@ class TerminalTransferView : public TransferView {
   juce::String title_;
   juce::String text_;
   int spin_ = 0;
+  int printedTenth_ = -2;
   size_t lastWidth_ = 0;
 };
 

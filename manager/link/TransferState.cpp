@@ -11,6 +11,11 @@ TransferState::TransferState(MsgProc& engine, SysExMessageQueue& queue)
 
 TransferState::~TransferState() = default;
 
+void TransferState::setView(TransferView* view) {
+  view_ = view;
+  if (view_ != nullptr && dialogOpen_) view_->open(TransferLayout{});
+}
+
 void TransferState::progressStep() {
   int total = 0;
   int patches = 0;

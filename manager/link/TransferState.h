@@ -50,7 +50,8 @@ class TransferState {
   TransferState(const TransferState&) = delete;
   TransferState& operator=(const TransferState&) = delete;
 
-  void setView(TransferView* view) { view_ = view; }
+  // A view given while a transfer runs opens at once.
+  void setView(TransferView* view);
   void setCallbacks(TransferCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   void setClock(Clock clock) { clock_ = std::move(clock); }
   RecoveryWait& recoveryWait() { return recovery_; }

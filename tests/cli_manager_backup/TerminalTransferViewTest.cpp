@@ -8,13 +8,14 @@
 namespace corvantide::cli {
 namespace {
 
-TEST(TerminalTransferView, OffATerminalEachTextIsALineOnATerminalOneLineIsRedrawn) {
+TEST(TerminalTransferView, OffATerminalTextsAreLinesOnATerminalOneLineIsRedrawn) {
   std::ostringstream plain;
   TerminalTransferView lines(plain, false);
   lines.open(TransferLayout{});
   lines.setProgress(0.5, kProgressBackground);
   lines.setText("(64 out of 128 patches transferred)\r\n3 seconds left...");
-  lines.setText("(64 out of 128 patches transferred)\r\n3 seconds left...");
+  lines.setProgress(0.51, kProgressBackground);
+  lines.setText("(65 out of 128 patches transferred)\r\n3 seconds left...");  // the same tenth
   lines.setText("Corvantide is writing flash.\nDo not turn off the power supply!");
   lines.close();
   EXPECT_EQ(plain.str(),
