@@ -136,9 +136,8 @@ void TransferState::update(int patches, int burns, int total) {
     } else if (total > 0) {
       setText(kRetrievingText);
       view_->setCancelVisible(false);
-    } else {
-      setText(kRecoverText);
     }
+    // With nothing left the dialog closes below: no text is worth showing.
   }
   if (total == 0 && patches == 0 && burns == 0) closeDialog();
 }
