@@ -31,11 +31,7 @@ std::string MultiCorvaBank::getLowerName(int slot) const {
 
 int MultiCorvaBank::setMultiRecord(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || source == nullptr || length <= 0 || length > kMultiRecordCapacity) return 0;
-  auto& s = cache_->multi[slot];
-  s.data.fill(0);
-  std::memcpy(s.data.data(), source, static_cast<size_t>(length));
-  s.length = length;
-  s.present = 1;
+  cache_->multi[slot].assign(source, length);
   saveAndNotify();
   return length;
 }
