@@ -37,16 +37,14 @@ void CorvaBank::applyUnitNames(int bankCode, const std::vector<std::string>& nam
   if (bankCode != getBankIndex()) return;
   const size_t count = std::min(names.size(), static_cast<size_t>(kSlotCount));
   for (size_t i = 0; i < count; ++i) {
-    const auto field = toNameField(names[i]);
-    std::memcpy(nameField(static_cast<int>(i)), field.data(), field.size());
+    writeNameField(nameField(static_cast<int>(i)), names[i]);
   }
   saveAndNotify();
 }
 
 void CorvaBank::applyUnitName(int bankCode, int slot, const std::string& name) {
   if (bankCode != getBankIndex() || !isValidSlot(slot)) return;
-  const auto field = toNameField(name);
-  std::memcpy(nameField(slot), field.data(), field.size());
+  writeNameField(nameField(slot), name);
   saveAndNotify();
 }
 

@@ -97,7 +97,7 @@ using NameField = std::array<uint8_t, kNameLength>;
 std::string readName(const uint8_t* field);
 // Writes at most 16 characters and one terminating zero after them.
 void writeName(uint8_t* field, const std::string& name);
-// The name as a 16-byte field, zero padded (longer names are cut).
-NameField toNameField(const std::string& name);
+// Writes the name as a whole 16-byte field, zero padded (longer names are cut).
+void writeNameField(uint8_t* field, const std::string& name);
 
 }  // namespace corvantide
