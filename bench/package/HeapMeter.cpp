@@ -33,30 +33,12 @@ size_t HeapMeter::peak() {
 
 }  // namespace corvantide::bench
 
-// Every form of new and delete is replaced, so that no runtime's own array or
-// nothrow form escapes the count. The usable size is counted on both sides so
-// that the books balance.
+// The usable size is counted on both sides so that the books balance.
 void* operator new(size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (!p) throw std::bad_alloc();
   raisePeak(gCurrent += malloc_usable_size(p));
   return p;
-}
-
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
 }
 
 void operator delete(void* p) noexcept {
@@ -65,18 +47,4 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 
-void operator delete[](void* p) noexcept {
-  operator delete(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  operator delete(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  operator delete(p);
-}
+#include "tests/support/ReplacedNewForms.inc"

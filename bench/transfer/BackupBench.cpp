@@ -68,24 +68,11 @@ void BM_BackupGrande(benchmark::State& state) {
     sim::UnitMemory memory;
     unit.withUnit([&](sim::MidiUnit& u) { memory = u.memory(); });
     const double bound = lowerBoundMs(unit, memory);
-    {
-      juce::uint32 last = juce::Time::getMillisecondCounter();
-      bench::Every queueTimer(100, [&] {
-        const juce::uint32 now = juce::Time::getMillisecondCounter();
-        queue.tick(static_cast<int>(now - last));
-        last = now;
-      });
-      bench::Every engineTimer(100, [&] { engine.tick(); });
-      const double start = juce::Time::getMillisecondCounterHiRes();
-      backup.backupUnit(kGrandeEdition);
-      while (!engine.idle() && !queue.errorLatched())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-      const double ms = juce::Time::getMillisecondCounterHiRes() - start;
-      state.SetIterationTime(ms / 1000);
-      state.counters["backup_ms"] = ms;
-      state.counters["bound_ms"] = bound;
-      state.counters["x_bound"] = ms / bound;
-    }
+    const double ms = bench::runEngineMs(queue, engine, [&] { backup.backupUnit(kGrandeEdition); });
+    state.SetIterationTime(ms / 1000);
+    state.counters["backup_ms"] = ms;
+    state.counters["bound_ms"] = bound;
+    state.counters["x_bound"] = ms / bound;
     queue.setOutput(nullptr);
     if (queue.errorLatched()) state.SkipWithError("communication error");
   }

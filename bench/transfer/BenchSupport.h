@@ -1,12 +1,15 @@
 #pragma once
-// What the transfer benchmarks share: the message thread's timers, and the
-// cable's lower bound for an exchange of one request and its answer.
+// What the transfer benchmarks share: the message thread's timers driving the
+// engine, and the cable's lower bound for an exchange of one request and its
+// answer.
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "manager/link/Base64.h"
+#include "manager/link/MsgProc.h"
+#include "manager/link/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace corvantide::bench {
@@ -20,6 +23,24 @@ class Every : private juce::Timer {
   void timerCallback() override { body_(); }
   std::function<void()> body_;
 };
+
+// Calls `start`, then runs the message loop with the queue's and the
+// engine's 100 ms timers until the engine is idle or the queue latched an
+// error. The wall time in ms from the start.
+inline double runEngineMs(SysExMessageQueue& queue, MsgProc& engine, const std::function<void()>& start) {
+  juce::uint32 last = juce::Time::getMillisecondCounter();
+  Every queueTimer(100, [&] {
+    const juce::uint32 now = juce::Time::getMillisecondCounter();
+    queue.tick(static_cast<int>(now - last));
+    last = now;
+  });
+  Every engineTimer(100, [&] { engine.tick(); });
+  const double begin = juce::Time::getMillisecondCounterHiRes();
+  start();
+  while (!engine.idle() && !queue.errorLatched())
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  return juce::Time::getMillisecondCounterHiRes() - begin;
+}
 
 inline size_t frameBytes(size_t payload) {
   return 7 + Base64EncodedSize(4 + payload);

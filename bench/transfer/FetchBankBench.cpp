@@ -41,24 +41,12 @@ void BM_FetchBankThroughEngine(benchmark::State& state) {
     queue.setOutput(&unit.hostOutput());
     unit.setHostInput([&](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
     const double bound = lowerBoundMs(unit);
-    {
-      juce::uint32 last = juce::Time::getMillisecondCounter();
-      bench::Every queueTimer(100, [&] {
-        const juce::uint32 now = juce::Time::getMillisecondCounter();
-        queue.tick(static_cast<int>(now - last));
-        last = now;
-      });
-      bench::Every engineTimer(100, [&] { engine.tick(); });
-      const double start = juce::Time::getMillisecondCounterHiRes();
-      engine.readPatches(0, SlotSelection::range(0, kPatches), bank, 0);
-      while (!engine.idle() && !queue.errorLatched())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-      const double ms = juce::Time::getMillisecondCounterHiRes() - start;
-      state.SetIterationTime(ms / 1000);
-      state.counters["fetch_ms"] = ms;
-      state.counters["bound_ms"] = bound;
-      state.counters["x_bound"] = ms / bound;
-    }
+    const double ms = bench::runEngineMs(
+        queue, engine, [&] { engine.readPatches(0, SlotSelection::range(0, kPatches), bank, 0); });
+    state.SetIterationTime(ms / 1000);
+    state.counters["fetch_ms"] = ms;
+    state.counters["bound_ms"] = bound;
+    state.counters["x_bound"] = ms / bound;
     queue.setOutput(nullptr);
     if (queue.errorLatched() || bank.countPresent() != kPatches) state.SkipWithError("fetch incomplete");
   }

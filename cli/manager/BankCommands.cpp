@@ -99,6 +99,19 @@ int usageError(CliStreams& io, const std::string& what) {
   return kExitUsage;
 }
 
+// Opens FILE for writing and applies one editing call to its entry; the exit
+// code as BankSession::finish gives it.
+template <typename Edit>
+int editFile(const std::string& path, CliStreams& io, Edit edit,
+             const char* otherwise = "nothing was changed") {
+  BankSession session(io);
+  const int entry = session.open(path, true);
+  if (entry < 0) return kExitFailed;
+  return session.finish(edit(session.manager(), entry), otherwise);
+}
+
+constexpr const char* kTargetAndSlots = "TARGET must be 0-127 and SLOTS a list such as 3-4,7";
+
 int listBank(const Args& args, CliStreams& io) {
   const bool json = args.size() == 2 && args[1] == "--json";
   if (args.empty() || (args.size() == 2 && !json) || args.size() > 2)
@@ -172,10 +185,10 @@ int renameSlot(const Args& args, CliStreams& io) {
     io.err << problem->toStdString() << "\n";
     return kExitFailed;
   }
-  BankSession session(io);
-  const int entry = session.open(args[0], true);
-  if (entry < 0) return kExitFailed;
-  return session.finish(session.manager().renamePatch(entry, *slot, args[2]), "the slot is empty");
+  return editFile(
+      args[0], io,
+      [&](BankDatManager& manager, int entry) { return manager.renamePatch(entry, *slot, args[2]); },
+      "the slot is empty");
 }
 
 int moveSlots(const Args& args, CliStreams& io) {
@@ -183,30 +196,27 @@ int moveSlots(const Args& args, CliStreams& io) {
   if (args.size() != 3 && !after) return usageError(io, "bank move FILE TARGET SLOTS [--after]");
   const auto target = parseSlotNumber(args[1]);
   const auto slots = parseSlotList(args[2]);
-  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
-  BankSession session(io);
-  const int entry = session.open(args[0], true);
-  if (entry < 0) return kExitFailed;
-  return session.finish(
-      session.manager().insertPatches(entry, *target, after ? kPlaceAfter : kPlaceBefore, *slots));
+  if (!target || !slots) return usageError(io, kTargetAndSlots);
+  return editFile(args[0], io, [&](BankDatManager& manager, int entry) {
+    return manager.insertPatches(entry, *target, after ? kPlaceAfter : kPlaceBefore, *slots);
+  });
 }
 
 int swapSlots(const Args& args, CliStreams& io) {
   if (args.size() != 3) return usageError(io, "bank swap FILE TARGET SLOTS");
   const auto target = parseSlotNumber(args[1]);
   const auto slots = parseSlotList(args[2]);
-  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
-  BankSession session(io);
-  const int entry = session.open(args[0], true);
-  if (entry < 0) return kExitFailed;
-  return session.finish(session.manager().swapPatches(entry, *target, *slots));
+  if (!target || !slots) return usageError(io, kTargetAndSlots);
+  return editFile(args[0], io, [&](BankDatManager& manager, int entry) {
+    return manager.swapPatches(entry, *target, *slots);
+  });
 }
 
 int copySlots(const Args& args, CliStreams& io) {
   if (args.size() != 4) return usageError(io, "bank copy SRC SLOTS DST TARGET");
   const auto slots = parseSlotList(args[1]);
   const auto target = parseSlotNumber(args[3]);
-  if (!target || !slots) return usageError(io, "TARGET must be 0-127 and SLOTS a list such as 3-4,7");
+  if (!target || !slots) return usageError(io, kTargetAndSlots);
   BankSession session(io);
   const int source = session.open(args[0], false);
   if (source < 0) return kExitFailed;
@@ -220,10 +230,8 @@ int deleteSlots(const Args& args, CliStreams& io) {
   if (args.size() != 2) return usageError(io, "bank delete FILE SLOTS");
   const auto slots = parseSlotList(args[1]);
   if (!slots) return usageError(io, "SLOTS must be a list such as 3-4,7");
-  BankSession session(io);
-  const int entry = session.open(args[0], true);
-  if (entry < 0) return kExitFailed;
-  return session.finish(session.manager().deletePatches(entry, *slots));
+  return editFile(args[0], io,
+                  [&](BankDatManager& manager, int entry) { return manager.deletePatches(entry, *slots); });
 }
 
 }  // namespace

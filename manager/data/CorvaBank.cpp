@@ -19,24 +19,14 @@ std::string CorvaBank::getName(int slot) const {
 
 int CorvaBank::getPatch(int slot, uint8_t* destination) const {
   if (!isValidSlot(slot)) return 0;
-  const auto& s = (*slots_)[slot];
-  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
-  return s.length;
+  return (*slots_)[slot].copyTo(destination);
 }
 
 int CorvaBank::setPatch(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || length > kPatchCapacity) return 0;
   auto& s = (*slots_)[slot];
-  s.data.fill(0);
-  if (source == nullptr || length <= 0) {
-    s.length = 0;
-    s.present = 0;
-    return 0;
-  }
-  std::memcpy(s.data.data(), source, static_cast<size_t>(length));
-  s.length = length;
-  s.present = 1;
-  return length;
+  s.assign(source, length);
+  return s.length;
 }
 
 void CorvaBank::clearCache() {
@@ -47,16 +37,14 @@ void CorvaBank::applyUnitNames(int bankCode, const std::vector<std::string>& nam
   if (bankCode != getBankIndex()) return;
   const size_t count = std::min(names.size(), static_cast<size_t>(kSlotCount));
   for (size_t i = 0; i < count; ++i) {
-    const auto field = toNameField(names[i]);
-    std::memcpy(nameField(static_cast<int>(i)), field.data(), field.size());
+    writeNameField(nameField(static_cast<int>(i)), names[i]);
   }
   saveAndNotify();
 }
 
 void CorvaBank::applyUnitName(int bankCode, int slot, const std::string& name) {
   if (bankCode != getBankIndex() || !isValidSlot(slot)) return;
-  const auto field = toNameField(name);
-  std::memcpy(nameField(slot), field.data(), field.size());
+  writeNameField(nameField(slot), name);
   saveAndNotify();
 }
 

@@ -1,7 +1,6 @@
 #include "manager/data/CorvaDat.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "manager/data/BankArchive.h"
 
@@ -40,9 +39,7 @@ std::string CorvaDat::getName(int slot) const {
 
 int CorvaDat::getPatch(int slot, uint8_t* destination) const {
   if (!isPresent(slot)) return 0;
-  const auto& s = (*slots_)[slot];
-  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
-  return s.length;
+  return (*slots_)[slot].copyTo(destination);
 }
 
 int CorvaDat::setPatch(int slot, const uint8_t* source, int length) {
@@ -53,18 +50,7 @@ int CorvaDat::setPatch(int slot, const uint8_t* source, int length) {
 
 bool CorvaDat::fillSlot(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || length > capacity_) return false;
-  auto& s = (*slots_)[slot];
-  // Bytes past the length are cleared so that a short record never shows the
-  // name of what stood there before.
-  s.data.fill(0);
-  if (source == nullptr || length <= 0) {
-    s.length = 0;
-    s.present = 0;
-  } else {
-    std::memcpy(s.data.data(), source, static_cast<size_t>(length));
-    s.length = length;
-    s.present = 1;
-  }
+  (*slots_)[slot].assign(source, length);
   return true;
 }
 

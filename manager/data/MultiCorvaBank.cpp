@@ -1,7 +1,6 @@
 #include "manager/data/MultiCorvaBank.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "manager/data/UnitRequests.h"
 
@@ -31,11 +30,7 @@ std::string MultiCorvaBank::getLowerName(int slot) const {
 
 int MultiCorvaBank::setMultiRecord(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || source == nullptr || length <= 0 || length > kMultiRecordCapacity) return 0;
-  auto& s = cache_->multi[slot];
-  s.data.fill(0);
-  std::memcpy(s.data.data(), source, static_cast<size_t>(length));
-  s.length = length;
-  s.present = 1;
+  cache_->multi[slot].assign(source, length);
   saveAndNotify();
   return length;
 }
@@ -72,8 +67,7 @@ void MultiCorvaBank::applyUnitNames(int bankCode, const std::vector<std::string>
   if (fieldForCode(bankCode, 0) == nullptr) return;
   const size_t count = std::min(names.size(), static_cast<size_t>(kSlotCount));
   for (size_t i = 0; i < count; ++i) {
-    const auto field = toNameField(names[i]);
-    std::memcpy(fieldForCode(bankCode, static_cast<int>(i)), field.data(), field.size());
+    writeNameField(fieldForCode(bankCode, static_cast<int>(i)), names[i]);
   }
   if (bankCode == getBankIndex()) saveAndNotify();
 }
@@ -82,8 +76,7 @@ void MultiCorvaBank::applyUnitName(int bankCode, int slot, const std::string& na
   if (!isValidSlot(slot)) return;
   uint8_t* field = fieldForCode(bankCode, slot);
   if (field == nullptr) return;
-  const auto bytes = toNameField(name);
-  std::memcpy(field, bytes.data(), bytes.size());
+  writeNameField(field, name);
   saveAndNotify();
 }
 

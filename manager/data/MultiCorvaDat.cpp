@@ -1,7 +1,5 @@
 #include "manager/data/MultiCorvaDat.h"
 
-#include <cstring>
-
 #include "manager/data/BankArchive.h"
 
 namespace corvantide {
@@ -46,24 +44,13 @@ int MultiCorvaDat::setMultiRecord(int slot, const uint8_t* source, int length) {
 
 bool MultiCorvaDat::fillRecord(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || length > kMultiRecordCapacity) return false;
-  auto& s = (*slots_)[slot];
-  s.data.fill(0);
-  if (source == nullptr || length <= 0) {
-    s.length = 0;
-    s.present = 0;
-  } else {
-    std::memcpy(s.data.data(), source, static_cast<size_t>(length));
-    s.length = length;
-    s.present = 1;
-  }
+  (*slots_)[slot].assign(source, length);
   return true;
 }
 
 int MultiCorvaDat::getMultiRecord(int slot, uint8_t* destination) const {
   if (!isRecordPresent(slot)) return 0;
-  const auto& s = (*slots_)[slot];
-  if (destination != nullptr) std::memcpy(destination, s.data.data(), static_cast<size_t>(s.length));
-  return s.length;
+  return (*slots_)[slot].copyTo(destination);
 }
 
 int MultiCorvaDat::getMultiPatch(int slot, MultiPatchRecord& record) const {

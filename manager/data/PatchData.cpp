@@ -16,10 +16,9 @@ void writeName(uint8_t* field, const std::string& name) {
   field[count] = 0;
 }
 
-NameField toNameField(const std::string& name) {
-  NameField field{};
-  std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-  return field;
+void writeNameField(uint8_t* field, const std::string& name) {
+  std::memset(field, 0, kNameLength);
+  std::memcpy(field, name.data(), std::min(name.size(), static_cast<size_t>(kNameLength)));
 }
 
 }  // namespace corvantide

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace corvantide {
@@ -36,17 +37,38 @@ struct DataInfo {
   std::string filePath;    // empty for unit banks
 };
 
-struct PatchSlot {
-  std::array<uint8_t, kPatchCapacity> data{};
+// One stored record with room for `Capacity` bytes.
+template <int Capacity>
+struct SlotRecord {
+  std::array<uint8_t, Capacity> data{};
   int32_t length = 0;
   int32_t present = 0;
+
+  // Stores the record; a null source or a length <= 0 empties the slot. The
+  // caller refuses lengths above the capacity. Bytes past the length are
+  // cleared so that a short record never shows the name of what stood there
+  // before.
+  void assign(const uint8_t* source, int count) {
+    data.fill(0);
+    if (source == nullptr || count <= 0) {
+      length = 0;
+      present = 0;
+      return;
+    }
+    std::memcpy(data.data(), source, static_cast<size_t>(count));
+    length = count;
+    present = 1;
+  }
+
+  // Copies the stored bytes to `destination` (when given); the result is the length.
+  int copyTo(uint8_t* destination) const {
+    if (destination != nullptr) std::memcpy(destination, data.data(), static_cast<size_t>(length));
+    return length;
+  }
 };
 
-struct MultiSlot {
-  std::array<uint8_t, kMultiRecordCapacity> data{};
-  int32_t length = 0;
-  int32_t present = 0;
-};
+using PatchSlot = SlotRecord<kPatchCapacity>;
+using MultiSlot = SlotRecord<kMultiRecordCapacity>;
 
 // The exchange record of one multi slot (clipboard, files, transfer engine).
 struct MultiPatchRecord {
@@ -75,7 +97,7 @@ using NameField = std::array<uint8_t, kNameLength>;
 std::string readName(const uint8_t* field);
 // Writes at most 16 characters and one terminating zero after them.
 void writeName(uint8_t* field, const std::string& name);
-// The name as a 16-byte field, zero padded (longer names are cut).
-NameField toNameField(const std::string& name);
+// Writes the name as a whole 16-byte field, zero padded (longer names are cut).
+void writeNameField(uint8_t* field, const std::string& name);
 
 }  // namespace corvantide

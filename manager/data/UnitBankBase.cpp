@@ -18,8 +18,7 @@ void UnitBankBase::copyNamesFrom(const BankDatBase& source, int bankCode, int st
   int to = start;
   for (const auto& name : names) {
     if (isValidSlot(to) && !name.empty()) {
-      const auto field = toNameField(name);
-      std::memcpy(nameField(to), field.data(), field.size());
+      writeNameField(nameField(to), name);
     }
     ++to;
   }

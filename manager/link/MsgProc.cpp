@@ -24,8 +24,7 @@ bool forget(Pointer*& pointer, const BankDatBase* data) {
 
 bool forgetIn(CommMessage& request, const BankDatBase* data) {
   if (auto* r = dynamic_cast<ReqGetPatchListMsg*>(&request)) return forget(r->target, data);
-  if (auto* r = dynamic_cast<ReqUploadMsg*>(&request)) return forget(r->destData, data);
-  if (auto* r = dynamic_cast<ReqGetMultiPatchMsg*>(&request)) return forget(r->destData, data);
+  if (auto* r = dynamic_cast<ReqFetchMsg*>(&request)) return forget(r->destData, data);
   if (auto* r = dynamic_cast<ReqDataMsg*>(&request)) return forget(r->target, data);
   if (auto* r = dynamic_cast<ReqRenameMsg*>(&request)) return forget(r->target, data);
   if (auto* r = dynamic_cast<ReqBlockMsg*>(&request)) return forget(r->target, data);

@@ -60,17 +60,20 @@ struct ReqGetPatchListMsg : CommMessage {
   UnitBankBase* target;
 };
 
-struct ReqUploadMsg : CommMessage {
-  ReqUploadMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_PATCH_CONTENT),
-        bankCode(bank),
-        slot(fromSlot),
-        destSlot(toSlot),
-        destData(destination) {}
+// A read of one slot of the unit into a slot of local data; shared by the
+// patch upload and the multi-record read.
+struct ReqFetchMsg : CommMessage {
+  ReqFetchMsg(int32_t code, uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
+      : CommMessage(code), bankCode(bank), slot(fromSlot), destSlot(toSlot), destData(destination) {}
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;
   BankDatBase* destData;
+};
+
+struct ReqUploadMsg : ReqFetchMsg {
+  ReqUploadMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
+      : ReqFetchMsg(REQ_GET_PATCH_CONTENT, bank, fromSlot, toSlot, destination) {}
 };
 
 // A block of bytes for the unit with the unit bank to update once the unit
@@ -173,17 +176,9 @@ struct ReqSetFavMsg : CommMessage {
   int count;
 };
 
-struct ReqGetMultiPatchMsg : CommMessage {
+struct ReqGetMultiPatchMsg : ReqFetchMsg {
   ReqGetMultiPatchMsg(uint8_t bank, uint8_t fromSlot, int toSlot, BankDatBase* destination)
-      : CommMessage(REQ_GET_MULTI_PATCH),
-        bankCode(bank),
-        slot(fromSlot),
-        destSlot(toSlot),
-        destData(destination) {}
-  uint8_t bankCode;
-  uint8_t slot;
-  int destSlot;
-  BankDatBase* destData;
+      : ReqFetchMsg(REQ_GET_MULTI_PATCH, bank, fromSlot, toSlot, destination) {}
 };
 
 struct ReqGetMicroTuning : CommMessage {

@@ -5,47 +5,22 @@
 #include <juce_core/juce_core.h>
 #include <unistd.h>
 
-#include <sstream>
-
-#include "cli/manager/ManagerCli.h"
 #include "sim/midi/MidiUnit.h"
+#include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testing {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-  int exit;
-  std::string err;
-};
-
-class BackupCommands : public ::testing::Test {
+class BackupCommands : public ManagerCliTest {
  protected:
-  void SetUp() override {
-    folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("backup-cli", "");
-    ASSERT_TRUE(folder.createDirectory());
-  }
-  void TearDown() override { folder.deleteRecursively(); }
-
-  Outcome run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    cli::CliStreams io{out, err};
-    const int exit = cli::runManagerCli(args, io);
-    return {exit, err.str()};
-  }
-  std::string path(const char* name) const {
-    return folder.getChildFile(name).getFullPathName().toStdString();
-  }
   std::string unitSpec(const char* edition) const { return std::string(edition) + ":state=" + path("unit"); }
   sim::MidiUnit loadUnit(sim::UnitEdition edition) const {
     sim::MidiUnit unit(edition, 1502);
     EXPECT_TRUE(unit.load(path("unit")));
     return unit;
   }
-
-  juce::File folder;
 };
 
 TEST_F(BackupCommands, BackUpAGrandeChangeItAndRestoreIt) {

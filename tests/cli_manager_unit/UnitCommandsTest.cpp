@@ -4,42 +4,18 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include <sstream>
-
 #include "cli/manager/JsonText.h"
-#include "cli/manager/ManagerCli.h"
 #include "manager/data/BankDatManager.h"
 #include "sim/midi/MidiUnit.h"
+#include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testing {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-  int exit;
-  std::string out;
-  std::string err;
-};
-
-class UnitCommands : public ::testing::Test {
+class UnitCommands : public ManagerCliTest {
  protected:
-  void SetUp() override {
-    folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("unit-cli", "");
-    ASSERT_TRUE(folder.createDirectory());
-  }
-  void TearDown() override { folder.deleteRecursively(); }
-
-  Outcome run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    cli::CliStreams io{out, err};
-    const int exit = cli::runManagerCli(args, io);
-    return {exit, out.str(), err.str()};
-  }
-  std::string path(const char* name) const {
-    return folder.getChildFile(name).getFullPathName().toStdString();
-  }
   std::string grande() const { return "GR:state=" + path("unit"); }
   // What the simulated unit holds after the runs.
   sim::MidiUnit unit() const {
@@ -47,8 +23,6 @@ class UnitCommands : public ::testing::Test {
     EXPECT_TRUE(loaded.load(path("unit")));
     return loaded;
   }
-
-  juce::File folder;
 };
 
 TEST_F(UnitCommands, PortsListTheSimulatedUnit) {

@@ -24,14 +24,7 @@ TEST(CbulksubJob, WholeComponentsThroughLibusbLandInTheUnitsFlash) {
   sim::UpdateModeUnit unit;
   // umockdev answers the transfers on its own thread.
   std::mutex unitMutex;
-  testbed.addDevice({}, {[&](const uint8_t* data, int count) {
-                           const std::lock_guard lock(unitMutex);
-                           return unit.hostWrite(data, count);
-                         },
-                         [&](uint8_t* buffer, int capacity) {
-                           const std::lock_guard lock(unitMutex);
-                           return unit.hostRead(buffer, capacity);
-                         }});
+  testbed.addDevice({}, testing::lockedModelOf(unit, unitMutex));
   std::vector<std::string> alerts;
   UpdateEngine engine([&alerts] {
     std::vector<std::unique_ptr<BulkLink>> links;

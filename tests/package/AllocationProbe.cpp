@@ -29,8 +29,6 @@ void AllocationProbe::failAbove(size_t bytes) {
 
 }  // namespace corvantide::test
 
-// Every form of new and delete is replaced: sanitizer runtimes supply their
-// own array and nothrow forms, which would otherwise bypass the probe.
 void* operator new(size_t size) {
   size_t seen = gLargest.load();
   while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
@@ -41,37 +39,8 @@ void* operator new(size_t size) {
   throw std::bad_alloc();
 }
 
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-
 void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+
+#include "tests/support/ReplacedNewForms.inc"

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "package/ComponentTable.h"
-#include "package/PackageWriter.h"
 #include "sim/update/FlashDump.h"
 #include "tests/job/JobFixture.h"
+#include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_mac/RecordingMacView.h"
 
 namespace corvantide::mactest {
@@ -27,7 +27,7 @@ using jobtest::Pattern;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Outcome = MainWindow::StartOutcome;
-using Components = std::vector<std::pair<std::string, Bytes>>;
+using Components = testing::PackageComponents;
 
 const std::vector<std::string> kAllOff = {"open off", "refresh off", "update off"};
 const std::vector<std::string> kAllOn = {"open on", "refresh on", "update on"};
@@ -51,14 +51,7 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::string package(const std::string& name, int edition, const Components& components) {
-    std::string bytes = EncodeHeader(edition);
-    for (const auto& [component, data] : components) {
-      bytes += EncodeRecordHead(component, "1.0", static_cast<int32_t>(data.size()));
-      bytes.append(data.begin(), data.end());
-    }
-    const fs::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return testing::writePackage(dir / name, edition, components);
   }
   bool open(const std::string& path) {
     view.panelAnswers.push_back(path);

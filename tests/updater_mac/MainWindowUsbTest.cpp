@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
-#include "package/PackageWriter.h"
 #include "tests/job/JobFixture.h"
+#include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_mac/RecordingMacView.h"
 #include "tests/usb/UsbTestbed.h"
 #include "updater_mac/link/LibusbUsbAccess.h"
@@ -35,23 +34,12 @@ TEST(MainWindowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
   testing::EmulatedDeviceSpec spec;
   spec.productId = 0x8F10;
   spec.maxPacketSize = 512;
-  testbed.addDevice(spec, {[&](const uint8_t* data, int count) {
-                             const std::lock_guard lock(unitMutex);
-                             return unit.hostWrite(data, count);
-                           },
-                           [&](uint8_t* buffer, int capacity) {
-                             const std::lock_guard lock(unitMutex);
-                             return unit.hostRead(buffer, capacity);
-                           }});
+  testbed.addDevice(spec, testing::lockedModelOf(unit, unitMutex));
 
   const Bytes code = Pattern(60000, 1);
   const Bytes sub = Pattern(81, 2);
   const fs::path path = fs::temp_directory_path() / ("mac_window_usb_" + std::to_string(::getpid()) + ".dat");
-  std::string bytes = EncodeHeader(1) + EncodeRecordHead("R8 code", "1.0", int32_t(code.size()));
-  bytes.append(code.begin(), code.end());
-  bytes += EncodeRecordHead("stm32 code", "1.0", int32_t(sub.size()));
-  bytes.append(sub.begin(), sub.end());
-  std::ofstream(path, std::ios::binary) << bytes;
+  testing::writePackage(path, 1, {{"R8 code", code}, {"stm32 code", sub}});
 
   LibusbUsbAccess access;
   std::vector<std::string> printed;

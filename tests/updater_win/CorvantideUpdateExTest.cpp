@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "package/PackageWriter.h"
 #include "tests/job/JobFixture.h"
+#include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_win/RecordingView.h"
 #include "updater_win/UpdaterInfo.h"
 
@@ -38,16 +38,8 @@ class UpdateWindowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::string package(const std::string& name, int edition,
-                      const std::vector<std::pair<std::string, Bytes>>& components) {
-    std::string bytes = EncodeHeader(edition);
-    for (const auto& [component, data] : components) {
-      bytes += EncodeRecordHead(component, "1.0", static_cast<int32_t>(data.size()));
-      bytes.append(data.begin(), data.end());
-    }
-    const fs::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+  std::string package(const std::string& name, int edition, const testing::PackageComponents& components) {
+    return testing::writePackage(dir / name, edition, components);
   }
   bool select(const std::string& path) {
     view.dialogAnswers.push_back(path);

@@ -29,6 +29,20 @@ UsbDeviceModel modelOf(Unit& unit) {
           [&unit](uint8_t* buffer, int capacity) { return unit.hostRead(buffer, capacity); }};
 }
 
+// The same for a unit the test reads as well: umockdev calls the model on its
+// own thread, so every call holds `mutex`, as the test does when it reads.
+template <class Unit>
+UsbDeviceModel lockedModelOf(Unit& unit, std::mutex& mutex) {
+  return {[&unit, &mutex](const uint8_t* data, int count) {
+            const std::lock_guard lock(mutex);
+            return unit.hostWrite(data, count);
+          },
+          [&unit, &mutex](uint8_t* buffer, int capacity) {
+            const std::lock_guard lock(mutex);
+            return unit.hostRead(buffer, capacity);
+          }};
+}
+
 struct EmulatedDeviceSpec {
   uint16_t vendorId = 0x0A67;
   uint16_t productId = 0x8E30;

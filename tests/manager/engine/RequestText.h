@@ -22,9 +22,7 @@ inline std::string requestText(const CommMessage& m) {
   const std::string code = std::to_string(m.code);
   auto bs = [](int bank, int slot) { return " b" + std::to_string(bank) + " s" + std::to_string(slot); };
   if (auto* r = dynamic_cast<const ReqGetPatchListMsg*>(&m)) return code + " b" + std::to_string(r->bankCode);
-  if (auto* r = dynamic_cast<const ReqUploadMsg*>(&m))
-    return code + bs(r->bankCode, r->slot) + ">" + std::to_string(r->destSlot);
-  if (auto* r = dynamic_cast<const ReqGetMultiPatchMsg*>(&m))
+  if (auto* r = dynamic_cast<const ReqFetchMsg*>(&m))
     return code + bs(r->bankCode, r->slot) + ">" + std::to_string(r->destSlot);
   if (auto* r = dynamic_cast<const ReqDataMsg*>(&m))
     return code + bs(r->bankCode, r->slot) + " len" + std::to_string(r->dataLength);

@@ -1,0 +1,43 @@
+#pragma once
+// A test of corvantide-manager-cli run in-process, with a scratch folder of
+// its own: tests run in parallel processes, so the folder takes a unique name.
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/manager/ManagerCli.h"
+
+namespace corvantide::testing {
+
+struct Outcome {
+  int exit;
+  std::string out;
+  std::string err;
+};
+
+class ManagerCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                 .getChildFile("corvantide-cli-" + juce::Uuid().toString());
+    ASSERT_TRUE(folder.createDirectory());
+  }
+  void TearDown() override { folder.deleteRecursively(); }
+
+  Outcome run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    cli::CliStreams io{out, err};
+    const int exit = cli::runManagerCli(args, io);
+    return {exit, out.str(), err.str()};
+  }
+  std::string path(const char* name) const {
+    return folder.getChildFile(name).getFullPathName().toStdString();
+  }
+
+  juce::File folder;
+};
+
+}  // namespace corvantide::testing
