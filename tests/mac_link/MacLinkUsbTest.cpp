@@ -13,7 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::EmulatedDeviceSpec;
+using testing::EmulatedDeviceLayout;
 using testing::ScriptedUnit;
 using testing::sessionPacket;
 using testing::UsbTestbed;
@@ -23,11 +23,11 @@ class MacLinkUsbTest : public ::testing::Test {
   void SetUp() override {
     if (!UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   }
-  static EmulatedDeviceSpec unitSpec() {
-    EmulatedDeviceSpec spec;
-    spec.productId = 0x8F10;
-    spec.maxPacketSize = 64;
-    return spec;
+  static EmulatedDeviceLayout unitSpec() {
+    EmulatedDeviceLayout layout;
+    layout.productId = 0x8F10;
+    layout.maxPacketSize = 64;
+    return layout;
   }
   std::vector<uint8_t> read(MacBulkLink& link) {
     uint8_t buffer[512];

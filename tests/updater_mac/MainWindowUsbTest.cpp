@@ -31,10 +31,10 @@ TEST(MainWindowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
   sim::UpdateModeUnit unit;
   // umockdev answers the transfers on its own thread.
   std::mutex unitMutex;
-  testing::EmulatedDeviceSpec spec;
-  spec.productId = 0x8F10;
-  spec.maxPacketSize = 512;
-  testbed.addDevice(spec, testing::lockedModelOf(unit, unitMutex));
+  testing::EmulatedDeviceLayout layout;
+  layout.productId = 0x8F10;
+  layout.maxPacketSize = 512;
+  testbed.addDevice(layout, testing::lockedModelOf(unit, unitMutex));
 
   const Bytes code = Pattern(60000, 1);
   const Bytes sub = Pattern(81, 2);

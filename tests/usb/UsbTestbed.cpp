@@ -24,7 +24,7 @@ std::string hexByte(unsigned value) {
 
 // Device, configuration, interface and two bulk endpoint descriptors, as the
 // kernel shows them in sysfs.
-std::string descriptorsHex(const EmulatedDeviceSpec& s) {
+std::string descriptorsHex(const EmulatedDeviceLayout& s) {
   const uint8_t lo = s.maxPacketSize & 0xFF, hi = s.maxPacketSize >> 8;
   const uint8_t bytes[] = {
       18, 1, 0x00, 0x02, 0, 0, 0, 64, uint8_t(s.vendorId & 0xFF), uint8_t(s.vendorId >> 8),
@@ -79,9 +79,9 @@ struct EmulatedUsbDevice::Urb {
   }
 };
 
-EmulatedUsbDevice::EmulatedUsbDevice(EmulatedDeviceSpec spec, UsbDeviceModel model, int busNumber,
+EmulatedUsbDevice::EmulatedUsbDevice(EmulatedDeviceLayout layout, UsbDeviceModel model, int busNumber,
                                      int deviceNumber)
-    : spec_(spec), model_(std::move(model)), bus_(busNumber), address_(deviceNumber) {}
+    : layout_(layout), model_(std::move(model)), bus_(busNumber), address_(deviceNumber) {}
 
 EmulatedUsbDevice::~EmulatedUsbDevice() = default;
 
@@ -103,8 +103,8 @@ std::string EmulatedUsbDevice::description() const {
                 "A: bConfigurationValue=%d\nA: bNumConfigurations=1\n"
                 "A: idVendor=%04x\nA: idProduct=%04x\n",
                 bus_, bus_, address_ - 1, bus_, address_, bus_, address_, bus_, address_, bus_, address_,
-                spec_.configuration, spec_.vendorId, spec_.productId);
-  return std::string(head) + "H: descriptors=" + descriptorsHex(spec_) + "\n";
+                layout_.configuration, layout_.vendorId, layout_.productId);
+  return std::string(head) + "H: descriptors=" + descriptorsHex(layout_) + "\n";
 }
 
 std::vector<std::string> EmulatedUsbDevice::events() const {
@@ -180,7 +180,7 @@ bool EmulatedUsbDevice::handle(void* clientPointer) {
     case USBDEVFS_CLAIMINTERFACE: {
       const unsigned number = argValue(arg);
       record("claim " + std::to_string(number));
-      if (refuseClaim_ || number != spec_.interfaceNumber) result = -1, error = EBUSY;
+      if (refuseClaim_ || number != layout_.interfaceNumber) result = -1, error = EBUSY;
       break;
     }
     case USBDEVFS_RELEASEINTERFACE:
@@ -268,9 +268,9 @@ bool UsbTestbed::available() {
   return preload && std::strstr(preload, "libumockdev-preload");
 }
 
-EmulatedUsbDevice& UsbTestbed::addDevice(const EmulatedDeviceSpec& spec, UsbDeviceModel model) {
+EmulatedUsbDevice& UsbTestbed::addDevice(const EmulatedDeviceLayout& layout, UsbDeviceModel model) {
   const int number = 2 + static_cast<int>(impl_->devices.size());
-  auto device = std::make_unique<EmulatedUsbDevice>(spec, std::move(model), 1, number);
+  auto device = std::make_unique<EmulatedUsbDevice>(layout, std::move(model), 1, number);
   GError* error = nullptr;
   if (!umockdev_testbed_add_from_string(impl_->testbed, device->description().c_str(), &error)) {
     std::string text = error ? error->message : "unknown error";

@@ -43,7 +43,7 @@ UsbDeviceModel lockedModelOf(Unit& unit, std::mutex& mutex) {
           }};
 }
 
-struct EmulatedDeviceSpec {
+struct EmulatedDeviceLayout {
   uint16_t vendorId = 0x0A67;
   uint16_t productId = 0x8E30;
   uint8_t configuration = 1;
@@ -57,12 +57,12 @@ struct EmulatedDeviceSpec {
 // so everything a test reads from here is guarded.
 class EmulatedUsbDevice {
  public:
-  EmulatedUsbDevice(EmulatedDeviceSpec spec, UsbDeviceModel model, int busNumber, int deviceNumber);
+  EmulatedUsbDevice(EmulatedDeviceLayout layout, UsbDeviceModel model, int busNumber, int deviceNumber);
   ~EmulatedUsbDevice();
   EmulatedUsbDevice(const EmulatedUsbDevice&) = delete;
   EmulatedUsbDevice& operator=(const EmulatedUsbDevice&) = delete;
 
-  const EmulatedDeviceSpec& spec() const { return spec_; }
+  const EmulatedDeviceLayout& layout() const { return layout_; }
   std::string devnode() const;      // "/dev/bus/usb/001/002"
   std::string description() const;  // umockdev's text form of the device
 
@@ -86,7 +86,7 @@ class EmulatedUsbDevice {
   bool tryCompleteIn(Urb& urb);
   void record(std::string event);
 
-  EmulatedDeviceSpec spec_;
+  EmulatedDeviceLayout layout_;
   UsbDeviceModel model_;
   int bus_;
   int address_;
@@ -113,7 +113,7 @@ class UsbTestbed {
   static bool available();
 
   // Adds a device on bus 1 with the next free device number (2, 3, ...).
-  EmulatedUsbDevice& addDevice(const EmulatedDeviceSpec& spec, UsbDeviceModel model);
+  EmulatedUsbDevice& addDevice(const EmulatedDeviceLayout& layout, UsbDeviceModel model);
 
  private:
   struct Impl;

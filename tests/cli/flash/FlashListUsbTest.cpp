@@ -29,7 +29,7 @@ TEST(FlashListUsb, ShowsUnitsUnderTheUnitsIdsInBusOrder) {
   const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
                                      [](uint8_t*, int) { return 0; }};
   testbed.addDevice({}, idle);
-  testing::EmulatedDeviceSpec other;
+  testing::EmulatedDeviceLayout other;
   other.productId = 0x1234;
   testbed.addDevice(other, idle);
   testbed.addDevice({}, idle);
@@ -49,12 +49,12 @@ TEST(FlashListUsb, MacCountsProductIdsAndShowsWhatTheSearchPrinted) {
   testing::UsbTestbed testbed;
   const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
                                      [](uint8_t*, int) { return 0; }};
-  testing::EmulatedDeviceSpec spec;
-  spec.productId = 0x8F50;
-  testbed.addDevice(spec, idle);
+  testing::EmulatedDeviceLayout layout;
+  layout.productId = 0x8F50;
+  testbed.addDevice(layout, idle);
   testbed.addDevice({}, idle);  // 0x8E30 is not one of the link's ids
-  spec.productId = 0x8F10;
-  testbed.addDevice(spec, idle);
+  layout.productId = 0x8F10;
+  testbed.addDevice(layout, idle);
 
   int status = -1;
   // Product ids in table order; the count is of product ids, each unit let go of again.
