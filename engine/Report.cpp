@@ -10,11 +10,11 @@ std::time_t SystemClock() {
 }
 
 void Reporter::Report(int type, const char* format, ...) const {
-  if (!m_sink || type < 1) return;
+  if (!sink_ || type < 1) return;
   char text[kMaxReportSize];
   int used = 0;
-  if (type != MSG_PROGRESS && m_profile == EngineProfile::Windows) {
-    const std::time_t seconds = m_clock();
+  if (type != MSG_PROGRESS && profile_ == EngineProfile::Windows) {
+    const std::time_t seconds = clock_();
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &seconds);
@@ -30,7 +30,7 @@ void Reporter::Report(int type, const char* format, ...) const {
   va_start(args, format);
   std::vsnprintf(text + used, sizeof text - static_cast<size_t>(used), format, args);
   va_end(args);
-  m_sink(type, text);
+  sink_(type, text);
 }
 
 }  // namespace corvantide

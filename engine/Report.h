@@ -22,18 +22,18 @@ inline constexpr int kTimestampSize = 20;
 class Reporter {
  public:
   Reporter(const MessageSink& sink, EngineProfile profile, const JobClock& clock)
-      : m_sink(sink), m_profile(profile), m_clock(clock) {}
+      : sink_(sink), profile_(profile), clock_(clock) {}
 
   // Does nothing when there is no sink or the type is below 1. The sink and
   // clock must outlive the reporter.
   void Report(int type, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
-  std::time_t now() const { return m_clock(); }
+  std::time_t now() const { return clock_(); }
 
  private:
-  const MessageSink& m_sink;
-  EngineProfile m_profile;
-  const JobClock& m_clock;
+  const MessageSink& sink_;
+  EngineProfile profile_;
+  const JobClock& clock_;
 };
 
 }  // namespace corvantide

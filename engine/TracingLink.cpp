@@ -7,18 +7,18 @@ constexpr const char* kUsb = "usb";
 }
 
 TracingLink::TracingLink(std::unique_ptr<BulkLink> inner, WireTrace& trace)
-    : m_inner(std::move(inner)), m_trace(trace) {}
+    : inner_(std::move(inner)), trace_(trace) {}
 
 bool TracingLink::open() {
-  const bool ok = m_inner->open();
-  m_trace.linkEvent(kUsb, "open", kind(), ok);
+  const bool ok = inner_->open();
+  trace_.linkEvent(kUsb, "open", kind(), ok);
   return ok;
 }
 
 void TracingLink::close() {
-  const bool wasOpen = m_inner->isOpen();
-  m_inner->close();
-  if (wasOpen) m_trace.linkEvent(kUsb, "close", kind(), true);
+  const bool wasOpen = inner_->isOpen();
+  inner_->close();
+  if (wasOpen) trace_.linkEvent(kUsb, "close", kind(), true);
 }
 
 // The driver link reports a broken pipe by throwing; the trace shows it as a
@@ -26,12 +26,12 @@ void TracingLink::close() {
 int TracingLink::write(const uint8_t* data, int count) {
   int result = kLinkFailed;
   try {
-    result = m_inner->write(data, count);
+    result = inner_->write(data, count);
   } catch (...) {
-    m_trace.transfer(kUsb, WireTrace::Direction::Out, data, static_cast<size_t>(count), kLinkFailed);
+    trace_.transfer(kUsb, WireTrace::Direction::Out, data, static_cast<size_t>(count), kLinkFailed);
     throw;
   }
-  m_trace.transfer(kUsb, WireTrace::Direction::Out, data, static_cast<size_t>(count), result);
+  trace_.transfer(kUsb, WireTrace::Direction::Out, data, static_cast<size_t>(count), result);
   return result;
 }
 
@@ -39,13 +39,13 @@ int TracingLink::read(uint8_t* buffer, int count, int& delivered) {
   int result = kLinkFailed;
   delivered = 0;
   try {
-    result = m_inner->read(buffer, count, delivered);
+    result = inner_->read(buffer, count, delivered);
   } catch (...) {
-    m_trace.transfer(kUsb, WireTrace::Direction::In, buffer, 0, kLinkFailed);
+    trace_.transfer(kUsb, WireTrace::Direction::In, buffer, 0, kLinkFailed);
     throw;
   }
   const int shown = delivered < 0 ? 0 : (delivered > count ? count : delivered);
-  m_trace.transfer(kUsb, WireTrace::Direction::In, buffer, static_cast<size_t>(shown), result);
+  trace_.transfer(kUsb, WireTrace::Direction::In, buffer, static_cast<size_t>(shown), result);
   return result;
 }
 

@@ -13,16 +13,16 @@ class TracingLink : public BulkLink {
   // The trace must outlive the link.
   TracingLink(std::unique_ptr<BulkLink> inner, WireTrace& trace);
 
-  const char* kind() const override { return m_inner->kind(); }
+  const char* kind() const override { return inner_->kind(); }
   bool open() override;
-  bool isOpen() const override { return m_inner->isOpen(); }
+  bool isOpen() const override { return inner_->isOpen(); }
   void close() override;
   int write(const uint8_t* data, int count) override;
   int read(uint8_t* buffer, int count, int& delivered) override;
 
  private:
-  std::unique_ptr<BulkLink> m_inner;
-  WireTrace& m_trace;
+  std::unique_ptr<BulkLink> inner_;
+  WireTrace& trace_;
 };
 
 // The links of inner, each wrapped in a TracingLink.

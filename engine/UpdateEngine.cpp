@@ -7,28 +7,28 @@
 
 namespace corvantide {
 
-UpdateEngine::UpdateEngine(const LinkFactory& links, EngineProfile profile) : m_profile(profile) {
-  if (links) m_links = links();
+UpdateEngine::UpdateEngine(const LinkFactory& links, EngineProfile profile) : profile_(profile) {
+  if (links) links_ = links();
 }
 
 UpdateEngine::~UpdateEngine() {
-  for (auto& link : m_links) {
+  for (auto& link : links_) {
     if (link && link->isOpen()) link->close();
   }
 }
 
 const char* UpdateEngine::linkKind() const {
-  return m_link ? m_link->kind() : "none";
+  return link_ ? link_->kind() : "none";
 }
 
 bool UpdateEngine::open() {
-  for (auto& link : m_links) {
+  for (auto& link : links_) {
     if (link && link->isOpen()) link->close();
   }
-  m_link = nullptr;
-  for (auto& link : m_links) {
+  link_ = nullptr;
+  for (auto& link : links_) {
     if (link && link->open()) {
-      m_link = link.get();
+      link_ = link.get();
       return true;
     }
   }
@@ -36,47 +36,47 @@ bool UpdateEngine::open() {
 }
 
 void UpdateEngine::close() {
-  if (m_link && m_link->isOpen()) m_link->close();
-  m_link = nullptr;
+  if (link_ && link_->isOpen()) link_->close();
+  link_ = nullptr;
 }
 
 void UpdateEngine::buildRequest(uint8_t command, int length, int targetId) {
   SessionState& state = SessionState::instance();
-  m_packet.setHead(static_cast<uint8_t>(m_targetVersion), command | TargetFlagFor(targetId),
-                   static_cast<uint16_t>(length), state.sequenceCounter++);
-  m_packet.setChecksum(SessionChecksum(m_packet, m_targetVersion));
+  packet_.setHead(static_cast<uint8_t>(targetVersion_), command | TargetFlagFor(targetId),
+                  static_cast<uint16_t>(length), state.sequenceCounter++);
+  packet_.setChecksum(SessionChecksum(packet_, targetVersion_));
 }
 
 void UpdateEngine::sendRequest() {
-  if (m_link) m_link->write(m_packet.bytes, m_packet.size());
+  if (link_) link_->write(packet_.bytes, packet_.size());
 }
 
 bool UpdateEngine::readReply() {
   int delivered = 0;
-  const int result = m_link ? m_link->read(m_packet.bytes, kMaxPacket, delivered) : kLinkNoDevice;
+  const int result = link_ ? link_->read(packet_.bytes, kMaxPacket, delivered) : kLinkNoDevice;
   if ((result != kLinkDone && result != kLinkShort) || delivered <= 0) return false;
-  if (delivered < kMaxPacket) std::memset(m_packet.bytes + delivered, 0, kMaxPacket - delivered);
+  if (delivered < kMaxPacket) std::memset(packet_.bytes + delivered, 0, kMaxPacket - delivered);
   return true;
 }
 
 void UpdateEngine::Probe(int targetId) {
   SessionState& state = SessionState::instance();
   state.sequenceCounter = 1;
-  m_targetVersion = 1;
-  std::memcpy(m_packet.payload(), "bye", 3);
-  m_packet.setHead(1, CMD_BYE | TargetFlagFor(targetId), 3, 0);
-  m_packet.setChecksum(SessionChecksum(m_packet, 1));
+  targetVersion_ = 1;
+  std::memcpy(packet_.payload(), "bye", 3);
+  packet_.setHead(1, CMD_BYE | TargetFlagFor(targetId), 3, 0);
+  packet_.setChecksum(SessionChecksum(packet_, 1));
   sendRequest();
 
-  if (m_profile == EngineProfile::MacOS) {
+  if (profile_ == EngineProfile::MacOS) {
     state.subBoardIsGd32 = false;
     state.keyboardIsGd32 = false;
   }
   for (int reads = 0; reads < 2; ++reads) {
     if (!readReply()) continue;
-    m_targetVersion = m_packet.version();
-    const uint8_t command = m_packet.command();
-    const bool status4 = m_packet.status() == 4;
+    targetVersion_ = packet_.version();
+    const uint8_t command = packet_.command();
+    const bool status4 = packet_.status() == 4;
     if (command == CMD_BYE || (command == CMD_ACK && status4)) break;
     if (command == (CMD_ACK | FLAG_SUB_BOARD) && status4) {
       state.subBoardIsGd32 = true;
@@ -94,37 +94,37 @@ void UpdateEngine::Probe(int targetId) {
 }
 
 bool UpdateEngine::Hello(int targetId, int* identity) {
-  std::memcpy(m_packet.payload(), "hello", 5);
+  std::memcpy(packet_.payload(), "hello", 5);
   buildRequest(CMD_HELLO, 5, targetId);
   sendRequest();
   if (!readReply()) return false;
-  if (m_packet.command() != CMD_HELLO || !m_packet.payloadBeginsWith("hello", 5)) return false;
-  if (identity && m_packet.length() > 5) {
-    const int edition = EditionFromTag(m_packet.bytes + kIdentityTagOffset);
+  if (packet_.command() != CMD_HELLO || !packet_.payloadBeginsWith("hello", 5)) return false;
+  if (identity && packet_.length() > 5) {
+    const int edition = EditionFromTag(packet_.bytes + kIdentityTagOffset);
     if (edition != 0) *identity = edition;
   }
   return true;
 }
 
 bool UpdateEngine::Start(int targetId, uint32_t flashAddress) {
-  WriteLe32(m_packet.payload(), flashAddress);
+  WriteLe32(packet_.payload(), flashAddress);
   buildRequest(CMD_BURN, 4, targetId);
   sendRequest();
   if (!readReply()) return false;
-  return m_packet.status() == 0 && ReadLe32(m_packet.payload()) == flashAddress;
+  return packet_.status() == 0 && ReadLe32(packet_.payload()) == flashAddress;
 }
 
 DataReply UpdateEngine::Data(int targetId, const uint8_t* chunk, int count) {
   if (count < 0) count = 0;
   if (count > SessionPacket::kMaxPayload) count = SessionPacket::kMaxPayload;
-  if (count > 0) std::memcpy(m_packet.payload(), chunk, static_cast<size_t>(count));
+  if (count > 0) std::memcpy(packet_.payload(), chunk, static_cast<size_t>(count));
   buildRequest(CMD_DATA, count, targetId);
   sendRequest();
   DataReply reply;
   if (!readReply()) return reply;
   reply.replied = true;
-  reply.command = m_packet.command();
-  reply.status = m_packet.status();
+  reply.command = packet_.command();
+  reply.status = packet_.status();
   return reply;
 }
 
@@ -137,17 +137,17 @@ void UpdateEngine::End(int targetId) {
 TotalResult UpdateEngine::Total(int targetId, const uint8_t* data, size_t size) {
   TotalResult result;
   result.hostValue = FileChecksum(data, size, targetId);
-  const bool wide = m_profile == EngineProfile::MacOS;
+  const bool wide = profile_ == EngineProfile::MacOS;
   if (wide) {
-    WriteLe64(m_packet.payload(), result.hostValue);
+    WriteLe64(packet_.payload(), result.hostValue);
   } else {
-    WriteLe32(m_packet.payload(), result.hostValue);
+    WriteLe32(packet_.payload(), result.hostValue);
   }
   buildRequest(CMD_TOTAL, wide ? 8 : 4, targetId);
   sendRequest();
   if (!readReply()) return result;
   result.replied = true;
-  result.unitValue = wide ? ReadLe64(m_packet.payload()) : ReadLe32(m_packet.payload());
+  result.unitValue = wide ? ReadLe64(packet_.payload()) : ReadLe32(packet_.payload());
   result.matches = result.unitValue == result.hostValue;
   if (!result.matches && targetId == 2) {
     // Some keyboard controllers sum over the sub-board's 2048-byte blocks.
@@ -158,10 +158,10 @@ TotalResult UpdateEngine::Total(int targetId, const uint8_t* data, size_t size) 
 }
 
 bool UpdateEngine::Bye(int targetId) {
-  std::memcpy(m_packet.payload(), "bye", 3);
+  std::memcpy(packet_.payload(), "bye", 3);
   buildRequest(CMD_BYE, 3, targetId);
   sendRequest();
-  const bool ok = readReply() && m_packet.command() == CMD_BYE && m_packet.payloadBeginsWith("bye", 3);
+  const bool ok = readReply() && packet_.command() == CMD_BYE && packet_.payloadBeginsWith("bye", 3);
   close();
   return ok;
 }

@@ -47,8 +47,8 @@ class UpdateEngine {
   UpdateEngine(const UpdateEngine&) = delete;
   UpdateEngine& operator=(const UpdateEngine&) = delete;
 
-  EngineProfile profile() const { return m_profile; }
-  int targetVersion() const { return m_targetVersion; }
+  EngineProfile profile() const { return profile_; }
+  int targetVersion() const { return targetVersion_; }
   // kind() of the link in use, or "none".
   const char* linkKind() const;
 
@@ -79,7 +79,7 @@ class UpdateEngine {
   bool Bye(int targetId);
 
   // The buffer that holds the last request, then its reply.
-  const SessionPacket& packet() const { return m_packet; }
+  const SessionPacket& packet() const { return packet_; }
 
  private:
   // Fills the head and checksum of a request whose payload is already in the
@@ -91,11 +91,11 @@ class UpdateEngine {
   // are never judged as a reply.
   bool readReply();
 
-  EngineProfile m_profile;
-  int m_targetVersion = 1;
-  std::vector<std::unique_ptr<BulkLink>> m_links;
-  BulkLink* m_link = nullptr;  // the link in use
-  SessionPacket m_packet;
+  EngineProfile profile_;
+  int targetVersion_ = 1;
+  std::vector<std::unique_ptr<BulkLink>> links_;
+  BulkLink* link_ = nullptr;  // the link in use
+  SessionPacket packet_;
 };
 
 }  // namespace corvantide

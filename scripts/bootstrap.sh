@@ -12,7 +12,7 @@ packages=(
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   umockdev libumockdev-dev
   xvfb
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

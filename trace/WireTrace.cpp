@@ -35,12 +35,14 @@ std::unique_ptr<WireTrace> WireTrace::create(const std::string& path, std::strin
 }
 
 WireTrace::WireTrace(std::FILE* file, Clock clock)
-    : m_file(file), m_clock(clock ? std::move(clock) : steadyClockFromNow()) {}
+    : file_(file), clock_(clock ? std::move(clock) : steadyClockFromNow()) {}
 
-WireTrace::~WireTrace() { std::fclose(m_file); }
+WireTrace::~WireTrace() {
+  std::fclose(file_);
+}
 
 void WireTrace::linkEvent(std::string_view link, std::string_view event, std::string_view kind, bool ok) {
-  std::string line = jsonPrefix(m_clock(), link);
+  std::string line = jsonPrefix(clock_(), link);
   line += "\"event\":\"";
   line += event;
   line += "\",\"kind\":\"";
@@ -52,7 +54,7 @@ void WireTrace::linkEvent(std::string_view link, std::string_view event, std::st
 void WireTrace::transfer(std::string_view link, Direction direction, const uint8_t* data, size_t size,
                          int result) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string line = jsonPrefix(m_clock(), link);
+  std::string line = jsonPrefix(clock_(), link);
   line.reserve(line.size() + 2 * size + 48);
   line += direction == Direction::Out ? "\"dir\":\"out\",\"data\":\"" : "\"dir\":\"in\",\"data\":\"";
   for (size_t i = 0; i < size; ++i) {
@@ -66,9 +68,9 @@ void WireTrace::transfer(std::string_view link, Direction direction, const uint8
 }
 
 void WireTrace::writeLine(const std::string& line) {
-  std::lock_guard lock(m_mutex);
-  std::fwrite(line.data(), 1, line.size(), m_file);
-  std::fflush(m_file);
+  std::lock_guard lock(mutex_);
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fflush(file_);
 }
 
 }  // namespace corvantide

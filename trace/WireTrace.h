@@ -38,9 +38,9 @@ class WireTrace {
  private:
   void writeLine(const std::string& line);
 
-  std::FILE* m_file;
-  Clock m_clock;
-  std::mutex m_mutex;  // MIDI input and output run on different threads
+  std::FILE* file_;
+  Clock clock_;
+  std::mutex mutex_;  // MIDI input and output run on different threads
 };
 
 }  // namespace corvantide

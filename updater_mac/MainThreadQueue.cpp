@@ -4,10 +4,10 @@ namespace corvantide {
 
 void MainThreadQueue::post(Call call) {
   {
-    const std::lock_guard lock(m_mutex);
-    m_calls.push_back(std::move(call));
+    const std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
   }
-  m_posted.notify_all();
+  posted_.notify_all();
 }
 
 int MainThreadQueue::drain() {
@@ -15,10 +15,10 @@ int MainThreadQueue::drain() {
   for (;;) {
     Call call;
     {
-      const std::lock_guard lock(m_mutex);
-      if (m_calls.empty()) return ran;
-      call = std::move(m_calls.front());
-      m_calls.pop_front();
+      const std::lock_guard lock(mutex_);
+      if (calls_.empty()) return ran;
+      call = std::move(calls_.front());
+      calls_.pop_front();
     }
     // Run without the lock: a call may show a modal alert, and the worker
     // keeps posting meanwhile.
@@ -28,8 +28,8 @@ int MainThreadQueue::drain() {
 }
 
 bool MainThreadQueue::waitForCall(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(m_mutex);
-  return m_posted.wait_for(lock, timeout, [this] { return !m_calls.empty(); });
+  std::unique_lock lock(mutex_);
+  return posted_.wait_for(lock, timeout, [this] { return !calls_.empty(); });
 }
 
 }  // namespace corvantide

@@ -25,9 +25,9 @@ class MainThreadQueue {
   bool waitForCall(std::chrono::milliseconds timeout);
 
  private:
-  std::mutex m_mutex;
-  std::condition_variable m_posted;
-  std::deque<Call> m_calls;
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<Call> calls_;
 };
 
 }  // namespace corvantide

@@ -85,17 +85,17 @@ class MainWindow {
   void onSinkMessage(int type, const std::string& text);
 
   // The queue the worker's calls wait in; the main thread drains it.
-  MainThreadQueue& mainThread() { return m_mainThread; }
+  MainThreadQueue& mainThread() { return mainThread_; }
   // The main thread's loop while an update runs: runs queued calls until the
   // worker has ended and nothing is left.
   void runUntilIdle();
 
-  bool updateRunning() const { return m_running.load(); }
+  bool updateRunning() const { return running_.load(); }
   void waitForWorker();
-  bool buttonEnabled(MacButton button) const { return m_buttons[static_cast<size_t>(button)]; }
-  const DatFile& package() const { return m_package; }
-  int totalFileNum() const { return m_totalFileNum.load(); }
-  RunResults results() const { return m_results; }
+  bool buttonEnabled(MacButton button) const { return buttons_[static_cast<size_t>(button)]; }
+  const DatFile& package() const { return package_; }
+  int totalFileNum() const { return totalFileNum_.load(); }
+  RunResults results() const { return results_; }
 
  private:
   void ThreadUpdate();
@@ -105,16 +105,16 @@ class MainWindow {
     return [this](int type, const std::string& text) { onSinkMessage(type, text); };
   }
 
-  MainWindowView& m_view;
-  Services m_services;
-  MainThreadQueue m_mainThread;
-  DatFile m_package;
+  MainWindowView& view_;
+  Services services_;
+  MainThreadQueue mainThread_;
+  DatFile package_;
   // The worker writes it, the main thread's RefreshLabel reads it.
-  std::atomic<int> m_totalFileNum{0};
-  std::array<bool, 3> m_buttons = {true, true, true};
-  RunResults m_results;
-  std::atomic<bool> m_running{false};
-  std::thread m_worker;
+  std::atomic<int> totalFileNum_{0};
+  std::array<bool, 3> buttons_ = {true, true, true};
+  RunResults results_;
+  std::atomic<bool> running_{false};
+  std::thread worker_;
 };
 
 }  // namespace corvantide

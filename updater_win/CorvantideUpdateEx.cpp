@@ -29,14 +29,14 @@ std::string Format(const char* format, const char* a, const char* b = "") {
 }  // namespace
 
 CorvantideUpdateEx::CorvantideUpdateEx(UpdateWindowView& view, Services services)
-    : m_view(view), m_services(std::move(services)) {}
+    : view_(view), services_(std::move(services)) {}
 
 CorvantideUpdateEx::~CorvantideUpdateEx() {
   waitForWorker();
 }
 
 void CorvantideUpdateEx::waitForWorker() {
-  if (m_worker.joinable()) m_worker.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::string CorvantideUpdateEx::aboutText() {
@@ -44,85 +44,85 @@ std::string CorvantideUpdateEx::aboutText() {
 }
 
 void CorvantideUpdateEx::initialise() {
-  m_view.setVersionLabel(Format("Updater %s", kUpdaterVersion));
-  m_view.enableButton(WindowButton::StartUpdate, false);
+  view_.setVersionLabel(Format("Updater %s", kUpdaterVersion));
+  view_.enableButton(WindowButton::StartUpdate, false);
 }
 
 bool CorvantideUpdateEx::onSelectFile() {
-  if (m_running) return false;
-  const std::optional<std::string> chosen = m_view.showOpenFileDialog(
+  if (running_) return false;
+  const std::optional<std::string> chosen = view_.showOpenFileDialog(
       {"Open", {{"Data file(*.dat)", "*.dat"}, {"all file(*.*)", "*.*"}}, true, 260});
   if (!chosen) {
     message("No file selected.");
     return false;
   }
   std::error_code error;
-  m_package.m_name = std::filesystem::exists(*chosen, error) ? *chosen : std::string();
-  m_package.files_info.clear();
-  m_package.m_product = kEditionNone;
+  package_.m_name = std::filesystem::exists(*chosen, error) ? *chosen : std::string();
+  package_.files_info.clear();
+  package_.m_product = kEditionNone;
 
   // A failed selection leaves nothing to start, whatever was loaded before.
   auto refuse = [this] {
-    m_package.files_info.clear();
-    m_view.enableButton(WindowButton::StartUpdate, false);
+    package_.files_info.clear();
+    view_.enableButton(WindowButton::StartUpdate, false);
     message("Invalid file!");
     return false;
   };
-  std::ifstream file(m_package.m_name, std::ios::binary);
-  if (m_package.m_name.empty() || !file) return refuse();
+  std::ifstream file(package_.m_name, std::ios::binary);
+  if (package_.m_name.empty() || !file) return refuse();
   const Alert readerMessage = [this](const std::string& text) { message(text); };
-  if (ReadPackage(file, m_package.files_info, &m_package.m_product, readerMessage) < 0) return refuse();
-  if (m_package.m_product == kEditionNone) m_package.m_product = EditionFromFileName(m_package.m_name);
+  if (ReadPackage(file, package_.files_info, &package_.m_product, readerMessage) < 0) return refuse();
+  if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
 
-  m_view.enableButton(WindowButton::StartUpdate, true);
-  m_view.setPath(m_package.m_name);
-  m_view.setProgress(0);
+  view_.enableButton(WindowButton::StartUpdate, true);
+  view_.setPath(package_.m_name);
+  view_.setProgress(0);
   return true;
 }
 
 StartOutcome CorvantideUpdateEx::onStartUpdate() {
-  if (m_running) return StartOutcome::Busy;
-  m_results = {};
-  m_view.setProgress(0);
-  m_view.hideNote();
+  if (running_) return StartOutcome::Busy;
+  results_ = {};
+  view_.setProgress(0);
+  view_.hideNote();
   SessionState& state = SessionState::instance();
   state.subBoardIsGd32 = false;
   state.keyboardIsGd32 = false;
   state.unitWithoutIdentity = false;
 
-  if (m_package.m_product != kEditionNone) {
+  if (package_.m_product != kEditionNone) {
     const StartOutcome checked = checkUnit();
     if (checked != StartOutcome::Started) return checked;
   }
-  if (m_package.files_info.empty()) {
+  if (package_.files_info.empty()) {
     message("No file selected.");
     return StartOutcome::NoFile;
   }
 
   waitForWorker();
-  m_componentIndex = 0;
-  m_componentCount = static_cast<int>(m_package.files_info.size());
-  m_running = true;
-  m_worker = std::thread([this] {
+  componentIndex_ = 0;
+  componentCount_ = static_cast<int>(package_.files_info.size());
+  running_ = true;
+  worker_ = std::thread([this] {
     WorkerCallbacks callbacks;
     callbacks.setButtonsEnabled = [this](bool enabled) {
-      m_view.enableButton(WindowButton::SelectFile, enabled);
-      m_view.enableButton(WindowButton::StartUpdate, enabled);
+      view_.enableButton(WindowButton::SelectFile, enabled);
+      view_.enableButton(WindowButton::StartUpdate, enabled);
     };
-    callbacks.postResult = [this](int wParam) { m_view.postMessage(WM_UPDATE_RESULT, wParam); };
-    callbacks.componentStarted = [this](int index, int) { m_componentIndex = index; };
-    const WorkerSetup setup{m_services.links, EngineProfile::Windows, kComponentTable, m_services.clock};
+    callbacks.postResult = [this](int wParam) { view_.postMessage(WM_UPDATE_RESULT, wParam); };
+    callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
+    const WorkerSetup setup{services_.links, EngineProfile::Windows, kComponentTable, services_.clock};
     UpdateWorker(
-        m_package.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
+        package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
         callbacks, setup);
-    m_running = false;
+    running_ = false;
   });
   return StartOutcome::Started;
 }
 
 StartOutcome CorvantideUpdateEx::checkUnit() {
   const MessageSink sink = [this](int type, const std::string& text) { onSinkMessage(type, text); };
-  UpdateEngine engine(m_services.links, EngineProfile::Windows);
+  UpdateEngine engine(services_.links, EngineProfile::Windows);
   int identity = 0;
   bool answered = false;
   // The check runs on the window's thread, where nothing else would catch a
@@ -130,11 +130,11 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
   // error report and no update.
   try {
     for (int attempt = 0; attempt < kCheckAttempts && !answered; ++attempt) {
-      answered = CheckUnit(engine, kTargetMainBoard, sink, &identity, m_services.clock) == 0;
+      answered = CheckUnit(engine, kTargetMainBoard, sink, &identity, services_.clock) == 0;
     }
     engine.Bye(kTargetMainBoard);
   } catch (const UsbLinkFailure& failure) {
-    Reporter(sink, EngineProfile::Windows, m_services.clock)
+    Reporter(sink, EngineProfile::Windows, services_.clock)
         .Report(MSG_ERROR, "%s", LinkFailureMessage(failure.code()));
     return StartOutcome::LinkFailed;
   }
@@ -142,9 +142,9 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
 
   if (identity == kEditionNone) {
     SessionState::instance().unitWithoutIdentity = true;
-    if (m_view.ShowMessageBox(EditionPrompt(m_package.m_product), false, true) != 0)
+    if (view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true) != 0)
       return StartOutcome::ExitChosen;
-  } else if (identity != m_package.m_product) {
+  } else if (identity != package_.m_product) {
     message("Incompatible file! ", true);
     return StartOutcome::Incompatible;
   }
@@ -154,26 +154,26 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
 void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
   switch (type) {
     case MSG_PROGRESS: {
-      m_view.setProgress(std::atoi(text.c_str()));
+      view_.setProgress(std::atoi(text.c_str()));
       char counter[32];
-      std::snprintf(counter, sizeof counter, "%d/%d", m_componentIndex + 1, m_componentCount);
-      m_view.setCounter(counter);
+      std::snprintf(counter, sizeof counter, "%d/%d", componentIndex_ + 1, componentCount_);
+      view_.setCounter(counter);
       break;
     }
     case MSG_ERROR:
-      if (m_services.log) m_services.log(text);
+      if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
-      m_view.postMessage(WM_UPDATE_RESULT, kResultError);
+      view_.postMessage(WM_UPDATE_RESULT, kResultError);
       break;
     case MSG_SHOW_NOTE:
-      m_view.showNote(kNoteText);
+      view_.showNote(kNoteText);
       break;
     case MSG_HIDE_NOTE:
-      if (m_services.sleep) m_services.sleep(kNoteHideDelayMs);
-      m_view.hideNote();
+      if (services_.sleep) services_.sleep(kNoteHideDelayMs);
+      view_.hideNote();
       break;
     default:
-      if (m_services.log) m_services.log(text);
+      if (services_.log) services_.log(text);
       break;
   }
 }
@@ -181,10 +181,10 @@ void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
 void CorvantideUpdateEx::onWindowMessage(int message, int wParam) {
   if (message != WM_UPDATE_RESULT) return;
   if (wParam == kResultFinished) {
-    m_results.finished = true;
+    results_.finished = true;
     this->message("Update finished. Please reboot the Corvantide.");
   } else {
-    ++m_results.errorBoxes;
+    ++results_.errorBoxes;
     this->message("Update error. " + LastError::instance().get(), true);
   }
 }

@@ -66,27 +66,27 @@ class CorvantideUpdateEx {
   // The worker's sink (also used by the compatibility check).
   void onSinkMessage(int type, const std::string& text);
 
-  bool updateRunning() const { return m_running.load(); }
+  bool updateRunning() const { return running_.load(); }
   void waitForWorker();
-  RunResults results() const { return m_results; }
-  const DatFile& package() const { return m_package; }
+  RunResults results() const { return results_; }
+  const DatFile& package() const { return package_; }
 
  private:
   // Checks the unit's edition against the package's; Started means go on.
   StartOutcome checkUnit();
   void message(const std::string& text, bool errorColour = false) {
-    m_view.ShowMessageBox(text, errorColour, false);
+    view_.ShowMessageBox(text, errorColour, false);
   }
 
-  UpdateWindowView& m_view;
-  Services m_services;
-  DatFile m_package;
-  RunResults m_results;
+  UpdateWindowView& view_;
+  Services services_;
+  DatFile package_;
+  RunResults results_;
   // Written before the worker starts and by the worker's thread only.
-  int m_componentIndex = 0;
-  int m_componentCount = 0;
-  std::atomic<bool> m_running{false};
-  std::thread m_worker;
+  int componentIndex_ = 0;
+  int componentCount_ = 0;
+  std::atomic<bool> running_{false};
+  std::thread worker_;
 };
 
 }  // namespace corvantide

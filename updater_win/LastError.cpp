@@ -8,13 +8,13 @@ LastError& LastError::instance() {
 }
 
 void LastError::set(std::string text) {
-  const std::lock_guard lock(m_mutex);
-  m_text = std::move(text);
+  const std::lock_guard lock(mutex_);
+  text_ = std::move(text);
 }
 
 std::string LastError::get() const {
-  const std::lock_guard lock(m_mutex);
-  return m_text;
+  const std::lock_guard lock(mutex_);
+  return text_;
 }
 
 }  // namespace corvantide

@@ -15,8 +15,8 @@ class LastError {
   std::string get() const;
 
  private:
-  mutable std::mutex m_mutex;
-  std::string m_text;
+  mutable std::mutex mutex_;
+  std::string text_;
 };
 
 }  // namespace corvantide

@@ -21,35 +21,35 @@ bool CanAppend(const fs::path& path) {
 }  // namespace
 
 UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder)
-    : m_file(std::move(file)), m_fallbackFolder(std::move(fallbackFolder)) {}
+    : file_(std::move(file)), fallbackFolder_(std::move(fallbackFolder)) {}
 
 void UpdaterLog::choosePath() {
-  m_chosen = true;
-  fs::path path = m_file;
+  chosen_ = true;
+  fs::path path = file_;
   if (!CanAppend(path)) {
-    if (m_fallbackFolder.empty()) return;
+    if (fallbackFolder_.empty()) return;
     std::error_code ignored;
-    fs::create_directories(m_fallbackFolder, ignored);
-    path = m_fallbackFolder / kFileName;
+    fs::create_directories(fallbackFolder_, ignored);
+    path = fallbackFolder_ / kFileName;
     if (!CanAppend(path)) return;
   }
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
   if (!error && size > kSizeLimit) fs::remove(path, error);
-  m_path = path;
+  path_ = path;
 }
 
 void UpdaterLog::append(const std::string& text) {
-  const std::lock_guard lock(m_mutex);
-  if (!m_chosen) choosePath();
-  if (m_path.empty()) return;
-  std::ofstream file(m_path, std::ios::binary | std::ios::app);
+  const std::lock_guard lock(mutex_);
+  if (!chosen_) choosePath();
+  if (path_.empty()) return;
+  std::ofstream file(path_, std::ios::binary | std::ios::app);
   file.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 fs::path UpdaterLog::path() const {
-  const std::lock_guard lock(m_mutex);
-  return m_path;
+  const std::lock_guard lock(mutex_);
+  return path_;
 }
 
 fs::path ProgramFolder() {

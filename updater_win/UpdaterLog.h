@@ -29,11 +29,11 @@ class UpdaterLog {
  private:
   void choosePath();
 
-  mutable std::mutex m_mutex;
-  std::filesystem::path m_file;
-  std::filesystem::path m_fallbackFolder;
-  bool m_chosen = false;
-  std::filesystem::path m_path;
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  std::filesystem::path fallbackFolder_;
+  bool chosen_ = false;
+  std::filesystem::path path_;
 };
 
 // The folder of the running program.

@@ -23,7 +23,7 @@ void BM_PullSingleBank(benchmark::State& state) {
   juce::TemporaryFile bankFile(".corva");
   for (auto _ : state) {
     cli::UnitConnection unit(io);
-    if (!unit.connect({.virtualSpec = "FS:latency=1,bandwidth=1000000"})) {
+    if (!unit.connect({.unitOptions = "FS:latency=1,bandwidth=1000000"})) {
       state.SkipWithError(err.str().c_str());
       return;
     }

@@ -87,7 +87,8 @@ void BM_DecodePatch(benchmark::State& state) {
     const int length = corvantide::Base64Decode(text.data(), decoded.data(), decoded.size());
     uint32_t sent = 0;
     std::memcpy(&sent, decoded.data(), 4);
-    if (length != static_cast<int>(packet.size()) || corvantide::Crc32Jam(decoded.data() + 4, kPayload) != sent)
+    if (length != static_cast<int>(packet.size()) ||
+        corvantide::Crc32Jam(decoded.data() + 4, kPayload) != sent)
       state.SkipWithError("decode failed");
   }
   report(state, start);

@@ -23,7 +23,9 @@ using corvantide::sim::VirtualUnit;
 constexpr int kPatches = 128;
 constexpr int kPatchBytes = 2808;
 
-size_t frameBytes(size_t payload) { return 7 + corvantide::Base64EncodedSize(4 + payload); }
+size_t frameBytes(size_t payload) {
+  return 7 + corvantide::Base64EncodedSize(4 + payload);
+}
 
 // One request frame, then the answer's slices, each but the last waiting
 // for its acknowledgement; the last acknowledgement overlaps the next
@@ -81,7 +83,13 @@ void BM_Fetch128Patches(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Fetch128Patches)->ArgName("send_on_retire")->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fetch128Patches)
+    ->ArgName("send_on_retire")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

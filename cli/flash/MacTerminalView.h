@@ -25,8 +25,8 @@ class MacTerminalView : public MainWindowView {
   void enableButton(MacButton, bool) override {}
 
  private:
-  TerminalScreen& m_screen;
-  std::string m_packagePath;
+  TerminalScreen& screen_;
+  std::string packagePath_;
 };
 
 }  // namespace corvantide::cli

@@ -36,22 +36,22 @@ class TerminalScreen {
   void finish();
 
  private:
-  // Callers hold m_mutex.
+  // Callers hold mutex_.
   void endBarLine();
   void printLine(std::ostream& stream, std::string_view text);
 
-  std::ostream& m_out;
-  std::ostream& m_err;
-  std::istream& m_in;
-  PromptPolicy m_policy;
-  bool m_liveBar;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::istream& in_;
+  PromptPolicy policy_;
+  bool liveBar_;
 
-  std::mutex m_mutex;
-  int m_percent = 0;
-  std::string m_counter;
-  int m_drawnPercent = -1;
-  std::string m_drawnCounter;
-  bool m_barOnLine = false;  // the cursor sits at the end of a drawn bar
+  std::mutex mutex_;
+  int percent_ = 0;
+  std::string counter_;
+  int drawnPercent_ = -1;
+  std::string drawnCounter_;
+  bool barOnLine_ = false;  // the cursor sits at the end of a drawn bar
 };
 
 }  // namespace corvantide::cli

@@ -33,12 +33,12 @@ class TerminalView : public UpdateWindowView {
   void pump(CorvantideUpdateEx& window);
 
  private:
-  TerminalScreen& m_screen;
-  std::string m_packagePath;
+  TerminalScreen& screen_;
+  std::string packagePath_;
 
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::deque<std::pair<int, int>> m_posted;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<int, int>> posted_;
 };
 
 }  // namespace corvantide::cli

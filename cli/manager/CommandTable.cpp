@@ -11,14 +11,10 @@ namespace corvantide::cli {
 
 const std::vector<CommandGroup>& commandGroups() {
   static const std::vector<CommandGroup> groups = {
-      {"bank", kBankUsage, runBankCommand},
-      {"ports", kPortsUsage, runPortsCommand},
-      {"info", kInfoUsage, runInfoCommand},
-      {"names", kNamesUsage, runNamesCommand},
-      {"backup", kBackupUsage, runBackupCommand},
-      {"restore", kRestoreUsage, runRestoreCommand},
-      {"pull", kPullUsage, runPullCommand},
-      {"push", kPushUsage, runPushCommand},
+      {"bank", kBankUsage, runBankCommand},       {"ports", kPortsUsage, runPortsCommand},
+      {"info", kInfoUsage, runInfoCommand},       {"names", kNamesUsage, runNamesCommand},
+      {"backup", kBackupUsage, runBackupCommand}, {"restore", kRestoreUsage, runRestoreCommand},
+      {"pull", kPullUsage, runPullCommand},       {"push", kPushUsage, runPushCommand},
   };
   return groups;
 }

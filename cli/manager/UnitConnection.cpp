@@ -31,11 +31,11 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 bool takeConnectionOptions(Args& args, ConnectionOptions& options, std::string& error) {
-  if (auto value = takeValue(args, "--virtual", error)) options.virtualSpec = *value;
+  if (auto value = takeValue(args, "--virtual", error)) options.unitOptions = *value;
   if (auto value = takeValue(args, "--port", error)) options.port = *value;
   if (auto value = takeValue(args, "--trace", error)) options.tracePath = *value;
   if (!error.empty()) return false;
-  if (!options.virtualSpec.empty() && !options.port.empty()) {
+  if (!options.unitOptions.empty() && !options.port.empty()) {
     error = "give either --virtual or --port, not both";
     return false;
   }
@@ -63,9 +63,9 @@ UnitConnection::~UnitConnection() {
 
 bool UnitConnection::preparePorts(const ConnectionOptions& options) {
   std::string error;
-  if (!options.virtualSpec.empty()) {
+  if (!options.unitOptions.empty()) {
     sim::VirtualOptions virtualOptions;
-    if (!sim::ParseVirtualOptions(options.virtualSpec, virtualOptions, error)) {
+    if (!sim::ParseVirtualOptions(options.unitOptions, virtualOptions, error)) {
       io_.err << "--virtual: " << error << "\n";
       return false;
     }
@@ -98,8 +98,8 @@ bool UnitConnection::connect(const ConnectionOptions& options) {
   auto& queue = SysExMessageQueue::instance();
   device_ = std::make_unique<MidiDeviceBase>(ports_, queue, static_cast<device_callback*>(this));
   device_->setStatusMessage([this](const juce::String& text) { io_.err << text << "\n"; });
-  engineLink_ = std::make_unique<TransferEngineLink>(
-      *device_, engine(), [] { BackupImage::instance().writeBackupFile(); });
+  engineLink_ = std::make_unique<TransferEngineLink>(*device_, engine(),
+                                                     [] { BackupImage::instance().writeBackupFile(); });
   watch_ = std::make_unique<DeviceChangeWatch>(ports_, [this] { device_->checkAfterDeviceChange(); });
   watch_->start();
 

@@ -33,7 +33,7 @@ namespace corvantide::cli {
 // --virtual EDITION[:options] or --port NAME; neither: the automatic choice.
 // --trace FILE records every system-exclusive message on the unit's ports.
 struct ConnectionOptions {
-  std::string virtualSpec{};
+  std::string unitOptions{};
   std::string port{};
   std::string tracePath{};
 };

@@ -25,6 +25,8 @@ CUsbIF::Handle CUsbIF::openDevice(int memberIndex) {
   return api_.openFile(devicePath_);
 }
 
-CUsbIF::Handle CUsbIF::openPipe(const std::string& pipeName) { return api_.openFile(devicePath_ + "\\" + pipeName); }
+CUsbIF::Handle CUsbIF::openPipe(const std::string& pipeName) {
+  return api_.openFile(devicePath_ + "\\" + pipeName);
+}
 
 }  // namespace corvantide

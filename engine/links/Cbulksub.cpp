@@ -19,9 +19,13 @@ namespace {
 // that case in two: LIBUSB_ERROR_IO and LIBUSB_ERROR_PIPE (a stall). A
 // time-out (LIBUSB_ERROR_TIMEOUT) or a vanished unit (LIBUSB_ERROR_NO_DEVICE)
 // was never -5 and fails the read without recovery.
-bool isBrokenPipe(int result) { return result == LIBUSB_ERROR_IO || result == LIBUSB_ERROR_PIPE; }
+bool isBrokenPipe(int result) {
+  return result == LIBUSB_ERROR_IO || result == LIBUSB_ERROR_PIPE;
+}
 
-void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+void settle() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 struct DeviceList {
   libusb_device** devices = nullptr;
@@ -51,7 +55,9 @@ libusb_device* firstUnit(const DeviceList& list) {
 
 Cbulksub::Cbulksub(Alert alert, CbulksubTiming timing) : alert_(std::move(alert)), timing_(timing) {}
 
-Cbulksub::~Cbulksub() { close(); }
+Cbulksub::~Cbulksub() {
+  close();
+}
 
 bool Cbulksub::open() {
   // A session passed over without farewell leaves the handle open; claiming

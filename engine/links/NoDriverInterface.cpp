@@ -24,7 +24,9 @@ class NoDriverInterface final : public DriverInterfaceApi {
 
 }  // namespace
 
-std::unique_ptr<DriverInterfaceApi> makePlatformDriverInterface() { return std::make_unique<NoDriverInterface>(); }
+std::unique_ptr<DriverInterfaceApi> makePlatformDriverInterface() {
+  return std::make_unique<NoDriverInterface>();
+}
 
 }  // namespace corvantide
 #endif

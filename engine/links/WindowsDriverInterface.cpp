@@ -1,8 +1,8 @@
 // The unit's own Windows driver, reached through its device interface class
 // with the setup functions, and its pipes opened as files.
 #ifdef _WIN32
-#include <windows.h>
 #include <setupapi.h>
+#include <windows.h>
 
 #include <cstring>
 #include <vector>
@@ -21,7 +21,8 @@ const char kClassKey[] =
 class MemberSet {
  public:
   MemberSet()
-      : info_(SetupDiGetClassDevsA(&kInterfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) {}
+      : info_(SetupDiGetClassDevsA(&kInterfaceClass, nullptr, nullptr,
+                                   DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) {}
   ~MemberSet() {
     if (info_ != INVALID_HANDLE_VALUE) SetupDiDestroyDeviceInfoList(info_);
   }
@@ -67,8 +68,8 @@ bool registryInstance(const std::string& devicePath, std::string& instance) {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
   char value[256] = {};
   DWORD size = sizeof value - 1;
-  const bool found = RegQueryValueExA(handle, "DeviceInstance", nullptr, nullptr, reinterpret_cast<BYTE*>(value),
-                                      &size) == ERROR_SUCCESS;
+  const bool found = RegQueryValueExA(handle, "DeviceInstance", nullptr, nullptr,
+                                      reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS;
   RegCloseKey(handle);
   if (found) instance.assign(value, strnlen(value, sizeof value));
   return found;

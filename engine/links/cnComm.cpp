@@ -20,9 +20,13 @@ std::string pipeError(const char* format, const char* pipeName) {
 
 }  // namespace
 
-cnComm::cnComm(CUsbIF& usbIf, Alert alert) : usbIf_(usbIf), alert_(std::move(alert)) { rebuildList(); }
+cnComm::cnComm(CUsbIF& usbIf, Alert alert) : usbIf_(usbIf), alert_(std::move(alert)) {
+  rebuildList();
+}
 
-cnComm::~cnComm() { close(); }
+cnComm::~cnComm() {
+  close();
+}
 
 void cnComm::rebuildList() {
   // Handles still held from an earlier open are closed, not forgotten.
@@ -49,12 +53,14 @@ bool cnComm::openDevice(int deviceIndex) {
   if (device_ == kInvalid) return false;
   writePipe_ = usbIf_.openPipe(kWritePipe);
   if (writePipe_ == kInvalid && alert_)
-    alert_(pipeError("Error opening Write device: %s\n\nApplication is aborting.\nReset hardware and try again.",
-                     kWritePipe));
+    alert_(
+        pipeError("Error opening Write device: %s\n\nApplication is aborting.\nReset hardware and try again.",
+                  kWritePipe));
   readPipe_ = usbIf_.openPipe(kReadPipe);
   if (readPipe_ == kInvalid && alert_)
-    alert_(pipeError("Error opening Read device: %s\n\nApplication is aborting.\nReset hardware and try again.",
-                     kReadPipe));
+    alert_(
+        pipeError("Error opening Read device: %s\n\nApplication is aborting.\nReset hardware and try again.",
+                  kReadPipe));
   if (isOpen()) return true;
   close();
   return false;
@@ -65,7 +71,9 @@ bool cnComm::open() {
   return openDevice(deviceIndex_);
 }
 
-bool cnComm::isOpen() const { return device_ != kInvalid && writePipe_ != kInvalid && readPipe_ != kInvalid; }
+bool cnComm::isOpen() const {
+  return device_ != kInvalid && writePipe_ != kInvalid && readPipe_ != kInvalid;
+}
 
 void cnComm::close() {
   for (Handle* handle : {&device_, &writePipe_, &readPipe_}) {
@@ -87,7 +95,8 @@ int cnComm::read(uint8_t* buffer, int count, int& delivered) {
     if (alert_) alert_("USB device not found!");
     return kLinkNoDevice;
   }
-  if (!usbIf_.api().readFile(readPipe_, buffer, count, delivered)) throw UsbLinkFailure(UsbLinkFailure::kRead);
+  if (!usbIf_.api().readFile(readPipe_, buffer, count, delivered))
+    throw UsbLinkFailure(UsbLinkFailure::kRead);
   return delivered == count ? kLinkDone : kLinkShort;
 }
 

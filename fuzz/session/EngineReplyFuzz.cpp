@@ -14,25 +14,25 @@ using namespace corvantide;
 // Serves the input's frames as replies; an empty frame is a failed read.
 class FrameLink : public BulkLink {
  public:
-  explicit FrameLink(fuzzing::Frames& frames) : m_frames(frames) {}
+  explicit FrameLink(fuzzing::Frames& frames) : frames_(frames) {}
   const char* kind() const override { return "fuzz"; }
-  bool open() override { return m_open = true; }
-  bool isOpen() const override { return m_open; }
-  void close() override { m_open = false; }
+  bool open() override { return open_ = true; }
+  bool isOpen() const override { return open_; }
+  void close() override { open_ = false; }
   int write(const uint8_t*, int) override { return kLinkDone; }
   int read(uint8_t* buffer, int count, int& delivered) override {
     delivered = 0;
     const uint8_t* frame = nullptr;
     size_t size = 0;
-    if (!m_frames.next(frame, size) || size == 0) return kLinkFailed;
+    if (!frames_.next(frame, size) || size == 0) return kLinkFailed;
     delivered = static_cast<int>(size < static_cast<size_t>(count) ? size : count);
     std::memcpy(buffer, frame, static_cast<size_t>(delivered));
     return kLinkDone;
   }
 
  private:
-  fuzzing::Frames& m_frames;
-  bool m_open = false;
+  fuzzing::Frames& frames_;
+  bool open_ = false;
 };
 
 }  // namespace

@@ -8,24 +8,24 @@ namespace corvantide::fuzzing {
 
 class Frames {
  public:
-  Frames(const uint8_t* data, size_t size) : m_data(data), m_left(size) {}
+  Frames(const uint8_t* data, size_t size) : data_(data), left_(size) {}
 
   // False when the input is used up.
   bool next(const uint8_t*& frame, size_t& size) {
-    if (m_left < 2) return false;
-    size_t wanted = static_cast<size_t>(m_data[0] | (m_data[1] << 8));
-    m_data += 2;
-    m_left -= 2;
-    size = wanted < m_left ? wanted : m_left;
-    frame = m_data;
-    m_data += size;
-    m_left -= size;
+    if (left_ < 2) return false;
+    size_t wanted = static_cast<size_t>(data_[0] | (data_[1] << 8));
+    data_ += 2;
+    left_ -= 2;
+    size = wanted < left_ ? wanted : left_;
+    frame = data_;
+    data_ += size;
+    left_ -= size;
     return true;
   }
 
  private:
-  const uint8_t* m_data;
-  size_t m_left;
+  const uint8_t* data_;
+  size_t left_;
 };
 
 }  // namespace corvantide::fuzzing

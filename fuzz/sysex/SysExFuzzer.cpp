@@ -44,16 +44,36 @@ void encode(SysExMessageQueue& queue, const uint8_t* data, size_t size) {
   const uint8_t* rest = data + 3;
   const int n = static_cast<int>(size - 3);
   switch (data[0] % 10) {
-    case 0: queue.EncodeGetBankList(); break;
-    case 1: queue.EncodeGetPatchList(a); break;
-    case 2: queue.EncodeUpload(a, b); break;
-    case 3: queue.EncodeDownload(a, b, rest, n); break;
-    case 4: queue.EncodeRename(a, b, reinterpret_cast<const char*>(rest), n); break;
-    case 5: queue.EncodeInsertPatch(a, b, rest, n); break;
-    case 6: queue.EncodeGetHardwareVer(); break;
-    case 7: queue.EncodeBurnPatch(); break;
-    case 8: queue.EncodeGetMicroTuning(a); break;
-    default: queue.EncodeGetMultiPatch(a, b); break;
+    case 0:
+      queue.EncodeGetBankList();
+      break;
+    case 1:
+      queue.EncodeGetPatchList(a);
+      break;
+    case 2:
+      queue.EncodeUpload(a, b);
+      break;
+    case 3:
+      queue.EncodeDownload(a, b, rest, n);
+      break;
+    case 4:
+      queue.EncodeRename(a, b, reinterpret_cast<const char*>(rest), n);
+      break;
+    case 5:
+      queue.EncodeInsertPatch(a, b, rest, n);
+      break;
+    case 6:
+      queue.EncodeGetHardwareVer();
+      break;
+    case 7:
+      queue.EncodeBurnPatch();
+      break;
+    case 8:
+      queue.EncodeGetMicroTuning(a);
+      break;
+    default:
+      queue.EncodeGetMultiPatch(a, b);
+      break;
   }
 }
 

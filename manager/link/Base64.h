@@ -6,7 +6,9 @@
 namespace corvantide {
 
 // Characters needed for count bytes: always whole groups of four.
-constexpr size_t Base64EncodedSize(size_t count) { return (count + 2) / 3 * 4; }
+constexpr size_t Base64EncodedSize(size_t count) {
+  return (count + 2) / 3 * 4;
+}
 
 // Writes Base64EncodedSize(count) characters (no terminator) and returns that
 // number.

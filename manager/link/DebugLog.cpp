@@ -25,7 +25,8 @@ juce::File defaultDebugLogFolder() {
 #if JUCE_WINDOWS
   return juce::File("c:/corvantide");
 #else
-  return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/state/corvantide/debug");
+  return juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+      .getChildFile(".local/state/corvantide/debug");
 #endif
 }
 
@@ -52,7 +53,8 @@ void DebugLog(const char* format, ...) {
   for (const char* p = line; *p != 0; ++p)
     if (*p != '\n' && *p != '\r') line[kept++] = *p;
 
-  if (state.logger == nullptr) state.logger = std::make_unique<juce::FileLogger>(state.folder.getChildFile("synth.log"), "welcome");
+  if (state.logger == nullptr)
+    state.logger = std::make_unique<juce::FileLogger>(state.folder.getChildFile("synth.log"), "welcome");
   // The bytes go to the file as they are (some lines carry code-page bytes),
   // so the text is not re-encoded on its way into the logger.
   state.logger->logMessage(juce::String(juce::CharPointer_UTF8(line), juce::CharPointer_UTF8(line + kept)));

@@ -20,7 +20,9 @@ juce::String latin1(const uint8_t* bytes, int count) {
   return juce::String(juce::CharPointer_UTF32(wide.data()), juce::CharPointer_UTF32(wide.data() + count));
 }
 
-uint8_t argAt(const uint8_t* args, int length, int index) { return index < length ? args[index] : 0; }
+uint8_t argAt(const uint8_t* args, int length, int index) {
+  return index < length ? args[index] : 0;
+}
 
 // Each ":" or zero byte ends one name; text after the last separator is not a
 // name.
@@ -70,7 +72,8 @@ std::unique_ptr<CommMessage> slot(const uint8_t* args, int length) {
 std::unique_ptr<CommMessage> favourites(const uint8_t* args, int length) {
   auto msg = std::make_unique<RespGetFavMsg>();
   msg->count = std::min(length / 2, RespGetFavMsg::kRoom);
-  for (int i = 0; i < msg->count; ++i) msg->favourites[i] = static_cast<uint16_t>(args[2 * i] | (args[2 * i + 1] << 8));
+  for (int i = 0; i < msg->count; ++i)
+    msg->favourites[i] = static_cast<uint16_t>(args[2 * i] | (args[2 * i + 1] << 8));
   return msg;
 }
 
@@ -114,7 +117,8 @@ ParsedResponse ParseResponse(int code, const uint8_t* args, int length) {
       msg = slot<RespRenameMsg>(args, length);
       break;
     case RESP_SET_PATCH_CONTENT_TMP:
-      if (length == 1 && args[0] == 0xFF) DebugLog("%s malloc fail\n", "SysExMessageQueue::recv_set_patch_content_tmp");
+      if (length == 1 && args[0] == 0xFF)
+        DebugLog("%s malloc fail\n", "SysExMessageQueue::recv_set_patch_content_tmp");
       break;
     case RESP_COVER_PATCH:
       msg = slot<RespCoverPatchMsg>(args, length);

@@ -18,7 +18,9 @@ class PayloadBuilder {
  public:
   PayloadBuilder(uint8_t* buffer, int room) : buffer_(buffer), room_(room) {}
   PayloadBuilder& byte(uint8_t value) { return bytes(&value, 1); }
-  PayloadBuilder& code(int value) { return byte(static_cast<uint8_t>(value)).byte(static_cast<uint8_t>(value >> 8)); }
+  PayloadBuilder& code(int value) {
+    return byte(static_cast<uint8_t>(value)).byte(static_cast<uint8_t>(value >> 8));
+  }
   PayloadBuilder& bytes(const uint8_t* data, int count) {
     if (count <= 0) return *this;
     if (data == nullptr || count > room_ - fill_) {
@@ -52,7 +54,8 @@ int SysExMessageQueue::queueBuiltLocked(int length) {
   return 0;
 }
 
-int SysExMessageQueue::encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail, int tailLength) {
+int SysExMessageQueue::encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail,
+                              int tailLength) {
   std::lock_guard<std::mutex> guard(lock_);
   PayloadBuilder build(pools_->build.data(), static_cast<int>(pools_->build.size()));
   build.code(code);
@@ -63,9 +66,15 @@ int SysExMessageQueue::encode(int code, std::initializer_list<uint8_t> head, con
   return queueBuiltLocked(build.fill());
 }
 
-int SysExMessageQueue::EncodeGetBankList() { return encode(REQ_GET_BANK_LIST, {}); }
-int SysExMessageQueue::EncodeGetPatchList(uint8_t bank) { return encode(REQ_GET_PATCH_LIST, {bank}); }
-int SysExMessageQueue::EncodeUpload(uint8_t bank, uint8_t slot) { return encode(REQ_GET_PATCH_CONTENT, {bank, slot}); }
+int SysExMessageQueue::EncodeGetBankList() {
+  return encode(REQ_GET_BANK_LIST, {});
+}
+int SysExMessageQueue::EncodeGetPatchList(uint8_t bank) {
+  return encode(REQ_GET_PATCH_LIST, {bank});
+}
+int SysExMessageQueue::EncodeUpload(uint8_t bank, uint8_t slot) {
+  return encode(REQ_GET_PATCH_CONTENT, {bank, slot});
+}
 
 int SysExMessageQueue::EncodeDownload(uint8_t bank, uint8_t slot, const uint8_t* patch, int length) {
   return encode(REQ_DOWNLOAD_PATCH, {bank, slot}, patch, length);
@@ -75,8 +84,8 @@ int SysExMessageQueue::EncodeRename(uint8_t bank, uint8_t slot, const char* name
   return encode(REQ_SET_PATCH_NAME, {bank, slot}, reinterpret_cast<const uint8_t*>(name), length);
 }
 
-int SysExMessageQueue::EncodeCoverPatch(uint8_t destBank, uint8_t destSlot, uint8_t sourceBank, const uint8_t* slots,
-                                        int count) {
+int SysExMessageQueue::EncodeCoverPatch(uint8_t destBank, uint8_t destSlot, uint8_t sourceBank,
+                                        const uint8_t* slots, int count) {
   return encode(REQ_COVER_PATCH, {destBank, destSlot, sourceBank}, slots, count);
 }
 
@@ -88,10 +97,18 @@ int SysExMessageQueue::EncodeSwapPatch(uint8_t bank, uint8_t position, const uin
   return encode(REQ_SWAP_PATCH, {bank, position}, slots, count);
 }
 
-int SysExMessageQueue::EncodeBurnPatch() { return encode(REQ_BURN_PATCH, {}); }
-int SysExMessageQueue::EncodeKeepSlience() { return encode(REQ_KEEP_SLIENCE, {}); }
-int SysExMessageQueue::EncodeLeaveSlience() { return encode(REQ_LEAVE_SLIENCE, {}); }
-int SysExMessageQueue::EncodeGetFav() { return encode(REQ_GET_FAV, {}); }
+int SysExMessageQueue::EncodeBurnPatch() {
+  return encode(REQ_BURN_PATCH, {});
+}
+int SysExMessageQueue::EncodeKeepSlience() {
+  return encode(REQ_KEEP_SLIENCE, {});
+}
+int SysExMessageQueue::EncodeLeaveSlience() {
+  return encode(REQ_LEAVE_SLIENCE, {});
+}
+int SysExMessageQueue::EncodeGetFav() {
+  return encode(REQ_GET_FAV, {});
+}
 
 int SysExMessageQueue::EncodeSetFav(const uint16_t* favourites, int count) {
   uint8_t bytes[2 * 128];
@@ -111,13 +128,17 @@ int SysExMessageQueue::EncodeSetMultiPatch(uint8_t bank, uint8_t slot, const uin
   return encode(REQ_SET_MULTI_PATCH, {bank, slot}, record, length);
 }
 
-int SysExMessageQueue::EncodeGetMicroTuning(uint8_t index) { return encode(REQ_GET_MICRO_TUNING, {index}); }
+int SysExMessageQueue::EncodeGetMicroTuning(uint8_t index) {
+  return encode(REQ_GET_MICRO_TUNING, {index});
+}
 
 int SysExMessageQueue::EncodeSetMicroTuning(uint8_t index, const uint8_t* table, int length) {
   return encode(REQ_SET_MICRO_TUNING, {index}, table, length);
 }
 
-int SysExMessageQueue::EncodeGetHardwareVer() { return encode(REQ_GET_HARDWARE_VER, {}); }
+int SysExMessageQueue::EncodeGetHardwareVer() {
+  return encode(REQ_GET_HARDWARE_VER, {});
+}
 
 void SysExMessageQueue::Dispatch(MessageRecord* record) {
   const int code = record->code();
@@ -126,8 +147,10 @@ void SysExMessageQueue::Dispatch(MessageRecord* record) {
   } else {
     ParsedResponse parsed = ParseResponse(code, record->payload() + 2, record->length - 2);
     if (parsed.message != nullptr)
-      if (juce::MessageListener* recipient = recipient_.load()) recipient->postMessage(parsed.message.release());
-    if (parsed.badEdition && callbacks_.plainDisconnect) juce::MessageManager::callAsync(callbacks_.plainDisconnect);
+      if (juce::MessageListener* recipient = recipient_.load())
+        recipient->postMessage(parsed.message.release());
+    if (parsed.badEdition && callbacks_.plainDisconnect)
+      juce::MessageManager::callAsync(callbacks_.plainDisconnect);
     CheckRemoveReq(record);
   }
   FreeRecord(record);

@@ -38,7 +38,9 @@ void SysExMessageQueue::setCallbacks(LinkCallbacks callbacks) {
   callbacks_ = std::move(callbacks);
 }
 
-void SysExMessageQueue::setRecipient(juce::MessageListener* recipient) { recipient_ = recipient; }
+void SysExMessageQueue::setRecipient(juce::MessageListener* recipient) {
+  recipient_ = recipient;
+}
 
 void SysExMessageQueue::setSendOnRetire(bool enabled) {
   std::lock_guard<std::mutex> guard(lock_);
@@ -140,8 +142,8 @@ int SysExMessageQueue::sendFrameLocked(MessageRecord* record) {
   record->checksum = Crc32Jam(record->payload(), length);
   auto& frame = pools_->encode;
   std::memcpy(frame.data(), kFrameHead, sizeof(kFrameHead));
-  const size_t textLength =
-      Base64Encode(reinterpret_cast<const uint8_t*>(&record->checksum), 4 + length, reinterpret_cast<char*>(frame.data() + 6));
+  const size_t textLength = Base64Encode(reinterpret_cast<const uint8_t*>(&record->checksum), 4 + length,
+                                         reinterpret_cast<char*>(frame.data() + 6));
   frame[6 + textLength] = 0xF7;
   if (output_ == nullptr) return -1;
   output_->sendSysEx(frame.data(), textLength + 7);
@@ -206,7 +208,8 @@ void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
     auto& p = *pools_;
     // Slices beyond the 32 that fit the reassembly buffer are dropped like
     // out-of-order ones: no copy, no acknowledgement.
-    if (index >= kSliceRecords || count == 0 || count > kSliceRecords || index * kSliceData + dataLength > kMaxPayload)
+    if (index >= kSliceRecords || count == 0 || count > kSliceRecords ||
+        index * kSliceData + dataLength > kMaxPayload)
       return;
     if (index == 0) {
       p.received.fill(0);
@@ -219,7 +222,8 @@ void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
     reassembledLength_ = index * kSliceData + dataLength;
     int walk = 0;
     while (walk < count && p.received[static_cast<size_t>(walk)] != 0) ++walk;
-    if (walk == count && reassembledLength_ >= 2) complete = allocLocked(p.reassembly.data(), reassembledLength_);
+    if (walk == count && reassembledLength_ >= 2)
+      complete = allocLocked(p.reassembly.data(), reassembledLength_);
   }
   if (complete != nullptr) Dispatch(complete);
   std::lock_guard<std::mutex> guard(lock_);

@@ -82,7 +82,8 @@ class SysExMessageQueue {
   int EncodeUpload(uint8_t bank, uint8_t slot);
   int EncodeDownload(uint8_t bank, uint8_t slot, const uint8_t* patch, int length);
   int EncodeRename(uint8_t bank, uint8_t slot, const char* name, int length);
-  int EncodeCoverPatch(uint8_t destBank, uint8_t destSlot, uint8_t sourceBank, const uint8_t* slots, int count);
+  int EncodeCoverPatch(uint8_t destBank, uint8_t destSlot, uint8_t sourceBank, const uint8_t* slots,
+                       int count);
   int EncodeInsertPatch(uint8_t bank, uint8_t position, const uint8_t* slots, int count);
   int EncodeSwapPatch(uint8_t bank, uint8_t position, const uint8_t* slots, int count);
   int EncodeBurnPatch();
@@ -132,7 +133,8 @@ class SysExMessageQueue {
   void sendFreshHeadLocked();
   void sendAckLocked(uint8_t index, uint8_t count);
   int queueBuiltLocked(int length);
-  int encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail = nullptr, int tailLength = 0);
+  int encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail = nullptr,
+             int tailLength = 0);
   void respondToTest(const MessageRecord* record);
 
   mutable std::mutex lock_;

@@ -36,6 +36,8 @@ JUCE_IMPLEMENT_SINGLETON(SysExQueueService)
 
 }  // namespace
 
-SysExMessageQueue& SysExMessageQueue::instance() { return SysExQueueService::getInstance()->queue; }
+SysExMessageQueue& SysExMessageQueue::instance() {
+  return SysExQueueService::getInstance()->queue;
+}
 
 }  // namespace corvantide

@@ -15,15 +15,15 @@ class TracingMidiPorts : public MidiPortProvider {
   // inner and trace must outlive this provider and every port it opened.
   TracingMidiPorts(MidiPortProvider& inner, WireTrace& trace, std::string kind);
 
-  std::vector<std::string> inputNames() override { return m_inner.inputNames(); }
-  std::vector<std::string> outputNames() override { return m_inner.outputNames(); }
+  std::vector<std::string> inputNames() override { return inner_.inputNames(); }
+  std::vector<std::string> outputNames() override { return inner_.outputNames(); }
   std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
   std::unique_ptr<MidiOutputPort> openOutput(int index) override;
 
  private:
-  MidiPortProvider& m_inner;
-  WireTrace& m_trace;
-  std::string m_kind;
+  MidiPortProvider& inner_;
+  WireTrace& trace_;
+  std::string kind_;
 };
 
 }  // namespace corvantide

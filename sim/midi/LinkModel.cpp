@@ -8,7 +8,8 @@ LinkModel::LinkModel(LinkSettings settings, LinkFaults faults)
     : settings_(settings), faults_(std::move(faults)), random_(faults_.seed) {}
 
 double LinkModel::frameTimeMs(size_t size) const {
-  const double transfer = settings_.bytesPerSecond > 0 ? 1000.0 * static_cast<double>(size) / settings_.bytesPerSecond : 0;
+  const double transfer =
+      settings_.bytesPerSecond > 0 ? 1000.0 * static_cast<double>(size) / settings_.bytesPerSecond : 0;
   return transfer + settings_.latencyMs;
 }
 
@@ -29,7 +30,8 @@ void LinkModel::carry(Direction direction, const uint8_t* frame, size_t size, do
     ++counters_.dropped;
     return;
   }
-  Arrival arrival{direction, std::vector<uint8_t>(frame, frame + size), start + transfer + settings_.latencyMs};
+  Arrival arrival{direction, std::vector<uint8_t>(frame, frame + size),
+                  start + transfer + settings_.latencyMs};
   if ((faults_.corruptFrames.count(number) != 0 || chance(faults_.corruptPercent)) && size > 8) {
     // One character in the middle of the text: the receiver's checksum
     // must catch it.

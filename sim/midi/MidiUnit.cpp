@@ -17,7 +17,9 @@ constexpr int kMaxPacket = 512;
 }  // namespace
 
 MidiUnit::MidiUnit(UnitEdition edition, uint16_t firmwareVersion)
-    : edition_(edition), version_(firmwareVersion), memory_(UnitMemory::generated(edition == UnitEdition::Grande)),
+    : edition_(edition),
+      version_(firmwareVersion),
+      memory_(UnitMemory::generated(edition == UnitEdition::Grande)),
       flash_(memory_) {}
 
 void MidiUnit::restart() {
@@ -55,9 +57,15 @@ std::string MidiUnit::bankList() const {
   return text;
 }
 
-bool MidiUnit::isPatchBank(int bank) const { return bank < kSingleBanks || (isGrande() && bank < kPatchBanks); }
-bool MidiUnit::isMultiNameBank(int bank) const { return (bank & 0x80) != 0 && isMultiBank(bank & 0x7F); }
-bool MidiUnit::isMultiBank(int m) const { return isGrande() && m < kMultiBanks; }
+bool MidiUnit::isPatchBank(int bank) const {
+  return bank < kSingleBanks || (isGrande() && bank < kPatchBanks);
+}
+bool MidiUnit::isMultiNameBank(int bank) const {
+  return (bank & 0x80) != 0 && isMultiBank(bank & 0x7F);
+}
+bool MidiUnit::isMultiBank(int m) const {
+  return isGrande() && m < kMultiBanks;
+}
 
 void MidiUnit::receive(const uint8_t* message, size_t size) {
   ++counters_.framesIn;
@@ -95,7 +103,8 @@ void MidiUnit::receiveSlice(const uint8_t* args, int length) {
   const int index = args[0];
   const int count = args[1];
   const int dataLength = length - 2;
-  if (index >= kMaxSlices || count == 0 || count > kMaxSlices || index * kSliceData + dataLength > 4096) return;
+  if (index >= kMaxSlices || count == 0 || count > kMaxSlices || index * kSliceData + dataLength > 4096)
+    return;
   if (index == 0) {
     received_.fill(false);
     reassembled_ = 0;
@@ -107,7 +116,8 @@ void MidiUnit::receiveSlice(const uint8_t* args, int length) {
   reassembled_ = index * kSliceData + dataLength;
   const uint8_t ack[4] = {RESP_DATA_SLICE, 0, static_cast<uint8_t>(index), static_cast<uint8_t>(count)};
   sendFrame(ack, sizeof(ack));
-  if (std::all_of(received_.begin(), received_.begin() + count, [](bool in) { return in; }) && reassembled_ >= 2)
+  if (std::all_of(received_.begin(), received_.begin() + count, [](bool in) { return in; }) &&
+      reassembled_ >= 2)
     handleRequest(reassembly_.data(), reassembled_);
 }
 

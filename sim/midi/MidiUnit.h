@@ -18,16 +18,16 @@ namespace corvantide::sim {
 enum class UnitEdition : uint8_t { Fullsize = 1, Compact = 2, Grande = 3, Wanderer = 4 };
 
 struct UnitFaults {
-  std::set<int> mute;               // request codes never answered
-  std::set<int> wrongArgs;          // request codes answered with a wrong first argument byte
-  std::optional<int> editionByte;   // reported instead of the edition
+  std::set<int> mute;              // request codes never answered
+  std::set<int> wrongArgs;         // request codes answered with a wrong first argument byte
+  std::optional<int> editionByte;  // reported instead of the edition
 };
 
 struct UnitCounters {
   int framesIn = 0;
-  int badFrames = 0;    // wrong head, bad length or checksum
-  int requests = 0;     // complete requests handled
-  int refused = 0;      // requests the unit would not carry out
+  int badFrames = 0;  // wrong head, bad length or checksum
+  int requests = 0;   // complete requests handled
+  int refused = 0;    // requests the unit would not carry out
   int framesOut = 0;
 };
 

@@ -94,7 +94,8 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
       if (isPatchBank(bank)) {
         for (const Bytes& patch : memory_.patches[bank]) putName(answer_, recordName(patch, kNameOffset));
       } else if (isMultiNameBank(bank)) {
-        for (const Bytes& multi : memory_.multis[bank & 0x7F]) putName(answer_, recordName(multi, kMultiNameOffset));
+        for (const Bytes& multi : memory_.multis[bank & 0x7F])
+          putName(answer_, recordName(multi, kMultiNameOffset));
       } else {
         return false;
       }
@@ -138,7 +139,8 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
       const int count = length - 3;
       const bool singles = isPatchBank(bank) && isPatchBank(source);
       const bool multis = isMultiNameBank(bank) && isMultiNameBank(source);
-      if (count < 1 || slot >= kSlots || !(singles || multis) || !ascendingSlots(args + 3, count)) return false;
+      if (count < 1 || slot >= kSlots || !(singles || multis) || !ascendingSlots(args + 3, count))
+        return false;
       copySlots(source, std::vector<int>(args + 3, args + length), bank, slot);
       return echo(2);
     }
@@ -146,7 +148,8 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
     case REQ_SWAP_PATCH: {
       const int count = length - 2;
       const int position = slot;
-      if (count < 1 || !(isPatchBank(bank) || isMultiNameBank(bank)) || !ascendingSlots(args + 2, count)) return false;
+      if (count < 1 || !(isPatchBank(bank) || isMultiNameBank(bank)) || !ascendingSlots(args + 2, count))
+        return false;
       const std::vector<int> selected(args + 2, args + length);
       if (code == REQ_INSERT_PATCH) {
         if (position > kSlots) return false;
@@ -175,7 +178,8 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
     case REQ_SET_FAV: {
       if (length % 2 != 0 || length / 2 > kFavourites) return false;
       memory_.favourites.clear();
-      for (int i = 0; i + 1 < length; i += 2) memory_.favourites.push_back(static_cast<uint16_t>(args[i] | (args[i + 1] << 8)));
+      for (int i = 0; i + 1 < length; i += 2)
+        memory_.favourites.push_back(static_cast<uint16_t>(args[i] | (args[i + 1] << 8)));
       return true;
     }
     case REQ_GET_MULTI_PATCH: {

@@ -9,10 +9,10 @@ namespace {
 
 constexpr char kMagic[8] = {'C', 'V', 'T', 'U', 'N', 'I', 'T', '1'};
 
-const char* const kAdjectives[] = {"Warm", "Bright", "Dark", "Soft", "Glass", "Velvet", "Hollow", "Golden",
-                                   "Icy", "Dusty", "Silver", "Deep"};
-const char* const kNouns[] = {"Pad", "Brass", "Keys", "Lead", "Bass", "Strings", "Choir", "Pluck",
-                              "Organ", "Bells", "Sweep", "Drone"};
+const char* const kAdjectives[] = {"Warm",   "Bright", "Dark", "Soft",  "Glass",  "Velvet",
+                                   "Hollow", "Golden", "Icy",  "Dusty", "Silver", "Deep"};
+const char* const kNouns[] = {"Pad",   "Brass", "Keys",  "Lead",  "Bass",  "Strings",
+                              "Choir", "Pluck", "Organ", "Bells", "Sweep", "Drone"};
 
 // Deterministic filler so that every patch differs and survives a round trip
 // byte for byte.
@@ -72,7 +72,8 @@ struct Reader {
       ok = false;
       return {};
     }
-    Bytes bytes(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + size));
+    Bytes bytes(in.begin() + static_cast<std::ptrdiff_t>(at),
+                in.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
     return bytes;
   }
@@ -107,7 +108,8 @@ UnitMemory UnitMemory::generated(bool withMultis) {
     for (int m = 0; m < kMultiBanks; ++m)
       for (int slot = 0; slot < kSlots; ++slot) {
         Bytes multi = makeRecord(kMultiRoom, static_cast<uint32_t>(100000 + m * kSlots + slot));
-        nameRecord(multi, kMultiNameOffset, "Multi " + std::to_string(m + 1) + "-" + std::to_string(slot + 1));
+        nameRecord(multi, kMultiNameOffset,
+                   "Multi " + std::to_string(m + 1) + "-" + std::to_string(slot + 1));
         memory.multis[m][slot] = std::move(multi);
       }
   for (int i = 0; i < 16; ++i) memory.favourites.push_back(static_cast<uint16_t>(i * 9));
@@ -134,7 +136,8 @@ bool UnitMemory::read(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   const Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.size() < sizeof(kMagic) || !std::equal(std::begin(kMagic), std::end(kMagic), data.begin())) return false;
+  if (data.size() < sizeof(kMagic) || !std::equal(std::begin(kMagic), std::end(kMagic), data.begin()))
+    return false;
   Reader r{data, sizeof(kMagic)};
   UnitMemory loaded;
   for (auto& bank : loaded.patches)

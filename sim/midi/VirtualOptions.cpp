@@ -81,8 +81,9 @@ bool ParseVirtualOptions(const std::string& text, VirtualOptions& options, std::
       options.link.bytesPerSecond = number;
     } else if (key == "drop" || key == "corrupt" || key == "delay") {
       ok = number <= 100;
-      (key == "drop" ? options.linkFaults.dropPercent
-                     : key == "corrupt" ? options.linkFaults.corruptPercent : options.linkFaults.delayPercent) = number;
+      (key == "drop"      ? options.linkFaults.dropPercent
+       : key == "corrupt" ? options.linkFaults.corruptPercent
+                          : options.linkFaults.delayPercent) = number;
     } else if (key == "delayms") {
       options.linkFaults.delayMs = number;
     } else if (key == "seed") {

@@ -3,7 +3,9 @@
 namespace corvantide::sim {
 
 VirtualUnit::VirtualUnit(const VirtualOptions& options, Clock clock)
-    : options_(options), clock_(clock), link_(options.link, options.linkFaults),
+    : options_(options),
+      clock_(clock),
+      link_(options.link, options.linkFaults),
       unit_(options.edition, options.firmwareVersion) {
   unit_.faults() = options.unitFaults;
   if (!options.stateFolder.empty()) unit_.load(options.stateFolder);
@@ -32,7 +34,9 @@ void VirtualUnit::setHostInput(HostInput input) {
   hostInput_ = std::move(input);
 }
 
-void VirtualUnit::sendFromHost(const uint8_t* message, size_t size) { carry(Direction::ToUnit, message, size); }
+void VirtualUnit::sendFromHost(const uint8_t* message, size_t size) {
+  carry(Direction::ToUnit, message, size);
+}
 
 double VirtualUnit::nowMs() const {
   if (clock_ == Clock::Manual) return manualNowMs_;
@@ -57,7 +61,9 @@ LinkCounters VirtualUnit::linkCounters() const {
   return link_.counters();
 }
 
-double VirtualUnit::frameTimeMs(size_t size) const { return link_.frameTimeMs(size); }
+double VirtualUnit::frameTimeMs(size_t size) const {
+  return link_.frameTimeMs(size);
+}
 
 void VirtualUnit::withUnit(const std::function<void(MidiUnit&)>& fn) {
   std::lock_guard<std::mutex> guard(unitLock_);

@@ -14,15 +14,15 @@ void FlashMemory::write(uint32_t address, const uint8_t* data, size_t count) {
 
   // The runs this write touches: the one reaching up to the address, and every
   // run that starts within the write or right after it.
-  auto first = m_runs.upper_bound(address);
-  if (first != m_runs.begin()) {
+  auto first = runs_.upper_bound(address);
+  if (first != runs_.begin()) {
     auto previous = std::prev(first);
     if (previous->first + uint64_t{previous->second.size()} >= address) first = previous;
   }
   uint64_t low = address;
   uint64_t high = end;
   auto last = first;
-  for (; last != m_runs.end() && last->first <= end; ++last) {
+  for (; last != runs_.end() && last->first <= end; ++last) {
     low = std::min<uint64_t>(low, last->first);
     high = std::max<uint64_t>(high, last->first + uint64_t{last->second.size()});
   }
@@ -38,19 +38,19 @@ void FlashMemory::write(uint32_t address, const uint8_t* data, size_t count) {
   }
   std::memcpy(merged.data() + (address - low), data, count);
   if (growFirst) {
-    m_runs.erase(std::next(first), last);
+    runs_.erase(std::next(first), last);
   } else {
-    m_runs.erase(first, last);
-    m_runs.emplace(static_cast<uint32_t>(low), std::move(fresh));
+    runs_.erase(first, last);
+    runs_.emplace(static_cast<uint32_t>(low), std::move(fresh));
   }
 }
 
 std::vector<uint8_t> FlashMemory::read(uint32_t address, size_t count) const {
   std::vector<uint8_t> out(count, 0xFF);
   const uint64_t end = uint64_t{address} + count;
-  auto run = m_runs.upper_bound(address);
-  if (run != m_runs.begin()) --run;
-  for (; run != m_runs.end() && run->first < end; ++run) {
+  auto run = runs_.upper_bound(address);
+  if (run != runs_.begin()) --run;
+  for (; run != runs_.end() && run->first < end; ++run) {
     const uint64_t from = std::max<uint64_t>(run->first, address);
     const uint64_t to = std::min<uint64_t>(run->first + uint64_t{run->second.size()}, end);
     if (from < to) {

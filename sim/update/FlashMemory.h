@@ -19,11 +19,11 @@ class FlashMemory {
   // count bytes from address; bytes never written read as 0xFF, as erased flash.
   std::vector<uint8_t> read(uint32_t address, size_t count) const;
 
-  const Runs& runs() const { return m_runs; }
-  bool empty() const { return m_runs.empty(); }
+  const Runs& runs() const { return runs_; }
+  bool empty() const { return runs_.empty(); }
 
  private:
-  Runs m_runs;  // disjoint, never touching
+  Runs runs_;  // disjoint, never touching
 };
 
 }  // namespace corvantide::sim

@@ -3,19 +3,19 @@
 namespace corvantide::sim {
 
 bool SimulatedLink::open() {
-  m_open = m_unit.pluggedIn();
-  return m_open;
+  open_ = unit_.pluggedIn();
+  return open_;
 }
 
 int SimulatedLink::write(const uint8_t* data, int count) {
-  if (!m_open) return kLinkNoDevice;
-  return m_unit.hostWrite(data, count) ? kLinkDone : kLinkFailed;
+  if (!open_) return kLinkNoDevice;
+  return unit_.hostWrite(data, count) ? kLinkDone : kLinkFailed;
 }
 
 int SimulatedLink::read(uint8_t* buffer, int count, int& delivered) {
   delivered = 0;
-  if (!m_open) return kLinkNoDevice;
-  const int size = m_unit.hostRead(buffer, count);
+  if (!open_) return kLinkNoDevice;
+  const int size = unit_.hostRead(buffer, count);
   if (size <= 0) return kLinkFailed;
   delivered = size;
   return kLinkDone;

@@ -64,52 +64,52 @@ FlashChip FlashChipForTarget(int targetId) {
   return chipForFlags(TargetFlagFor(targetId));
 }
 
-UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options) : m_options(options) {}
+UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options) : options_(options) {}
 
 void UpdateModeUnit::unplug() {
-  m_unplugged = true;
-  m_replySize = 0;
+  unplugged_ = true;
+  replySize_ = 0;
 }
 
 bool UpdateModeUnit::hostWrite(const uint8_t* data, int count) {
-  if (m_unplugged) return false;
-  if (m_options.unplugAfter > 0 && m_counters.requests >= m_options.unplugAfter) {
+  if (unplugged_) return false;
+  if (options_.unplugAfter > 0 && counters_.requests >= options_.unplugAfter) {
     unplug();
     return false;
   }
   if (count < SessionPacket::kHeadSize || count > kMaxPacket) {
-    ++m_counters.ignoredWrites;
+    ++counters_.ignoredWrites;
     return true;
   }
-  std::memcpy(m_request.bytes, data, static_cast<size_t>(count));
-  if (!isPacket(m_request, count)) {
-    ++m_counters.ignoredWrites;
+  std::memcpy(request_.bytes, data, static_cast<size_t>(count));
+  if (!isPacket(request_, count)) {
+    ++counters_.ignoredWrites;
     return true;
   }
-  ++m_counters.requests;
-  m_replySize = 0;
+  ++counters_.requests;
+  replySize_ = 0;
   handle();
   return true;
 }
 
 int UpdateModeUnit::hostRead(uint8_t* buffer, int capacity) {
-  if (m_unplugged) return -1;
-  if (m_replySize == 0 || capacity <= 0) return 0;
-  const int size = m_replySize < capacity ? m_replySize : capacity;
-  std::memcpy(buffer, m_reply.bytes, static_cast<size_t>(size));
-  m_replySize = 0;
+  if (unplugged_) return -1;
+  if (replySize_ == 0 || capacity <= 0) return 0;
+  const int size = replySize_ < capacity ? replySize_ : capacity;
+  std::memcpy(buffer, reply_.bytes, static_cast<size_t>(size));
+  replySize_ = 0;
   return size;
 }
 
 void UpdateModeUnit::handle() {
-  const uint8_t command = m_request.command();
+  const uint8_t command = request_.command();
   const uint8_t code = command & ~kFlagBits;
   const FlashChip chip = chipForFlags(command & kFlagBits);
   // The probe is the farewell packet sent before any session, with sequence
   // 0 and protocol version 1 whatever the unit speaks.
-  const bool probe = code == CMD_BYE && m_request.sequence() == 0;
-  if (m_request.checksum() != SessionChecksum(m_request, probe ? 1 : m_options.protocolVersion)) {
-    ++m_counters.badChecksums;
+  const bool probe = code == CMD_BYE && request_.sequence() == 0;
+  if (request_.checksum() != SessionChecksum(request_, probe ? 1 : options_.protocolVersion)) {
+    ++counters_.badChecksums;
     refuseChecksum();
     return;
   }
@@ -118,9 +118,9 @@ void UpdateModeUnit::handle() {
       handleHello();
       break;
     case CMD_DATA:
-      if (m_request.length() == 0) {
-        ++m_counters.ends;
-        reply(CMD_ACK, m_started ? 0 : 1);
+      if (request_.length() == 0) {
+        ++counters_.ends;
+        reply(CMD_ACK, started_ ? 0 : 1);
       } else {
         handleData(chip);
       }
@@ -142,12 +142,12 @@ void UpdateModeUnit::handle() {
 }
 
 void UpdateModeUnit::handleProbe(FlashChip chip) {
-  ++m_counters.probes;
-  m_greeted = false;
-  m_started = false;
-  if (chip == FlashChip::SubBoard && m_options.subBoard == ControllerVariant::Gd32) {
+  ++counters_.probes;
+  greeted_ = false;
+  started_ = false;
+  if (chip == FlashChip::SubBoard && options_.subBoard == ControllerVariant::Gd32) {
     reply(CMD_ACK | FLAG_SUB_BOARD, 4);
-  } else if (chip == FlashChip::Keyboard && m_options.keyboard == ControllerVariant::Gd32) {
+  } else if (chip == FlashChip::Keyboard && options_.keyboard == ControllerVariant::Gd32) {
     reply(CMD_ACK | FLAG_KEYBOARD, 4);
   } else {
     reply(CMD_BYE, 0, "bye", 3);
@@ -155,15 +155,15 @@ void UpdateModeUnit::handleProbe(FlashChip chip) {
 }
 
 void UpdateModeUnit::handleHello() {
-  ++m_counters.hellos;
-  if (m_request.length() != 5 || !m_request.payloadBeginsWith("hello", 5)) {
+  ++counters_.hellos;
+  if (request_.length() != 5 || !request_.payloadBeginsWith("hello", 5)) {
     reply(CMD_HELLO, 3);
     return;
   }
-  m_greeted = true;
-  m_started = false;
+  greeted_ = true;
+  started_ = false;
   uint8_t payload[5 + 1 + kIdentityTagSize] = {'h', 'e', 'l', 'l', 'o', 0};
-  const char* tag = IdentityTag(m_options.edition);
+  const char* tag = IdentityTag(options_.edition);
   if (tag == nullptr) {
     reply(CMD_HELLO, 0, payload, 5);
     return;
@@ -173,97 +173,97 @@ void UpdateModeUnit::handleHello() {
 }
 
 void UpdateModeUnit::handleStart(FlashChip chip) {
-  ++m_counters.starts;
-  if (!m_greeted) {
-    reply(m_request.command(), 5);
+  ++counters_.starts;
+  if (!greeted_) {
+    reply(request_.command(), 5);
     return;
   }
-  if (m_request.length() != 4) {
-    reply(m_request.command(), 1);
+  if (request_.length() != 4) {
+    reply(request_.command(), 1);
     return;
   }
-  m_started = true;
-  m_chip = chip;
-  m_startAddress = ReadLe32(m_request.payload());
-  m_received = 0;
+  started_ = true;
+  chip_ = chip;
+  startAddress_ = ReadLe32(request_.payload());
+  received_ = 0;
   uint8_t echo[4];
-  WriteLe32(echo, m_startAddress + (m_options.wrongStarts > 0 ? 1 : 0));
-  if (m_options.wrongStarts > 0) --m_options.wrongStarts;
-  reply(m_request.command(), 0, echo, 4);
+  WriteLe32(echo, startAddress_ + (options_.wrongStarts > 0 ? 1 : 0));
+  if (options_.wrongStarts > 0) --options_.wrongStarts;
+  reply(request_.command(), 0, echo, 4);
 }
 
 void UpdateModeUnit::handleData(FlashChip chip) {
-  ++m_counters.dataPackets;
-  if (!m_started || chip != m_chip) {
+  ++counters_.dataPackets;
+  if (!started_ || chip != chip_) {
     reply(CMD_ACK, 1);
     return;
   }
-  if (m_options.checksumErrors > 0) {
-    --m_options.checksumErrors;
+  if (options_.checksumErrors > 0) {
+    --options_.checksumErrors;
     reply(CMD_ACK, 2);
     return;
   }
-  const uint64_t count = m_request.length();
-  const uint64_t failAt = static_cast<uint64_t>(m_options.flashFailOffset);
-  const bool failHere = m_options.flashFailOffset >= 0 && failAt >= m_received && failAt < m_received + count;
-  const bool pastEnd = m_startAddress + m_received + count > (UINT64_C(1) << 32);
+  const uint64_t count = request_.length();
+  const uint64_t failAt = static_cast<uint64_t>(options_.flashFailOffset);
+  const bool failHere = options_.flashFailOffset >= 0 && failAt >= received_ && failAt < received_ + count;
+  const bool pastEnd = startAddress_ + received_ + count > (UINT64_C(1) << 32);
   if (failHere || pastEnd) {
-    if (failHere) m_options.flashFailOffset = -1;
+    if (failHere) options_.flashFailOffset = -1;
     reply(CMD_ACK, 6);
     return;
   }
-  m_flash[static_cast<int>(m_chip)].write(static_cast<uint32_t>(m_startAddress + m_received),
-                                          m_request.payload(), count);
-  m_received += count;
+  flash_[static_cast<int>(chip_)].write(static_cast<uint32_t>(startAddress_ + received_), request_.payload(),
+                                        count);
+  received_ += count;
   reply(CMD_ACK, 0);
 }
 
 void UpdateModeUnit::handleTotal(FlashChip chip) {
-  ++m_counters.totals;
-  const int width = m_request.length();
-  if (!m_started || chip != m_chip || (width != 4 && width != 8)) {
-    reply(m_request.command(), 1);
+  ++counters_.totals;
+  const int width = request_.length();
+  if (!started_ || chip != chip_ || (width != 4 && width != 8)) {
+    reply(request_.command(), 1);
     return;
   }
   const std::vector<uint8_t> written =
-      m_flash[static_cast<int>(m_chip)].read(m_startAddress, static_cast<size_t>(m_received));
-  uint32_t total = FileChecksum(written.data(), written.size(), checksumTargetFor(m_chip));
-  if (m_options.wrongTotals > 0) {
-    --m_options.wrongTotals;
+      flash_[static_cast<int>(chip_)].read(startAddress_, static_cast<size_t>(received_));
+  uint32_t total = FileChecksum(written.data(), written.size(), checksumTargetFor(chip_));
+  if (options_.wrongTotals > 0) {
+    --options_.wrongTotals;
     total += 1;
   }
   uint8_t payload[8];
   WriteLe64(payload, total);
-  reply(m_request.command(), 0, payload, width);
+  reply(request_.command(), 0, payload, width);
 }
 
 void UpdateModeUnit::handleBye() {
-  ++m_counters.byes;
-  m_greeted = false;
-  m_started = false;
+  ++counters_.byes;
+  greeted_ = false;
+  started_ = false;
   reply(CMD_BYE, 0, "bye", 3);
 }
 
 void UpdateModeUnit::refuseChecksum() {
-  const uint8_t command = replyCommandFor(m_request.command());
+  const uint8_t command = replyCommandFor(request_.command());
   reply(command, command == CMD_ACK ? 2 : 3);
 }
 
 void UpdateModeUnit::reply(uint8_t command, uint32_t status, const void* payload, int length) {
-  const int version = m_options.protocolVersion;
-  m_reply.setHead(static_cast<uint8_t>(version), command, static_cast<uint16_t>(length), status);
-  if (length > 0) std::memcpy(m_reply.payload(), payload, static_cast<size_t>(length));
-  m_reply.setChecksum(SessionChecksum(m_reply, version));
-  m_replySize = SessionPacket::kHeadSize + length;
-  if (m_options.dropReplies > 0) {
-    --m_options.dropReplies;
-    ++m_counters.droppedReplies;
-    m_replySize = 0;
-  } else if (m_options.corruptReplies > 0) {
-    --m_options.corruptReplies;
-    ++m_counters.corruptedReplies;
-    m_reply.bytes[1] ^= 0xFF;
-    if (length > 0) m_reply.bytes[SessionPacket::kHeadSize] ^= 0xFF;
+  const int version = options_.protocolVersion;
+  reply_.setHead(static_cast<uint8_t>(version), command, static_cast<uint16_t>(length), status);
+  if (length > 0) std::memcpy(reply_.payload(), payload, static_cast<size_t>(length));
+  reply_.setChecksum(SessionChecksum(reply_, version));
+  replySize_ = SessionPacket::kHeadSize + length;
+  if (options_.dropReplies > 0) {
+    --options_.dropReplies;
+    ++counters_.droppedReplies;
+    replySize_ = 0;
+  } else if (options_.corruptReplies > 0) {
+    --options_.corruptReplies;
+    ++counters_.corruptedReplies;
+    reply_.bytes[1] ^= 0xFF;
+    if (length > 0) reply_.bytes[SessionPacket::kHeadSize] ^= 0xFF;
   }
 }
 

@@ -48,13 +48,13 @@ class UpdateModeUnit {
 
   // Every later transfer fails, as when the cable is pulled.
   void unplug();
-  bool pluggedIn() const { return !m_unplugged; }
+  bool pluggedIn() const { return !unplugged_; }
 
   // The knobs may be changed between transfers; counts are used up as they fire.
-  UpdateUnitOptions& options() { return m_options; }
-  const UpdateUnitOptions& options() const { return m_options; }
-  const UpdateUnitCounters& counters() const { return m_counters; }
-  const FlashMemory& flash(FlashChip chip) const { return m_flash[static_cast<int>(chip)]; }
+  UpdateUnitOptions& options() { return options_; }
+  const UpdateUnitOptions& options() const { return options_; }
+  const UpdateUnitCounters& counters() const { return counters_; }
+  const FlashMemory& flash(FlashChip chip) const { return flash_[static_cast<int>(chip)]; }
 
  private:
   void handle();
@@ -69,22 +69,22 @@ class UpdateModeUnit {
   // The reply that refuses a request whose checksum is wrong.
   void refuseChecksum();
 
-  UpdateUnitOptions m_options;
-  UpdateUnitCounters m_counters;
-  std::array<FlashMemory, kFlashChipCount> m_flash;
-  bool m_unplugged = false;
+  UpdateUnitOptions options_;
+  UpdateUnitCounters counters_;
+  std::array<FlashMemory, kFlashChipCount> flash_;
+  bool unplugged_ = false;
 
   // The session as the unit sees it: a hello opens it, a start begins a
   // component, a probe or a farewell ends it.
-  bool m_greeted = false;
-  bool m_started = false;
-  FlashChip m_chip = FlashChip::Main;
-  uint32_t m_startAddress = 0;
-  uint64_t m_received = 0;  // component bytes written so far
+  bool greeted_ = false;
+  bool started_ = false;
+  FlashChip chip_ = FlashChip::Main;
+  uint32_t startAddress_ = 0;
+  uint64_t received_ = 0;  // component bytes written so far
 
-  corvantide::SessionPacket m_request;
-  corvantide::SessionPacket m_reply;
-  int m_replySize = 0;  // 0: no reply pending
+  corvantide::SessionPacket request_;
+  corvantide::SessionPacket reply_;
+  int replySize_ = 0;  // 0: no reply pending
 };
 
 }  // namespace corvantide::sim

@@ -8,14 +8,16 @@
 #include "sim/midi/MidiUnit.h"
 #include "tests/support/ManagerCliTest.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::HasSubstr;
 
 class BackupCommands : public ManagerCliTest {
  protected:
-  std::string unitSpec(const char* edition) const { return std::string(edition) + ":state=" + path("unit"); }
+  std::string unitOptions(const char* edition) const {
+    return std::string(edition) + ":state=" + path("unit");
+  }
   sim::MidiUnit loadUnit(sim::UnitEdition edition) const {
     sim::MidiUnit unit(edition, 1502);
     EXPECT_TRUE(unit.load(path("unit")));
@@ -24,7 +26,7 @@ class BackupCommands : public ManagerCliTest {
 };
 
 TEST_F(BackupCommands, BackUpAGrandeChangeItAndRestoreIt) {
-  const auto backedUp = run({"backup", path("unit"), "--virtual", unitSpec("GR")});
+  const auto backedUp = run({"backup", path("unit"), "--virtual", unitOptions("GR")});
   ASSERT_EQ(backedUp.exit, 0) << backedUp.err;
   EXPECT_THAT(backedUp.err, HasSubstr("backed up: 8 banks, 5 multi banks, 16 favourites, 4 tuning tables"));
   EXPECT_TRUE(juce::File(path("unit.corvagrdbackup")).existsAsFile()) << "the Grande's extension is added";
@@ -37,7 +39,8 @@ TEST_F(BackupCommands, BackUpAGrandeChangeItAndRestoreIt) {
   changed.memory().tunings[1][0] ^= 0xFF;
   ASSERT_TRUE(changed.save(path("unit")));
 
-  const auto restored = run({"restore", path("unit.corvagrdbackup"), "--yes", "--virtual", unitSpec("GR")});
+  const auto restored =
+      run({"restore", path("unit.corvagrdbackup"), "--yes", "--virtual", unitOptions("GR")});
   ASSERT_EQ(restored.exit, 0) << restored.err;
   auto after = loadUnit(sim::UnitEdition::Grande);
   auto& a = after.memory();
@@ -63,11 +66,11 @@ TEST_F(BackupCommands, AFileOfTheWrongKindIsRefused) {
 TEST_F(BackupCommands, RestoreAsksFirstAndRefusesWithoutATerminal) {
   if (isatty(STDIN_FILENO))
     GTEST_SKIP() << "standard input is a terminal: the question would wait for an answer";
-  ASSERT_EQ(run({"backup", path("unit.corvabackup"), "--virtual", unitSpec("FS")}).exit, 0);
-  const auto restored = run({"restore", path("unit.corvabackup"), "--virtual", unitSpec("FS")});
+  ASSERT_EQ(run({"backup", path("unit.corvabackup"), "--virtual", unitOptions("FS")}).exit, 0);
+  const auto restored = run({"restore", path("unit.corvabackup"), "--virtual", unitOptions("FS")});
   EXPECT_EQ(restored.exit, 1);
   EXPECT_THAT(restored.err, HasSubstr("add --yes"));
 }
 
 }  // namespace
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

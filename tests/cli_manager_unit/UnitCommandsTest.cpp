@@ -9,7 +9,7 @@
 #include "sim/midi/MidiUnit.h"
 #include "tests/support/ManagerCliTest.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::HasSubstr;
@@ -204,4 +204,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

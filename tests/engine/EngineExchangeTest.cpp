@@ -26,16 +26,16 @@ class EngineExchange : public ::testing::Test {
   void SetUp() override { SessionState::instance().reset(); }
 
   UpdateEngine& engine(EngineProfile profile = kWin) {
-    m_engine = std::make_unique<UpdateEngine>(ScriptedFactory(wire), profile);
-    m_engine->open();
-    return *m_engine;
+    engine_ = std::make_unique<UpdateEngine>(ScriptedFactory(wire), profile);
+    engine_->open();
+    return *engine_;
   }
   SessionState& state() { return SessionState::instance(); }
 
   ScriptedWire wire;
 
  private:
-  std::unique_ptr<UpdateEngine> m_engine;
+  std::unique_ptr<UpdateEngine> engine_;
 };
 
 // ---- probe ----

@@ -27,40 +27,40 @@ struct ScriptedWire {
 
 class ScriptedLink : public BulkLink {
  public:
-  ScriptedLink(ScriptedWire& wire, const char* kind) : m_wire(wire), m_kind(kind) {}
-  const char* kind() const override { return m_kind; }
+  ScriptedLink(ScriptedWire& wire, const char* kind) : wire_(wire), kind_(kind) {}
+  const char* kind() const override { return kind_; }
   bool open() override {
-    ++m_wire.openCalls;
-    if (m_wire.open) ++m_wire.openedWhileOpen;
-    if (m_wire.opens) m_wire.open = true;
-    return m_wire.opens;
+    ++wire_.openCalls;
+    if (wire_.open) ++wire_.openedWhileOpen;
+    if (wire_.opens) wire_.open = true;
+    return wire_.opens;
   }
-  bool isOpen() const override { return m_wire.open; }
+  bool isOpen() const override { return wire_.open; }
   void close() override {
-    ++m_wire.closeCalls;
-    m_wire.open = false;
+    ++wire_.closeCalls;
+    wire_.open = false;
   }
   int write(const uint8_t* data, int count) override {
-    m_wire.written.emplace_back(data, data + count);
+    wire_.written.emplace_back(data, data + count);
     return kLinkDone;
   }
   int read(uint8_t* buffer, int count, int& delivered) override {
-    ++m_wire.reads;
+    ++wire_.reads;
     delivered = 0;
-    if (m_wire.replies.empty() || !m_wire.replies.front()) {
-      if (!m_wire.replies.empty()) m_wire.replies.pop_front();
+    if (wire_.replies.empty() || !wire_.replies.front()) {
+      if (!wire_.replies.empty()) wire_.replies.pop_front();
       return kLinkFailed;
     }
-    const Bytes reply = *m_wire.replies.front();
-    m_wire.replies.pop_front();
+    const Bytes reply = *wire_.replies.front();
+    wire_.replies.pop_front();
     delivered = static_cast<int>(reply.size()) < count ? static_cast<int>(reply.size()) : count;
     std::copy(reply.begin(), reply.begin() + delivered, buffer);
     return kLinkDone;
   }
 
  private:
-  ScriptedWire& m_wire;
-  const char* m_kind;
+  ScriptedWire& wire_;
+  const char* kind_;
 };
 
 inline LinkFactory ScriptedFactory(ScriptedWire& wire, const char* kind = "scripted") {

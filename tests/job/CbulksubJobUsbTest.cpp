@@ -18,13 +18,13 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(CbulksubJob, WholeComponentsThroughLibusbLandInTheUnitsFlash) {
-  if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
+  if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   SessionState::instance().reset();
-  testing::UsbTestbed testbed;
+  testkit::UsbTestbed testbed;
   sim::UpdateModeUnit unit;
   // umockdev answers the transfers on its own thread.
   std::mutex unitMutex;
-  testbed.addDevice({}, testing::lockedModelOf(unit, unitMutex));
+  testbed.addDevice({}, testkit::lockedModelOf(unit, unitMutex));
   std::vector<std::string> alerts;
   UpdateEngine engine([&alerts] {
     std::vector<std::unique_ptr<BulkLink>> links;

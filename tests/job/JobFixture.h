@@ -40,26 +40,26 @@ struct Tap {
 
 class TapLink : public BulkLink {
  public:
-  TapLink(sim::UpdateModeUnit& unit, Tap& tap) : m_inner(unit), m_tap(tap) {}
+  TapLink(sim::UpdateModeUnit& unit, Tap& tap) : inner_(unit), tap_(tap) {}
   const char* kind() const override { return "tap"; }
-  bool open() override { return m_inner.open(); }
-  bool isOpen() const override { return m_inner.isOpen(); }
-  void close() override { m_inner.close(); }
+  bool open() override { return inner_.open(); }
+  bool isOpen() const override { return inner_.isOpen(); }
+  void close() override { inner_.close(); }
   int write(const uint8_t* data, int count) override {
-    if (++m_tap.writes == m_tap.failWrite) throw UsbLinkFailure(UsbLinkFailure::kWrite);
+    if (++tap_.writes == tap_.failWrite) throw UsbLinkFailure(UsbLinkFailure::kWrite);
     SessionPacket packet;
     std::copy(data, data + count, packet.bytes);
-    m_tap.requests.push_back({packet.command(), packet.length(), packet.sequence()});
-    return m_inner.write(data, count);
+    tap_.requests.push_back({packet.command(), packet.length(), packet.sequence()});
+    return inner_.write(data, count);
   }
   int read(uint8_t* buffer, int count, int& delivered) override {
-    if (++m_tap.reads == m_tap.failRead) throw UsbLinkFailure(UsbLinkFailure::kRead);
-    return m_inner.read(buffer, count, delivered);
+    if (++tap_.reads == tap_.failRead) throw UsbLinkFailure(UsbLinkFailure::kRead);
+    return inner_.read(buffer, count, delivered);
   }
 
  private:
-  sim::SimulatedLink m_inner;
-  Tap& m_tap;
+  sim::SimulatedLink inner_;
+  Tap& tap_;
 };
 
 inline LinkFactory TapFactory(sim::UpdateModeUnit& unit, Tap& tap) {

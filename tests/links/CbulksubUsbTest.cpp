@@ -13,10 +13,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::EmulatedUsbDevice;
-using testing::ScriptedUnit;
-using testing::sessionPacket;
-using testing::UsbTestbed;
+using testkit::EmulatedUsbDevice;
+using testkit::ScriptedUnit;
+using testkit::sessionPacket;
+using testkit::UsbTestbed;
 
 // Short limits: libusb's own clock runs these time-outs.
 constexpr CbulksubTiming kTiming{200, 40, 40};
@@ -27,7 +27,7 @@ class CbulksubUsbTest : public ::testing::Test {
   void SetUp() override {
     if (!UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   }
-  EmulatedUsbDevice& addUnit(ScriptedUnit& u) { return testbed.addDevice({}, testing::modelOf(u)); }
+  EmulatedUsbDevice& addUnit(ScriptedUnit& u) { return testbed.addDevice({}, testkit::modelOf(u)); }
   int write(const std::vector<uint8_t>& packet) { return link.write(packet.data(), int(packet.size())); }
   std::vector<uint8_t> read(int expectedResult) {
     uint8_t buffer[512];
@@ -50,8 +50,8 @@ TEST_F(CbulksubUsbTest, OpenSetsConfigurationOneAndClaimsInterfaceZero) {
   ASSERT_TRUE(link.open());
   link.close();
   EXPECT_FALSE(link.isOpen());
-  EXPECT_THAT(device.events(), ElementsAre("set-configuration 1", "claim 0", "release 0", "set-configuration 1",
-                                           "claim 0", "release 0"));
+  EXPECT_THAT(device.events(), ElementsAre("set-configuration 1", "claim 0", "release 0",
+                                           "set-configuration 1", "claim 0", "release 0"));
 }
 
 TEST_F(CbulksubUsbTest, ProbeHelloByeSession) {
@@ -88,8 +88,8 @@ TEST_F(CbulksubUsbTest, StalledReadClearsTheHaltAndFlushesBothWays) {
   device.halt(0x81);
   EXPECT_THAT(read(kLinkFailed), IsEmpty());
   // Both drop reads find nothing and time out.
-  EXPECT_THAT(device.events(),
-              ElementsAre("set-configuration 1", "claim 0", "clear-halt 0x81", "discard 0x81", "discard 0x81"));
+  EXPECT_THAT(device.events(), ElementsAre("set-configuration 1", "claim 0", "clear-halt 0x81",
+                                           "discard 0x81", "discard 0x81"));
   EXPECT_THAT(device.outTransfers(), ElementsAre(kRecoveryBlock));
 
   // The pipe works again afterwards.

@@ -11,7 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::FakeDriverInterface;
+using testkit::FakeDriverInterface;
 
 const std::string kUnitPath = R"(\\?\usb#vid_0a67&pid_8e00#5&1a2b#{37538c66-9584-42d3-9632-ebad0a230d13})";
 
@@ -19,7 +19,8 @@ class DriverLinkTest : public ::testing::Test {
  protected:
   void addUnit(const std::string& path) { api.members.push_back({path, "USB\\VID_0A67&PID_8E00\\" + path}); }
   cnComm& link() {
-    if (!link_) link_ = std::make_unique<cnComm>(usbIf, [this](const std::string& text) { alerts.push_back(text); });
+    if (!link_)
+      link_ = std::make_unique<cnComm>(usbIf, [this](const std::string& text) { alerts.push_back(text); });
     return *link_;
   }
 
@@ -33,9 +34,9 @@ class DriverLinkTest : public ::testing::Test {
 
 TEST_F(DriverLinkTest, ListsMembersWhoseUpperCasedInstanceNamesTheProduct) {
   api.members = {
-      {"path0", R"(\\?\usb#vid_0a67&pid_8e00#1)"},   // lower case is listed
-      {"path1", R"(\\?\USB#VID_0A67&PID_8E01#2)"},   // another product
-      {"path2-PID_8E00", "ROOT\\OTHER\\0000"},       // only the instance text counts
+      {"path0", R"(\\?\usb#vid_0a67&pid_8e00#1)"},  // lower case is listed
+      {"path1", R"(\\?\USB#VID_0A67&PID_8E01#2)"},  // another product
+      {"path2-PID_8E00", "ROOT\\OTHER\\0000"},      // only the instance text counts
       {"path3", R"(\\?\USB#VID_0A67&PID_8E00#3)"},
   };
   EXPECT_THAT(link().names(), ElementsAre("Talvik R4 Sound Tools 1", "Talvik R4 Sound Tools 2"));
@@ -89,12 +90,15 @@ TEST_P(DriverPipeFailureTest, FailedOpenWarnsClosesWhatOpenedAndStaysClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pipes, DriverPipeFailureTest,
-    ::testing::Values(
-        PipeFailureCase{"Device", "unit", {}},
-        PipeFailureCase{"WritePipe", "unit\\PIPE01",
-                        {"Error opening Write device: PIPE01\n\nApplication is aborting.\nReset hardware and try again."}},
-        PipeFailureCase{"ReadPipe", "unit\\PIPE00",
-                        {"Error opening Read device: PIPE00\n\nApplication is aborting.\nReset hardware and try again."}}),
+    ::testing::Values(PipeFailureCase{"Device", "unit", {}},
+                      PipeFailureCase{"WritePipe",
+                                      "unit\\PIPE01",
+                                      {"Error opening Write device: PIPE01\n\nApplication is "
+                                       "aborting.\nReset hardware and try again."}},
+                      PipeFailureCase{"ReadPipe",
+                                      "unit\\PIPE00",
+                                      {"Error opening Read device: PIPE00\n\nApplication is aborting.\nReset "
+                                       "hardware and try again."}}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(DriverLinkTest, AnOpenAfterAnUnfinishedSessionClosesTheOldHandlesFirst) {

@@ -9,7 +9,7 @@
 
 #include "engine/links/DriverInterfaceApi.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 class FakeDriverInterface final : public DriverInterfaceApi {
  public:
@@ -23,9 +23,9 @@ class FakeDriverInterface final : public DriverInterfaceApi {
   std::set<std::string> unopenable;  // paths whose open fails
   std::vector<std::string> opened;   // every path opened, in order
   std::map<Handle, std::string> openFiles;
-  std::vector<std::string> written;   // what reached the write pipe
-  std::string reply;                  // what the read pipe gives
-  int shortBy = 0;                    // bytes a transfer leaves out
+  std::vector<std::string> written;  // what reached the write pipe
+  std::string reply;                 // what the read pipe gives
+  int shortBy = 0;                   // bytes a transfer leaves out
   bool transfersFail = false;
 
   bool hasMember(int index) override { return index < int(members.size()) && !missing.count(index); }
@@ -66,4 +66,4 @@ class FakeDriverInterface final : public DriverInterfaceApi {
   Handle lastHandle_ = 0;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

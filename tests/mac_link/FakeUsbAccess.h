@@ -11,7 +11,7 @@
 
 #include "updater_mac/link/UsbAccess.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 inline PipeProperties bulkPipe(uint8_t direction, uint16_t maxPacketSize) {
   return {direction, 1, kPipeTransferBulk, maxPacketSize, 0};
@@ -113,7 +113,8 @@ class FakeUsbAccess final : public UsbAccess {
     return kUsbSuccess;
   }
 
-  UsbStatus queryInterfaceInterface(UsbObject plugIn, std::unique_ptr<UsbInterfaceInterface>& interface) override {
+  UsbStatus queryInterfaceInterface(UsbObject plugIn,
+                                    std::unique_ptr<UsbInterfaceInterface>& interface) override {
     const Entry entry = objects_.at(plugIn);
     if (interfaceOf(entry).queryStatus != kUsbSuccess) return interfaceOf(entry).queryStatus;
     interface = std::make_unique<InterfaceObject>(*this, entry.unit, entry.interface);
@@ -258,4 +259,4 @@ class FakeUsbAccess final : public UsbAccess {
   UsbObject last_ = 0;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -10,11 +10,11 @@
 namespace corvantide {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::bulkPipe;
-using testing::FakeUsbAccess;
+using testkit::bulkPipe;
+using testkit::FakeUsbAccess;
 
 constexpr UsbStatus kError = int32_t(0xE00002C0);
 
@@ -106,8 +106,8 @@ TEST_F(MacLinkTest, InterfaceSetUpSkipsHalfPipesAndTakesTheHighestPipeOfEachDire
   interruptIn.transferType = 3;
   unit.interfaces = {
       {{bulkPipe(kPipeDirectionIn, 64)}, {}},  // no way out: skipped
-      {{bulkPipe(kPipeDirectionOut, 64), bulkPipe(kPipeDirectionIn, 64), interruptIn, bulkPipe(kPipeDirectionOut, 512),
-        bulkPipe(kPipeDirectionIn, 512), bulkPipe(kPipeDirectionIn, 1024)},
+      {{bulkPipe(kPipeDirectionOut, 64), bulkPipe(kPipeDirectionIn, 64), interruptIn,
+        bulkPipe(kPipeDirectionOut, 512), bulkPipe(kPipeDirectionIn, 512), bulkPipe(kPipeDirectionIn, 1024)},
        {6}},  // its properties cannot be read
   };
   ASSERT_TRUE(usb.open());
@@ -134,8 +134,8 @@ TEST_F(MacLinkTest, CloseLetsGoOfTheUnitInterfaceFirst) {
   fake.calls.clear();
   usb.close();
   EXPECT_FALSE(usb.isOpen());
-  EXPECT_THAT(fake.calls,
-              ElementsAre("close interface 0/0", "release interface 0/0", "close device 0", "release device 0"));
+  EXPECT_THAT(fake.calls, ElementsAre("close interface 0/0", "release interface 0/0", "close device 0",
+                                      "release device 0"));
   expectAllReleased();
 }
 
@@ -152,13 +152,16 @@ struct SplitCase {
   int count;
   uint16_t maxPacketSize;
   std::vector<uint32_t> pieces;
-  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.count << " bytes by " << c.maxPacketSize; }
+  friend void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.count << " bytes by " << c.maxPacketSize;
+  }
 };
 
 class MacLinkSplitTest : public MacLinkTest, public ::testing::WithParamInterface<SplitCase> {
  protected:
   void openWithPacketSize(uint16_t size) {
-    addUnit(0x8F10).interfaces = {{{bulkPipe(kPipeDirectionOut, size), bulkPipe(kPipeDirectionIn, size)}, {}}};
+    addUnit(0x8F10).interfaces = {
+        {{bulkPipe(kPipeDirectionOut, size), bulkPipe(kPipeDirectionIn, size)}, {}}};
     ASSERT_TRUE(usb.open());
   }
 };
@@ -273,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "Unable to create a plug-in (e00002c0)\n", 0},
         FindFailureCase{"DeviceInterface", unitOf([](auto& u) { u.queryStatus = kError; }),
                         "Unable to create a device interface (e00002c0)\n", 0},
-        FindFailureCase{"LocationId", unitOf([](auto& u) { u.locationStatus = kError; }), "Found 1 devices\n", 1},
+        FindFailureCase{"LocationId", unitOf([](auto& u) { u.locationStatus = kError; }), "Found 1 devices\n",
+                        1},
         FindFailureCase{"DeviceOpen", unitOf([](auto& u) { u.openStatus = kError; }),
                         "Unable to open usb device: e00002c0\n", 0},
         FindFailureCase{"Descriptor", unitOf([](auto& u) { u.descriptorStatus = kError; }),

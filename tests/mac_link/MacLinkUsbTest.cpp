@@ -13,17 +13,17 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::EmulatedDeviceLayout;
-using testing::ScriptedUnit;
-using testing::sessionPacket;
-using testing::UsbTestbed;
+using testkit::EmulatedDeviceLayout;
+using testkit::ScriptedUnit;
+using testkit::sessionPacket;
+using testkit::UsbTestbed;
 
 class MacLinkUsbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   }
-  static EmulatedDeviceLayout unitSpec() {
+  static EmulatedDeviceLayout unitLayout() {
     EmulatedDeviceLayout layout;
     layout.productId = 0x8F10;
     layout.maxPacketSize = 64;
@@ -42,7 +42,7 @@ class MacLinkUsbTest : public ::testing::Test {
 };
 
 TEST_F(MacLinkUsbTest, CountsOpensAndCarriesPacketsInPieces) {
-  auto& device = testbed.addDevice(unitSpec(), testing::modelOf(unit));
+  auto& device = testbed.addDevice(unitLayout(), testkit::modelOf(unit));
   LibusbUsbAccess access;
   USBDevice usb(access, [this](const std::string& text) { printed.push_back(text); }, {200, 40});
   MacBulkLink link(usb);
@@ -82,8 +82,8 @@ TEST_F(MacLinkUsbTest, CountsOpensAndCarriesPacketsInPieces) {
 
 TEST_F(MacLinkUsbTest, OfTwoUnitsUnderOneProductIdTheFirstPortIsUsed) {
   ScriptedUnit second;
-  auto& first = testbed.addDevice(unitSpec(), testing::modelOf(unit));
-  auto& other = testbed.addDevice(unitSpec(), testing::modelOf(second));
+  auto& first = testbed.addDevice(unitLayout(), testkit::modelOf(unit));
+  auto& other = testbed.addDevice(unitLayout(), testkit::modelOf(second));
   LibusbUsbAccess access;
   USBDevice usb(access, [this](const std::string& text) { printed.push_back(text); }, {200, 40});
   ASSERT_TRUE(usb.open());

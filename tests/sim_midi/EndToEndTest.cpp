@@ -14,7 +14,7 @@ namespace {
 
 using sim::VirtualOptions;
 using sim::VirtualUnit;
-using testing::Bytes;
+using testkit::Bytes;
 
 // Keeps every response the link posts.
 class Responses : public juce::MessageListener {
@@ -63,7 +63,7 @@ class EndToEnd : public ::testing::Test {
       unit->advanceTo(nextTick);
       queue.tick(100);
     }
-    testing::pumpMessages();
+    testkit::pumpMessages();
     return unit->nowMs() - start;
   }
 
@@ -74,7 +74,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   juce::ScopedJuceInitialiser_GUI juce_;
-  testing::ScratchLog log;
+  testkit::ScratchLog log;
   Responses responses;
   SysExMessageQueue queue;
   std::unique_ptr<VirtualUnit> unit;
@@ -146,8 +146,9 @@ TEST_F(EndToEnd, UnitThatNeverAnswersRaisesTheCommunicationError) {
   queue.EncodeUpload(0, 1);
   runUntilIdle();
   EXPECT_TRUE(queue.errorLatched());
-  EXPECT_EQ(status.joinIntoString("|"),
-            "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
+  EXPECT_EQ(
+      status.joinIntoString("|"),
+      "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
   EXPECT_EQ(disconnects, 1);
 }
 
@@ -175,7 +176,7 @@ TEST_F(EndToEnd, RealTimeDeliveryOnItsOwnThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   queue.setOutput(nullptr);
   unit.reset();
-  testing::pumpMessages();
+  testkit::pumpMessages();
   EXPECT_EQ(responses.patches.size(), 8u);
 }
 

@@ -7,7 +7,7 @@
 #include "sim/midi/MidiUnit.h"
 #include "tests/manager/link/LinkTestSupport.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 class HostEnd {
  public:
@@ -57,4 +57,4 @@ class HostEnd {
   std::deque<Bytes> inbox_;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -80,16 +80,18 @@ TEST(VirtualOptions, ParsesEditionAndKnobs) {
 }
 
 TEST(VirtualOptions, EditionsAndErrors) {
-  const std::pair<const char*, UnitEdition> editions[] = {
-      {"FS", UnitEdition::Fullsize}, {"CP", UnitEdition::Compact}, {"WD", UnitEdition::Wanderer}, {"GR", UnitEdition::Grande}};
+  const std::pair<const char*, UnitEdition> editions[] = {{"FS", UnitEdition::Fullsize},
+                                                          {"CP", UnitEdition::Compact},
+                                                          {"WD", UnitEdition::Wanderer},
+                                                          {"GR", UnitEdition::Grande}};
   for (const auto& [text, edition] : editions) {
     VirtualOptions options;
     std::string error;
     ASSERT_TRUE(ParseVirtualOptions(text, options, error)) << text;
     EXPECT_EQ(options.edition, edition);
   }
-  for (const char* bad : {"XX", "gr", "GR:latency=-1", "GR:drop=101", "GR:speed=3", "GR:latency=fast", "GR:mute=",
-                          "GR:state=", "GR:badedition=256", "GR:version=70000"}) {
+  for (const char* bad : {"XX", "gr", "GR:latency=-1", "GR:drop=101", "GR:speed=3", "GR:latency=fast",
+                          "GR:mute=", "GR:state=", "GR:badedition=256", "GR:version=70000"}) {
     VirtualOptions options;
     std::string error;
     EXPECT_FALSE(ParseVirtualOptions(bad, options, error)) << bad;

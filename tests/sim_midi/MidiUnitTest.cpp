@@ -13,7 +13,7 @@ namespace {
 
 using sim::MidiUnit;
 using sim::UnitEdition;
-using testing::Bytes;
+using testkit::Bytes;
 
 class Unit : public ::testing::Test {
  protected:
@@ -43,7 +43,7 @@ class Unit : public ::testing::Test {
   }
 
   MidiUnit unit;
-  testing::HostEnd host;
+  testkit::HostEnd host;
 };
 
 class SmallUnit : public Unit {
@@ -107,7 +107,8 @@ TEST_F(Unit, RenameWritesTheTerminator) {
   EXPECT_EQ(names(0)[1], "Pad");
   rename(0x81, 0, "M");
   EXPECT_EQ(names(0x81)[0], "M");
-  EXPECT_EQ(host.request({8, 0, 0, 1, 'S', 'e', 'v', 'e', 'n', 't', 'e', 'e', 'n', 'C', 'h', 'a', 'r', 's', 'L', 'o', 'n'}),
+  EXPECT_EQ(host.request({8,   0,   0,   1,   'S', 'e', 'v', 'e', 'n', 't', 'e',
+                          'e', 'n', 'C', 'h', 'a', 'r', 's', 'L', 'o', 'n'}),
             Bytes{});
 }
 
@@ -192,7 +193,7 @@ TEST_F(Unit, Faults) {
   EXPECT_EQ(host.request({4, 0, 1, 2})[2], 0) << "bank code 1 answered as 0";
   EXPECT_EQ(host.request({40, 0}).back(), 0);
 
-  const Bytes damaged = testing::frameOf({26, 0}, false);
+  const Bytes damaged = testkit::frameOf({26, 0}, false);
   unit.receive(damaged.data(), damaged.size());
   EXPECT_EQ(unit.counters().badFrames, 1);
 }

@@ -10,7 +10,7 @@
 
 #include "cli/manager/ManagerCli.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 struct Outcome {
   int exit;
@@ -40,4 +40,4 @@ class ManagerCliTest : public ::testing::Test {
   juce::File folder;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

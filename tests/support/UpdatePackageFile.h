@@ -9,7 +9,7 @@
 
 #include "package/PackageWriter.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 using PackageComponents = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
@@ -26,4 +26,4 @@ inline std::string writePackage(const std::filesystem::path& path, int edition,
   return path.string();
 }
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

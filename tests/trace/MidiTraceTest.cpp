@@ -90,7 +90,7 @@ std::vector<std::string> traceRequest(sim::VirtualOptions options, const Request
     device.closePorts();
   }
   std::vector<std::string> lines;
-  for (const auto& line : testing::readLines(file)) lines.push_back(testing::withoutTime(line));
+  for (const auto& line : testkit::readLines(file)) lines.push_back(testkit::withoutTime(line));
   return lines;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 inline std::vector<std::string> readLines(std::FILE* file) {
   std::fflush(file);
@@ -28,4 +28,4 @@ inline std::string withoutTime(const std::string& line) {
   return comma == std::string::npos ? line : "{" + line.substr(comma + 1);
 }
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -34,7 +34,7 @@ class UsbTraceTest : public ::testing::Test {
       engine.Bye(0);
     }
     std::vector<std::string> lines;
-    for (const auto& line : testing::readLines(file)) lines.push_back(testing::withoutTime(line));
+    for (const auto& line : testkit::readLines(file)) lines.push_back(testkit::withoutTime(line));
     return lines;
   }
 

@@ -23,7 +23,7 @@ TEST(WireTrace, WritesOneJsonObjectPerLineWithTimeFromItsStart) {
     trace.transfer("usb", WireTrace::Direction::In, bytes, 0, 1);
     trace.linkEvent("usb", "close", "libusb", false);
 
-    const auto lines = testing::readLines(file);
+    const auto lines = testkit::readLines(file);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], R"({"t_ms":0.000,"link":"usb","event":"open","kind":"libusb","ok":true})");
     EXPECT_EQ(lines[1], R"({"t_ms":12.500,"link":"midi","dir":"out","data":"00ab7ff0","result":0})");

@@ -27,7 +27,7 @@ using jobtest::Pattern;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Outcome = MainWindow::StartOutcome;
-using Components = testing::PackageComponents;
+using Components = testkit::PackageComponents;
 
 const std::vector<std::string> kAllOff = {"open off", "refresh off", "update off"};
 const std::vector<std::string> kAllOn = {"open on", "refresh on", "update on"};
@@ -51,7 +51,7 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::string package(const std::string& name, int edition, const Components& components) {
-    return testing::writePackage(dir / name, edition, components);
+    return testkit::writePackage(dir / name, edition, components);
   }
   bool open(const std::string& path) {
     view.panelAnswers.push_back(path);

@@ -25,21 +25,21 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 TEST(MainWindowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
-  if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
+  if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
   SessionState::instance().reset();
-  testing::UsbTestbed testbed;
+  testkit::UsbTestbed testbed;
   sim::UpdateModeUnit unit;
   // umockdev answers the transfers on its own thread.
   std::mutex unitMutex;
-  testing::EmulatedDeviceLayout layout;
+  testkit::EmulatedDeviceLayout layout;
   layout.productId = 0x8F10;
   layout.maxPacketSize = 512;
-  testbed.addDevice(layout, testing::lockedModelOf(unit, unitMutex));
+  testbed.addDevice(layout, testkit::lockedModelOf(unit, unitMutex));
 
   const Bytes code = Pattern(60000, 1);
   const Bytes sub = Pattern(81, 2);
   const fs::path path = fs::temp_directory_path() / ("mac_window_usb_" + std::to_string(::getpid()) + ".dat");
-  testing::writePackage(path, 1, {{"R8 code", code}, {"stm32 code", sub}});
+  testkit::writePackage(path, 1, {{"R8 code", code}, {"stm32 code", sub}});
 
   LibusbUsbAccess access;
   std::vector<std::string> printed;

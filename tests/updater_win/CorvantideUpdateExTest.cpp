@@ -38,8 +38,8 @@ class UpdateWindowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::string package(const std::string& name, int edition, const testing::PackageComponents& components) {
-    return testing::writePackage(dir / name, edition, components);
+  std::string package(const std::string& name, int edition, const testkit::PackageComponents& components) {
+    return testkit::writePackage(dir / name, edition, components);
   }
   bool select(const std::string& path) {
     view.dialogAnswers.push_back(path);

@@ -24,7 +24,7 @@ struct Box {
 class RecordingView : public UpdateWindowView {
  public:
   int ShowMessageBox(const std::string& text, bool errorColour, bool choice) override {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(mutex_);
     boxes.push_back({text, errorColour, choice});
     if (!choice || choiceAnswers.empty()) return 0;
     const int answer = choiceAnswers.front();
@@ -32,7 +32,7 @@ class RecordingView : public UpdateWindowView {
     return answer;
   }
   std::optional<std::string> showOpenFileDialog(const OpenFileDialog& dialog) override {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(mutex_);
     lastDialog = dialog;
     if (dialogAnswers.empty()) return std::nullopt;
     auto answer = dialogAnswers.front();
@@ -68,34 +68,34 @@ class RecordingView : public UpdateWindowView {
   }
   void postMessage(int message, int wParam) override {
     {
-      const std::lock_guard lock(m_mutex);
-      m_posted.push_back({message, wParam});
+      const std::lock_guard lock(mutex_);
+      posted_.push_back({message, wParam});
     }
-    m_wake.notify_one();
+    wake_.notify_one();
   }
 
   // The window's message loop until the worker has ended and every posted
   // message is handled.
   void pump(CorvantideUpdateEx& window) {
     for (;;) {
-      std::unique_lock lock(m_mutex);
-      m_wake.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_posted.empty(); });
-      if (m_posted.empty()) {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, std::chrono::milliseconds(5), [&] { return !posted_.empty(); });
+      if (posted_.empty()) {
         if (window.updateRunning()) continue;
         lock.unlock();
         window.waitForWorker();
         lock.lock();
-        if (m_posted.empty()) return;
+        if (posted_.empty()) return;
       }
-      const auto [message, wParam] = m_posted.front();
-      m_posted.pop_front();
+      const auto [message, wParam] = posted_.front();
+      posted_.pop_front();
       lock.unlock();
       window.onWindowMessage(message, wParam);
     }
   }
 
   std::vector<Box> boxesSeen() {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(mutex_);
     return boxes;
   }
 
@@ -112,12 +112,12 @@ class RecordingView : public UpdateWindowView {
  private:
   template <class F>
   void locked(F f) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(mutex_);
     f();
   }
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::deque<std::pair<int, int>> m_posted;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<int, int>> posted_;
 };
 
 }  // namespace corvantide::wintest

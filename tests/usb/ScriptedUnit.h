@@ -10,13 +10,21 @@
 #include <string>
 #include <vector>
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 inline std::vector<uint8_t> sessionPacket(uint8_t command, uint32_t word, const std::string& payload,
                                           uint8_t version = 1) {
   std::vector<uint8_t> p(10 + payload.size());
-  const uint8_t head[10] = {version, command, uint8_t(payload.size()), uint8_t(payload.size() >> 8),
-                            uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24), 0, 0};
+  const uint8_t head[10] = {version,
+                            command,
+                            uint8_t(payload.size()),
+                            uint8_t(payload.size() >> 8),
+                            uint8_t(word),
+                            uint8_t(word >> 8),
+                            uint8_t(word >> 16),
+                            uint8_t(word >> 24),
+                            0,
+                            0};
   std::memcpy(p.data(), head, sizeof head);
   std::memcpy(p.data() + 10, payload.data(), payload.size());
   return p;
@@ -30,9 +38,12 @@ class ScriptedUnit {
     if (unplugged) return false;
     if (count < 10 || data[0] == 0x88) return true;
     const std::string payload(reinterpret_cast<const char*>(data) + 10, count - 10);
-    if (payload == "bye") replies_.push_back(sessionPacket(3, 0, "bye"));
-    else if (payload.rfind("hello", 0) == 0) replies_.push_back(sessionPacket(0, 0, "hello"));
-    else replies_.push_back(sessionPacket(2, 0, ""));
+    if (payload == "bye")
+      replies_.push_back(sessionPacket(3, 0, "bye"));
+    else if (payload.rfind("hello", 0) == 0)
+      replies_.push_back(sessionPacket(0, 0, "hello"));
+    else
+      replies_.push_back(sessionPacket(2, 0, ""));
     return true;
   }
 
@@ -50,4 +61,4 @@ class ScriptedUnit {
   std::deque<std::vector<uint8_t>> replies_;  // touched on umockdev's thread only
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 std::string hexByte(unsigned value) {
@@ -26,13 +26,56 @@ std::string hexByte(unsigned value) {
 // kernel shows them in sysfs.
 std::string descriptorsHex(const EmulatedDeviceLayout& s) {
   const uint8_t lo = s.maxPacketSize & 0xFF, hi = s.maxPacketSize >> 8;
-  const uint8_t bytes[] = {
-      18, 1, 0x00, 0x02, 0, 0, 0, 64, uint8_t(s.vendorId & 0xFF), uint8_t(s.vendorId >> 8),
-      uint8_t(s.productId & 0xFF), uint8_t(s.productId >> 8), 0x00, 0x01, 0, 0, 0, 1,  //
-      9, 2, 32, 0, 1, s.configuration, 0, 0x80, 50,                                    //
-      9, 4, s.interfaceNumber, 0, 2, 0xFF, 0, 0, 0,                                    //
-      7, 5, s.outEndpoint, 2, lo, hi, 0,                                               //
-      7, 5, s.inEndpoint, 2, lo, hi, 0};
+  const uint8_t bytes[] = {18,
+                           1,
+                           0x00,
+                           0x02,
+                           0,
+                           0,
+                           0,
+                           64,
+                           uint8_t(s.vendorId & 0xFF),
+                           uint8_t(s.vendorId >> 8),
+                           uint8_t(s.productId & 0xFF),
+                           uint8_t(s.productId >> 8),
+                           0x00,
+                           0x01,
+                           0,
+                           0,
+                           0,
+                           1,  //
+                           9,
+                           2,
+                           32,
+                           0,
+                           1,
+                           s.configuration,
+                           0,
+                           0x80,
+                           50,  //
+                           9,
+                           4,
+                           s.interfaceNumber,
+                           0,
+                           2,
+                           0xFF,
+                           0,
+                           0,
+                           0,  //
+                           7,
+                           5,
+                           s.outEndpoint,
+                           2,
+                           lo,
+                           hi,
+                           0,  //
+                           7,
+                           5,
+                           s.inEndpoint,
+                           2,
+                           lo,
+                           hi,
+                           0};
   std::string hex;
   for (uint8_t b : bytes) {
     char pair[3];
@@ -127,7 +170,9 @@ void EmulatedUsbDevice::halt(uint8_t endpoint) {
   (endpoint & 0x80 ? inHalted_ : outHalted_) = true;
 }
 
-void EmulatedUsbDevice::record(std::string event) { events_.push_back(std::move(event)); }
+void EmulatedUsbDevice::record(std::string event) {
+  events_.push_back(std::move(event));
+}
 
 void EmulatedUsbDevice::completeOut(Urb& urb) {
   if (outHalted_) return urb.finish(-EPIPE, 0);
@@ -168,8 +213,8 @@ bool EmulatedUsbDevice::handle(void* clientPointer) {
   switch (umockdev_ioctl_client_get_request(client)) {
     case USBDEVFS_GET_CAPABILITIES: {
       UMockdevIoctlData* caps = resolve(arg, 0, sizeof(uint32_t));
-      const uint32_t value = USBDEVFS_CAP_ZERO_PACKET | USBDEVFS_CAP_BULK_CONTINUATION |
-                             USBDEVFS_CAP_NO_PACKET_SIZE_LIM;
+      const uint32_t value =
+          USBDEVFS_CAP_ZERO_PACKET | USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM;
       std::memcpy(caps->data, &value, sizeof value);
       g_object_unref(caps);
       break;
@@ -201,8 +246,10 @@ bool EmulatedUsbDevice::handle(void* clientPointer) {
       urb->data = resolve(arg, 0, sizeof(usbdevfs_urb));
       urb->buffer = resolve(urb->data, offsetof(usbdevfs_urb, buffer), urb->urb().buffer_length);
       if (urb->isIn()) {
-        if (tryCompleteIn(*urb)) done_.push_back(std::move(urb));
-        else pending_.push_back(std::move(urb));
+        if (tryCompleteIn(*urb))
+          done_.push_back(std::move(urb));
+        else
+          pending_.push_back(std::move(urb));
       } else {
         completeOut(*urb);
         done_.push_back(std::move(urb));
@@ -256,7 +303,9 @@ struct UsbTestbed::Impl {
   std::vector<std::pair<std::unique_ptr<EmulatedUsbDevice>, UMockdevIoctlBase*>> devices;
 };
 
-UsbTestbed::UsbTestbed() : impl_(std::make_unique<Impl>()) { impl_->testbed = umockdev_testbed_new(); }
+UsbTestbed::UsbTestbed() : impl_(std::make_unique<Impl>()) {
+  impl_->testbed = umockdev_testbed_new();
+}
 
 UsbTestbed::~UsbTestbed() {
   g_object_unref(impl_->testbed);
@@ -289,4 +338,4 @@ EmulatedUsbDevice& UsbTestbed::addDevice(const EmulatedDeviceLayout& layout, Usb
   return *impl_->devices.back().first;
 }
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 // What the unit does with bulk transfers. hostWrite takes one OUT transfer
 // (false: the unit is gone). hostRead fills at most capacity bytes of the
@@ -120,4 +120,4 @@ class UsbTestbed {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

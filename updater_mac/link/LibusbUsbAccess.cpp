@@ -97,8 +97,8 @@ class LibusbInterface final : public UsbInterfaceInterface {
   UsbStatus readPipe(uint8_t pipeRef, uint8_t* buffer, uint32_t& size, uint32_t timeoutMs) override {
     if (pipeRef == 0 || pipeRef > entry_.pipes.size()) return LIBUSB_ERROR_INVALID_PARAM;
     int moved = 0;
-    const int result =
-        libusb_bulk_transfer(entry_.handle, entry_.pipes[pipeRef - 1].address, buffer, int(size), &moved, timeoutMs);
+    const int result = libusb_bulk_transfer(entry_.handle, entry_.pipes[pipeRef - 1].address, buffer,
+                                            int(size), &moved, timeoutMs);
     size = uint32_t(moved);
     return result;
   }
@@ -198,7 +198,9 @@ uint32_t LibusbUsbAccess::locationId(uint8_t bus, const uint8_t* ports, int port
   return location;
 }
 
-UsbStatus LibusbUsbAccess::openMasterPort() { return context_ ? kUsbSuccess : libusb_init(&context_); }
+UsbStatus LibusbUsbAccess::openMasterPort() {
+  return context_ ? kUsbSuccess : libusb_init(&context_);
+}
 
 UsbStatus LibusbUsbAccess::matchingServices(uint32_t vendorId, uint32_t productId, UsbObject& iterator) {
   libusb_device** devices = nullptr;
@@ -214,7 +216,8 @@ UsbStatus LibusbUsbAccess::matchingServices(uint32_t vendorId, uint32_t productI
   std::sort(matches.begin(), matches.end(),
             [](libusb_device* a, libusb_device* b) { return locationOf(a) < locationOf(b); });
   auto list = std::make_unique<Iterator>();
-  for (libusb_device* device : matches) list->items.push_back(table_->add(std::make_unique<DeviceEntry>(device)));
+  for (libusb_device* device : matches)
+    list->items.push_back(table_->add(std::make_unique<DeviceEntry>(device)));
   libusb_free_device_list(devices, 1);
   iterator = table_->add(std::move(list));
   return kUsbSuccess;
@@ -240,7 +243,8 @@ UsbStatus LibusbUsbAccess::createDevicePlugIn(UsbObject service, UsbObject& plug
   return kUsbSuccess;
 }
 
-UsbStatus LibusbUsbAccess::queryDeviceInterface(UsbObject plugIn, std::unique_ptr<UsbDeviceInterface>& device) {
+UsbStatus LibusbUsbAccess::queryDeviceInterface(UsbObject plugIn,
+                                                std::unique_ptr<UsbDeviceInterface>& device) {
   DeviceEntry* entry = table_->find<DeviceEntry>(plugIn);
   if (!entry) return LIBUSB_ERROR_NOT_FOUND;
   device = std::make_unique<LibusbDevice>(*table_, entry->device);

@@ -30,7 +30,8 @@ class LibusbUsbAccess final : public UsbAccess {
   UsbStatus createDevicePlugIn(UsbObject service, UsbObject& plugIn) override;
   UsbStatus queryDeviceInterface(UsbObject plugIn, std::unique_ptr<UsbDeviceInterface>& device) override;
   UsbStatus createInterfacePlugIn(UsbObject service, UsbObject& plugIn) override;
-  UsbStatus queryInterfaceInterface(UsbObject plugIn, std::unique_ptr<UsbInterfaceInterface>& interface) override;
+  UsbStatus queryInterfaceInterface(UsbObject plugIn,
+                                    std::unique_ptr<UsbInterfaceInterface>& interface) override;
   void destroyPlugIn(UsbObject plugIn) override { releaseObject(plugIn); }
 
   struct Table;

@@ -66,7 +66,8 @@ bool USBDevice::findAndRegister(uint32_t productId) {
   }
   UsbObject iterator = 0;
   const UsbStatus status = access_.matchingServices(kVendorId, productId, iterator);
-  if (status == kUsbNoMatchingDictionary) say("Unable to create a USB matching dictionary (%08x)\n", unsigned(status));
+  if (status == kUsbNoMatchingDictionary)
+    say("Unable to create a USB matching dictionary (%08x)\n", unsigned(status));
   if (status != kUsbSuccess) return false;
   bool registered = false;
   while (const UsbObject service = access_.nextObject(iterator)) {
@@ -94,8 +95,10 @@ bool USBDevice::registerService(UsbObject service) {
   }
 
   uint32_t location = 0;
-  if (device->locationId(location) != kUsbSuccess) say("GetLocationID failed");
-  else if (isRegistered(location)) return true;  // already open; the extra object is released
+  if (device->locationId(location) != kUsbSuccess)
+    say("GetLocationID failed");
+  else if (isRegistered(location))
+    return true;  // already open; the extra object is released
 
   UsbDeviceIds ids;
   device->ids(ids);
@@ -226,10 +229,12 @@ bool USBDevice::write(const uint8_t* data, int count) {
   // A pipe that reports no packet size takes the packet whole.
   const int piece = unit.outMaxPacketSize ? unit.outMaxPacketSize : std::max(count, 1);
   UsbInterfaceInterface& pipes = *unit.interfaceInterface;
-  if (count <= piece) return pipes.writePipe(unit.outPipeRef, data, uint32_t(count), timing_.writeTimeoutMs) == kUsbSuccess;
+  if (count <= piece)
+    return pipes.writePipe(unit.outPipeRef, data, uint32_t(count), timing_.writeTimeoutMs) == kUsbSuccess;
   for (int offset = 0; offset < count; offset += piece) {
     const int size = std::min(piece, count - offset);
-    if (pipes.writePipe(unit.outPipeRef, data + offset, uint32_t(size), timing_.writeTimeoutMs) != kUsbSuccess)
+    if (pipes.writePipe(unit.outPipeRef, data + offset, uint32_t(size), timing_.writeTimeoutMs) !=
+        kUsbSuccess)
       return false;
   }
   return true;
@@ -242,7 +247,8 @@ bool USBDevice::read(uint8_t* buffer, int count, int* received) {
   const int piece = unit.inMaxPacketSize ? unit.inMaxPacketSize : std::max(count, 1);
   if (count <= piece) {
     uint32_t size = uint32_t(count);
-    const UsbStatus status = unit.interfaceInterface->readPipe(unit.inPipeRef, buffer, size, timing_.readTimeoutMs);
+    const UsbStatus status =
+        unit.interfaceInterface->readPipe(unit.inPipeRef, buffer, size, timing_.readTimeoutMs);
     if (received) *received = int(std::min<uint32_t>(size, uint32_t(count)));
     return status == kUsbSuccess;
   }
@@ -250,7 +256,8 @@ bool USBDevice::read(uint8_t* buffer, int count, int* received) {
   while (got < count) {
     const uint32_t asked = uint32_t(std::min(piece, count - got));
     uint32_t size = asked;
-    const UsbStatus status = unit.interfaceInterface->readPipe(unit.inPipeRef, buffer + got, size, timing_.readTimeoutMs);
+    const UsbStatus status =
+        unit.interfaceInterface->readPipe(unit.inPipeRef, buffer + got, size, timing_.readTimeoutMs);
     if (status != kUsbSuccess) {
       say("transferData: Readsync Failed, err = %08x\n", unsigned(status));
       return false;

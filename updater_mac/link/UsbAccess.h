@@ -77,7 +77,8 @@ class UsbAccess {
   virtual UsbStatus createDevicePlugIn(UsbObject service, UsbObject& plugIn) = 0;
   virtual UsbStatus queryDeviceInterface(UsbObject plugIn, std::unique_ptr<UsbDeviceInterface>& device) = 0;
   virtual UsbStatus createInterfacePlugIn(UsbObject service, UsbObject& plugIn) = 0;
-  virtual UsbStatus queryInterfaceInterface(UsbObject plugIn, std::unique_ptr<UsbInterfaceInterface>& interface) = 0;
+  virtual UsbStatus queryInterfaceInterface(UsbObject plugIn,
+                                            std::unique_ptr<UsbInterfaceInterface>& interface) = 0;
   virtual void destroyPlugIn(UsbObject plugIn) = 0;
 };
 

@@ -24,12 +24,12 @@ std::string RunCommand(const std::string& command, int& status) {
 }
 
 TEST(FlashListUsb, ShowsUnitsUnderTheUnitsIdsInBusOrder) {
-  if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
-  testing::UsbTestbed testbed;
-  const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
+  if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
+  testkit::UsbTestbed testbed;
+  const testkit::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
                                      [](uint8_t*, int) { return 0; }};
   testbed.addDevice({}, idle);
-  testing::EmulatedDeviceLayout other;
+  testkit::EmulatedDeviceLayout other;
   other.productId = 0x1234;
   testbed.addDevice(other, idle);
   testbed.addDevice({}, idle);
@@ -45,11 +45,11 @@ TEST(FlashListUsb, ShowsUnitsUnderTheUnitsIdsInBusOrder) {
 }
 
 TEST(FlashListUsb, MacCountsProductIdsAndShowsWhatTheSearchPrinted) {
-  if (!testing::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
-  testing::UsbTestbed testbed;
-  const testing::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
+  if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
+  testkit::UsbTestbed testbed;
+  const testkit::UsbDeviceModel idle{[](const uint8_t*, int) { return true; },
                                      [](uint8_t*, int) { return 0; }};
-  testing::EmulatedDeviceLayout layout;
+  testkit::EmulatedDeviceLayout layout;
   layout.productId = 0x8F50;
   testbed.addDevice(layout, idle);
   testbed.addDevice({}, idle);  // 0x8E30 is not one of the link's ids

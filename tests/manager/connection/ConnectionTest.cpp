@@ -11,7 +11,7 @@
 #include "manager/link/SysExMessageQueue.h"
 #include "tests/manager/connection/FakePorts.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::ElementsAre;
@@ -325,4 +325,4 @@ TEST_F(Connection, FallbackWithoutAUnitIsThePlainDisconnect) {
 }
 
 }  // namespace
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

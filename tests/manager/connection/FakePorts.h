@@ -10,7 +10,7 @@
 
 #include "manager/link/MidiPorts.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 class FakePorts : public MidiPortProvider {
  public:
@@ -88,4 +88,4 @@ class FakePorts : public MidiPortProvider {
   std::vector<std::thread::id> openThreads_;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

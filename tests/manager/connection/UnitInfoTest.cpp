@@ -4,7 +4,7 @@
 #include "manager/link/CorvaInfoWrapper.h"
 #include "manager/link/FirmwareVersion.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 struct VersionCase {
@@ -54,4 +54,4 @@ TEST(CorvaInfoWrapperList, ToldNewestFirstWhileAlive) {
 }
 
 }  // namespace
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

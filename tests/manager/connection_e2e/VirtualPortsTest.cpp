@@ -18,7 +18,7 @@
 #include "sim/midi/VirtualOptions.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::Contains;
@@ -176,4 +176,4 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
 }
 
 }  // namespace
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -57,10 +57,10 @@ void changeEverything(sim::UnitMemory& m) {
     if (!table.empty()) table[0] ^= 0xFF;
 }
 
-class Backups : public testing::UnitFixture {
+class Backups : public testkit::UnitFixture {
  protected:
   void connect(UnitEdition edition, const std::set<int>& mute = {}) {
-    auto options = testing::unitOptions(edition);
+    auto options = testkit::unitOptions(edition);
     options.unitFaults.mute = mute;
     UnitFixture::connect(options);
     EngineCallbacks callbacks;
@@ -167,7 +167,7 @@ TEST_F(Backups, RestoringWithoutTuningTablesStillSendsFavouritesBurnAndLeave) {
   BackupImage fresh;
   BackupRestore restoring{engine, fresh, dialogs, {[] { return true; }, {}, folder}};
   restoring.restoreUnit(1);
-  const auto requests = testing::listText(engine.pendingList());
+  const auto requests = testkit::listText(engine.pendingList());
   EXPECT_EQ(Lines(requests.end() - 4, requests.end()), (Lines{"24", "30 n16", "20", "26"}));
   EXPECT_EQ(
       std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.starts_with("38"); }), 0);
@@ -216,7 +216,7 @@ TEST_F(Backups, OverwritingABackupStartsFromItsContent) {
   BackupImage reread;
   reread.readBackupFile(dialogs.path);
   EXPECT_EQ(reread.multiBank(1).countFilled(), 1);
-  EXPECT_EQ(testing::slotBytes(reread.bank(0), 9), memory().patches[0][9]);
+  EXPECT_EQ(testkit::slotBytes(reread.bank(0), 9), memory().patches[0][9]);
 }
 
 TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {

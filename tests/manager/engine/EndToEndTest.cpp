@@ -9,23 +9,23 @@ namespace corvantide {
 namespace {
 
 using sim::UnitEdition;
-using testing::Bytes;
-using testing::recordBytes;
-using testing::slotBytes;
+using testkit::Bytes;
+using testkit::recordBytes;
+using testkit::slotBytes;
 
 SlotSelection slots(std::vector<SlotRange> ranges) {
   return SlotSelection(std::move(ranges));
 }
 const SlotSelection kWholeBank = SlotSelection::range(0, 128);
 
-class EngineEndToEnd : public testing::UnitFixture {
+class EngineEndToEnd : public testkit::UnitFixture {
  protected:
   BankDatManager units{&engine, [this](const std::string& text) { status.add(text); }, {}};
   BankDatManager files{nullptr, [this](const std::string& text) { status.add(text); }, {}};
 };
 
 TEST_F(EngineEndToEnd, ReadsTheNamesOfEveryBank) {
-  connect(testing::unitOptions(UnitEdition::Grande));
+  connect(testkit::unitOptions(UnitEdition::Grande));
   const auto memory = this->memory();
   for (int b = 0; b < sim::kSingleBanks; ++b) {
     const int entry = units.openSingleUnitBank(b);
@@ -49,7 +49,7 @@ TEST_F(EngineEndToEnd, ReadsTheNamesOfEveryBank) {
 }
 
 TEST_F(EngineEndToEnd, PullsAndPushesWholeBanks) {
-  connect(testing::unitOptions(UnitEdition::Fullsize));
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
   const auto before = memory();
   const int file = units.openSingleBankFile(path("pulled.corva"));
   int unit = units.openSingleUnitBank(3);
@@ -72,12 +72,12 @@ TEST_F(EngineEndToEnd, PullsAndPushesWholeBanks) {
 }
 
 TEST_F(EngineEndToEnd, EditsInsideTheUnitMatchTheSameEditsOnFiles) {
-  connect(testing::unitOptions(UnitEdition::Compact));
+  connect(testkit::unitOptions(UnitEdition::Compact));
   const auto start = memory();
   const int file0 = files.openSingleBankFile(path("b0.corva"));
   const int file1 = files.openSingleBankFile(path("b1.corva"));
-  testing::fillFromUnit(static_cast<CorvaDat&>(*files.getData(file0)), start.patches[0]);
-  testing::fillFromUnit(static_cast<CorvaDat&>(*files.getData(file1)), start.patches[1]);
+  testkit::fillFromUnit(static_cast<CorvaDat&>(*files.getData(file0)), start.patches[0]);
+  testkit::fillFromUnit(static_cast<CorvaDat&>(*files.getData(file1)), start.patches[1]);
   const int unit0 = units.openSingleUnitBank(0);
   const int unit1 = units.openSingleUnitBank(1);
   run();
@@ -137,7 +137,7 @@ TEST_F(EngineEndToEnd, EditsInsideTheUnitMatchTheSameEditsOnFiles) {
 }
 
 TEST_F(EngineEndToEnd, MultiBanksOnAGrande) {
-  connect(testing::unitOptions(UnitEdition::Grande));
+  connect(testkit::unitOptions(UnitEdition::Grande));
   const auto start = memory();
   // Pull multi bank 2 into a file, push it into multi bank 4.
   const int file = units.openMultiBankFile(path("m.corvamulti"));
@@ -194,7 +194,7 @@ TEST_F(EngineEndToEnd, MultiBanksOnAGrande) {
 }
 
 TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
-  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_GET_PATCH_CONTENT};
   connect(options);
   const int file = units.openSingleBankFile(path("pulled.corva"));
@@ -213,7 +213,7 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
 }
 
 TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGoesOn) {
-  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_GET_HARDWARE_VER};
   connect(options);
   juce::StringArray banks;
@@ -233,7 +233,7 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
 // The unit answers on the cable's own thread, as a MIDI input thread would,
 // while the engine and the queue tick on the message thread.
 TEST_F(EngineEndToEnd, RealTimeDeliveryFromTheInputThread) {
-  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.link = {0.2, 0};
   unit = std::make_unique<sim::VirtualUnit>(options, sim::VirtualUnit::Clock::RealTime);
   unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });

@@ -14,7 +14,7 @@ namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 }  // namespace juce
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 // Delivers every message posted so far, without waiting.
 inline void deliverPosted() {
@@ -51,4 +51,4 @@ class EngineTest : public ::testing::Test {
   MsgProc engine{queue};
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -5,7 +5,7 @@
 
 #include "manager/link/TransferView.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 class RecordingTransferView : public TransferView {
  public:
@@ -38,4 +38,4 @@ class RecordingTransferView : public TransferView {
   bool isOpen = false;
 };
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -8,7 +8,7 @@
 #include "manager/link/MsgProc.h"
 #include "manager/link/Requests.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 inline std::string slotsText(const SlotSelection& selection) {
   std::string text;
@@ -46,4 +46,4 @@ inline std::vector<std::string> listText(const MsgProc::RequestList& list) {
   return out;
 }
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

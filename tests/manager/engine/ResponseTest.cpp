@@ -14,7 +14,7 @@ namespace corvantide {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::namedPatch;
+using testkit::namedPatch;
 
 template <typename Msg>
 Msg* slotResponse(int bank, int slot) {
@@ -32,14 +32,14 @@ RespGetPatchListMsg* patchList(int bank, juce::StringArray names) {
 }
 
 template <typename Msg>
-Msg* dataResponse(int bank, int slot, const testing::Bytes& bytes) {
+Msg* dataResponse(int bank, int slot, const testkit::Bytes& bytes) {
   auto* r = slotResponse<Msg>(bank, slot);
   std::copy(bytes.begin(), bytes.end(), r->data.begin());
   r->dataLength = static_cast<int>(bytes.size());
   return r;
 }
 
-class Responses : public testing::EngineTest {
+class Responses : public testkit::EngineTest {
  protected:
   Responses() {
     EngineCallbacks callbacks;
@@ -120,7 +120,7 @@ TEST_F(Responses, NamesPatchesAndRecordsReachTheirTargets) {
   passSilence();
   respond(dataResponse<RespUploadMsg>(9, 4, namedPatch("U", 50)));
   respond(dataResponse<RespUploadMsg>(14, 4, namedPatch("L", 60)));
-  testing::Bytes record(40, 0);
+  testkit::Bytes record(40, 0);
   record[2] = 'M';
   respond(dataResponse<RespGetMultiPatchMsg>(1, 5, record));  // another slot: stays
   EXPECT_EQ(front(), "32 b1 s4>0");
@@ -177,7 +177,7 @@ TEST_F(Responses, FavouritesTuningsAndUnitInformation) {
   engine.readFavourites(favourites);
   engine.readTunings({4}, tunings);
   engine.post(new ReqSetMicroTuning(nullptr, 0, 6));
-  engine.post(new ReqSetMultiPatchMsg(1, 3, testing::Bytes(30, 7).data(), 30, &unitMulti));
+  engine.post(new ReqSetMultiPatchMsg(1, 3, testkit::Bytes(30, 7).data(), 30, &unitMulti));
   engine.tick();
 
   auto* banks = new RespGetBankListMsg();
@@ -249,7 +249,7 @@ TEST_F(Responses, DataThatIsGoneIsNeverWritten) {
       const auto& up = static_cast<const ReqUploadMsg&>(r);
       respond(dataResponse<RespUploadMsg>(up.bankCode, up.slot, namedPatch("Late", 200)));
     } else if (r.code == REQ_GET_MULTI_PATCH) {
-      respond(dataResponse<RespGetMultiPatchMsg>(0, 0, testing::Bytes(20, 1)));
+      respond(dataResponse<RespGetMultiPatchMsg>(0, 0, testkit::Bytes(20, 1)));
     } else if (r.code == REQ_GET_PATCH_LIST) {
       respond(patchList(4, {"Late"}));
     } else {

@@ -12,13 +12,13 @@ namespace corvantide {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::namedPatch;
+using testkit::namedPatch;
 
 SlotSelection slots(std::vector<SlotRange> ranges) {
   return SlotSelection(std::move(ranges));
 }
 
-class Sequences : public testing::EngineTest {
+class Sequences : public testkit::EngineTest {
  protected:
   Sequences() {
     for (int s : {0, 2, 5}) {

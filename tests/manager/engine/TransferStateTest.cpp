@@ -27,7 +27,7 @@ std::vector<Count> counts(const std::vector<std::string>& texts) {
   return out;
 }
 
-class Progress : public testing::UnitFixture {
+class Progress : public testkit::UnitFixture {
  protected:
   void connect(const sim::VirtualOptions& options) {
     UnitFixture::connect(options);
@@ -48,12 +48,12 @@ class Progress : public testing::UnitFixture {
     while ((view.isOpen || engine.transferState().dialogOpen()) && nextTick - start < limitMs);
   }
 
-  testing::RecordingTransferView view;
+  testkit::RecordingTransferView view;
   BankDatManager units{&engine, {}, {}};
 };
 
 TEST_F(Progress, Reading128PatchesCountsUpAndEstimatesOnlyWhenTheCountChanges) {
-  connect(testing::unitOptions(UnitEdition::Fullsize));
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
   CorvaDat clipboard;
   engine.readPatches(0, SlotSelection::range(0, 128), clipboard, 0);
   step();
@@ -77,7 +77,7 @@ TEST_F(Progress, Reading128PatchesCountsUpAndEstimatesOnlyWhenTheCountChanges) {
 }
 
 TEST_F(Progress, NamesOnlyShowAnIndeterminateBarWithoutCancel) {
-  connect(testing::unitOptions(UnitEdition::Fullsize));
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
   units.openSingleUnitBank(4);
   step();
   EXPECT_EQ(view.text, kRetrievingText);
@@ -89,12 +89,12 @@ TEST_F(Progress, NamesOnlyShowAnIndeterminateBarWithoutCancel) {
 }
 
 TEST_F(Progress, WritingPatchesEndsWithTheFlashWarning) {
-  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_BURN_PATCH};  // the flash takes its time
   connect(options);
   CorvaDat source;
   for (int s = 0; s < 8; ++s) {
-    const auto patch = testing::namedPatch("P" + std::to_string(s), 2500);
+    const auto patch = testkit::namedPatch("P" + std::to_string(s), 2500);
     source.fillSlot(s, patch.data(), 2500);
   }
   engine.writePatches(source, SlotSelection::range(0, 8), 1, 0, true, nullptr);
@@ -109,7 +109,7 @@ TEST_F(Progress, WritingPatchesEndsWithTheFlashWarning) {
 }
 
 TEST_F(Progress, TenMultisAreCountedAsMultis) {
-  connect(testing::unitOptions(UnitEdition::Grande));
+  connect(testkit::unitOptions(UnitEdition::Grande));
   MultiCorvaDat destination;
   engine.readMultis(1, SlotSelection::range(0, 10), destination, 0);
   step();
@@ -124,7 +124,7 @@ TEST_F(Progress, TenMultisAreCountedAsMultis) {
 }
 
 TEST_F(Progress, CancelDuringReadingEmptiesTheQueueSendsOneLeaveAndClosesWhenTheUnitAnswers) {
-  connect(testing::unitOptions(UnitEdition::Fullsize));
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
   engine.transferState().recoveryWait().setSleep([](int) { juce::Thread::sleep(5); });
   CorvaDat clipboard;
   engine.readPatches(0, SlotSelection::range(0, 128), clipboard, 0);
@@ -153,13 +153,13 @@ TEST_F(Progress, CancelDuringReadingEmptiesTheQueueSendsOneLeaveAndClosesWhenThe
 }
 
 TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
-  auto options = testing::unitOptions(UnitEdition::Fullsize);
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_LEAVE_SLIENCE};
   connect(options);
   int polls = 0;
   engine.transferState().recoveryWait().setSleep([&polls](int ms) { polls += ms; });
   CorvaDat source;
-  const auto patch = testing::namedPatch("Sent", 2000);
+  const auto patch = testkit::namedPatch("Sent", 2000);
   for (int s = 0; s < 20; ++s) source.fillSlot(s, patch.data(), 2000);
   engine.writePatches(source, SlotSelection::range(0, 20), 2, 0, true, nullptr);
   for (int i = 0; i < 5; ++i) step();
@@ -176,7 +176,7 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
 }
 
 TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {
-  connect(testing::unitOptions(UnitEdition::Fullsize));
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
   CorvaDat clipboard;
   engine.readPatches(0, SlotSelection::range(0, 128), clipboard, 0);
   for (int i = 0; i < 5; ++i) step();

@@ -12,7 +12,7 @@
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 inline sim::VirtualOptions unitOptions(sim::UnitEdition edition) {
   sim::VirtualOptions options;
@@ -120,4 +120,4 @@ inline void fillFromUnit(MultiCorvaDat& file, const sim::UnitMemory& memory, int
   file.save();
 }
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

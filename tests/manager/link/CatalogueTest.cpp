@@ -15,7 +15,7 @@
 namespace corvantide {
 namespace {
 
-using testing::Bytes;
+using testkit::Bytes;
 
 struct EncoderCase {
   const char* name;
@@ -45,26 +45,36 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"GetBankList", [](auto& q) { return q.EncodeGetBankList(); }, {0, 0}},
         EncoderCase{"GetPatchList", [](auto& q) { return q.EncodeGetPatchList(0x82); }, {2, 0, 0x82}},
         EncoderCase{"Upload", [](auto& q) { return q.EncodeUpload(9, 127); }, {4, 0, 9, 127}},
-        EncoderCase{"Download", [](auto& q) { return q.EncodeDownload(1, 5, kData, 3); }, {6, 0, 1, 5, 0xA0, 0xA1, 0xA2}},
-        EncoderCase{"Rename", [](auto& q) { return q.EncodeRename(0x81, 2, "Pad", 3); }, {8, 0, 0x81, 2, 'P', 'a', 'd'}},
-        EncoderCase{"Cover", [](auto& q) { return q.EncodeCoverPatch(2, 10, 1, kSlots, 3); },
+        EncoderCase{"Download",
+                    [](auto& q) { return q.EncodeDownload(1, 5, kData, 3); },
+                    {6, 0, 1, 5, 0xA0, 0xA1, 0xA2}},
+        EncoderCase{"Rename",
+                    [](auto& q) { return q.EncodeRename(0x81, 2, "Pad", 3); },
+                    {8, 0, 0x81, 2, 'P', 'a', 'd'}},
+        EncoderCase{"Cover",
+                    [](auto& q) { return q.EncodeCoverPatch(2, 10, 1, kSlots, 3); },
                     {14, 0, 2, 10, 1, 3, 4, 9}},
-        EncoderCase{"Insert", [](auto& q) { return q.EncodeInsertPatch(1, 0, kSlots, 3); }, {16, 0, 1, 0, 3, 4, 9}},
-        EncoderCase{"Swap", [](auto& q) { return q.EncodeSwapPatch(1, 20, kSlots, 2); }, {18, 0, 1, 20, 3, 4}},
+        EncoderCase{
+            "Insert", [](auto& q) { return q.EncodeInsertPatch(1, 0, kSlots, 3); }, {16, 0, 1, 0, 3, 4, 9}},
+        EncoderCase{
+            "Swap", [](auto& q) { return q.EncodeSwapPatch(1, 20, kSlots, 2); }, {18, 0, 1, 20, 3, 4}},
         EncoderCase{"Burn", [](auto& q) { return q.EncodeBurnPatch(); }, {20, 0}},
         EncoderCase{"KeepSlience", [](auto& q) { return q.EncodeKeepSlience(); }, {24, 0}},
         EncoderCase{"LeaveSlience", [](auto& q) { return q.EncodeLeaveSlience(); }, {26, 0}},
         EncoderCase{"GetFav", [](auto& q) { return q.EncodeGetFav(); }, {28, 0}},
         EncoderCase{"SetFav", [](auto& q) { return q.EncodeSetFav(kFavourites, 2); }, {30, 0, 2, 1, 4, 3}},
         EncoderCase{"GetMulti", [](auto& q) { return q.EncodeGetMultiPatch(4, 7); }, {32, 0, 4, 7}},
-        EncoderCase{"SetMulti", [](auto& q) { return q.EncodeSetMultiPatch(4, 7, kData, 2); }, {34, 0, 4, 7, 0xA0, 0xA1}},
+        EncoderCase{"SetMulti",
+                    [](auto& q) { return q.EncodeSetMultiPatch(4, 7, kData, 2); },
+                    {34, 0, 4, 7, 0xA0, 0xA1}},
         EncoderCase{"GetTuning", [](auto& q) { return q.EncodeGetMicroTuning(31); }, {36, 0, 31}},
-        EncoderCase{"SetTuning", [](auto& q) { return q.EncodeSetMicroTuning(2, kData, 1); }, {38, 0, 2, 0xA0}},
+        EncoderCase{
+            "SetTuning", [](auto& q) { return q.EncodeSetMicroTuning(2, kData, 1); }, {38, 0, 2, 0xA0}},
         EncoderCase{"GetHardwareVer", [](auto& q) { return q.EncodeGetHardwareVer(); }, {40, 0}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EncoderResults, FullQueueNoRecordAndOversizedPayload) {
-  testing::ScratchLog log;
+  testkit::ScratchLog log;
   SysExMessageQueue queue;
   for (int i = 0; i < 2999; ++i) ASSERT_EQ(queue.EncodeBurnPatch(), 0);
   EXPECT_EQ(queue.EncodeBurnPatch(), -2);
@@ -113,7 +123,8 @@ TEST(ResponseParser, BankList) {
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {'A', ':', 'B', ':', 'C', ':', 'D', ':', 'E'})->names.size(), 4);
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {})->names.size(), 0);
   EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {'A', 'B'})->names.size(), 0);
-  EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {0xE9, 0})->names[0], juce::String::charToString(0xE9)) << "read as Latin-1";
+  EXPECT_EQ(parseAs<RespGetBankListMsg>(1, {0xE9, 0})->names[0], juce::String::charToString(0xE9))
+      << "read as Latin-1";
 }
 
 TEST(ResponseParser, PatchList) {
@@ -191,7 +202,7 @@ TEST(ResponseParser, HardwareVersion) {
 }
 
 TEST(ResponseParser, SetPatchContentTmpOnlyLogs) {
-  testing::ScratchLog log;
+  testkit::ScratchLog log;
   EXPECT_EQ(parse(11, {0x00}).message, nullptr);
   EXPECT_FALSE(log.contains("malloc fail"));
   EXPECT_EQ(parse(11, {0xFF}).message, nullptr);
@@ -217,10 +228,10 @@ Bytes favouriteAnswer() {
 }
 
 TEST_P(TestResponderAnswers, SentAtOnceWithoutQueueing) {
-  testing::RecordingOutput output;
+  testkit::RecordingOutput output;
   SysExMessageQueue queue;
   queue.setOutput(&output);
-  queue.RecvSysEx(testing::packetText(GetParam().request).c_str());
+  queue.RecvSysEx(testkit::packetText(GetParam().request).c_str());
   ASSERT_EQ(output.frames.size(), 1u);
   EXPECT_EQ(output.payloads()[0], GetParam().answer);
   EXPECT_EQ(queue.queuedCount(), 0);
@@ -242,7 +253,8 @@ TEST(TestResponder, CodesOutsideTheTableAreNotAnswered) {
     const uint8_t request[2] = {static_cast<uint8_t>(code), 0};
     EXPECT_EQ(TestResponder(request, 2, answer), 0) << code;
   }
-  EXPECT_EQ(TestResponder(std::array<uint8_t, 2>{2, 0}.data(), 2, answer), 29) << "a missing argument reads as 0";
+  EXPECT_EQ(TestResponder(std::array<uint8_t, 2>{2, 0}.data(), 2, answer), 29)
+      << "a missing argument reads as 0";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace corvantide {
 namespace {
 
-uint32_t crcOf(const std::string& text) { return Crc32Jam(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+uint32_t crcOf(const std::string& text) {
+  return Crc32Jam(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
 
 TEST(Crc32Jam, KnownVectors) {
   EXPECT_EQ(crcOf(""), 0xFFFFFFFFu);
@@ -27,7 +29,8 @@ class Base64Vectors : public ::testing::TestWithParam<Base64Case> {};
 TEST_P(Base64Vectors, EncodesAndDecodes) {
   const auto& c = GetParam();
   std::string text(Base64EncodedSize(c.bytes.size()), '?');
-  EXPECT_EQ(Base64Encode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), text.data()), c.text.size());
+  EXPECT_EQ(Base64Encode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), text.data()),
+            c.text.size());
   EXPECT_EQ(text, c.text);
 
   uint8_t decoded[16] = {};
@@ -37,9 +40,10 @@ TEST_P(Base64Vectors, EncodesAndDecodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
-                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"},
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="},
+                                           Base64Case{"fo", "Zm8="}, Base64Case{"foo", "Zm9v"},
+                                           Base64Case{"foob", "Zm9vYg=="}, Base64Case{"fooba", "Zm9vYmE="},
+                                           Base64Case{"foobar", "Zm9vYmFy"},
                                            Base64Case{std::string("\xFF\xFE\x00\x80", 4), "//4AgA=="}));
 
 TEST(Base64Decode, StopsAtCapacityWithoutWritingPastIt) {

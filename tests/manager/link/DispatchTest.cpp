@@ -9,7 +9,7 @@
 namespace corvantide {
 namespace {
 
-using testing::Bytes;
+using testkit::Bytes;
 
 // Stands in for the transfer engine: keeps what the link posts.
 class Recipient : public juce::MessageListener {
@@ -17,7 +17,8 @@ class Recipient : public juce::MessageListener {
   void handleMessage(const juce::Message& message) override {
     const auto& comm = dynamic_cast<const CommMessage&>(message);
     codes.push_back(comm.code);
-    if (const auto* slot = dynamic_cast<const RespSlotMsg*>(&comm)) slots.push_back({slot->bankCode, slot->slot});
+    if (const auto* slot = dynamic_cast<const RespSlotMsg*>(&comm))
+      slots.push_back({slot->bankCode, slot->slot});
   }
   std::vector<int> codes;
   std::vector<std::pair<int, int>> slots;
@@ -32,10 +33,10 @@ class Dispatch : public ::testing::Test {
     callbacks.plainDisconnect = [this] { ++disconnects; };
     queue.setCallbacks(callbacks);
   }
-  void receive(const Bytes& payload) { queue.RecvSysEx(testing::packetText(payload).c_str()); }
+  void receive(const Bytes& payload) { queue.RecvSysEx(testkit::packetText(payload).c_str()); }
 
   juce::ScopedJuceInitialiser_GUI juce_;
-  testing::RecordingOutput output;
+  testkit::RecordingOutput output;
   Recipient recipient;
   SysExMessageQueue queue;
   int disconnects = 0;
@@ -48,7 +49,7 @@ TEST_F(Dispatch, ResponsesArePostedWhetherOrNotTheyRetireTheHead) {
   EXPECT_EQ(queue.queuedCount(), 1);
   receive({7, 0, 1, 5});
   EXPECT_EQ(queue.queuedCount(), 0);
-  testing::pumpMessages();
+  testkit::pumpMessages();
   EXPECT_EQ(recipient.codes, (std::vector<int>{7, 7}));
   EXPECT_EQ(recipient.slots, (std::vector<std::pair<int, int>>{{1, 6}, {1, 5}}));
   EXPECT_EQ(queue.recordsInUse(), 0);
@@ -59,25 +60,26 @@ TEST_F(Dispatch, BadEditionSchedulesTheDisconnectInsteadOfPosting) {
   queue.tick(100);
   receive({41, 0, 0xDE, 0x05, 9});
   EXPECT_EQ(disconnects, 0) << "scheduled onto the message thread, not run on the input thread";
-  testing::pumpMessages();
+  testkit::pumpMessages();
   EXPECT_EQ(disconnects, 1);
   EXPECT_TRUE(recipient.codes.empty());
   EXPECT_EQ(queue.queuedCount(), 0) << "the response still answers the request";
 
   receive({41, 0, 0xDE, 0x05, 2});
-  testing::pumpMessages();
+  testkit::pumpMessages();
   EXPECT_EQ(recipient.codes, std::vector<int>{41});
   EXPECT_EQ(disconnects, 1);
 }
 
 TEST(ProcessWideQueue, SendsOnItsOwnTimer) {
   juce::ScopedJuceInitialiser_GUI juce;
-  testing::RecordingOutput output;
+  testkit::RecordingOutput output;
   SysExMessageQueue& queue = SysExMessageQueue::instance();
   EXPECT_EQ(&queue, &SysExMessageQueue::instance());
   queue.setOutput(&output);
   queue.EncodeGetFav();
-  for (int i = 0; i < 50 && output.frames.empty(); ++i) juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  for (int i = 0; i < 50 && output.frames.empty(); ++i)
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
   queue.setOutput(nullptr);
   ASSERT_EQ(output.frames.size(), 1u);
   EXPECT_EQ(output.payloads()[0], (Bytes{28, 0}));

@@ -8,9 +8,9 @@
 namespace corvantide {
 namespace {
 
-using testing::Bytes;
-using testing::frameOf;
-using testing::packetText;
+using testkit::Bytes;
+using testkit::frameOf;
+using testkit::packetText;
 
 Bytes payloadOfLength(int length, int code = 6) {
   Bytes payload(static_cast<size_t>(length));
@@ -33,7 +33,7 @@ class Frame : public ::testing::Test {
     EXPECT_NE(record, nullptr);
     queue.SendRecord(record);
     for (size_t seen = 0; seen < output.frames.size(); ++seen) {
-      const Bytes slice = testing::payloadOf(output.frames[seen]);
+      const Bytes slice = testkit::payloadOf(output.frames[seen]);
       if (slice.size() >= 4 && slice[0] == 22) {
         const Bytes ack = {23, 0, slice[2], slice[3]};
         queue.RecvSliceAck(ack.data() + 2, 2);
@@ -43,14 +43,14 @@ class Frame : public ::testing::Test {
     return output.payloads();
   }
 
-  testing::ScratchLog log;
-  testing::RecordingOutput output;
+  testkit::ScratchLog log;
+  testkit::RecordingOutput output;
   SysExMessageQueue queue;
 };
 
 struct SendCase {
   int length;
-  int capacity;  // of the record the payload lands in
+  int capacity;                // of the record the payload lands in
   std::vector<int> sliceData;  // data bytes per slice; empty: one frame
 };
 
@@ -233,18 +233,19 @@ TEST_F(FrameReassembly, GapsAndRestarts) {
 TEST_F(FrameReassembly, SlicesOutsideTheBufferAreDropped) {
   const Bytes data(128, 7);
   for (int i = 0; i < 32; ++i) slice(static_cast<uint8_t>(i), 33, data);  // count above 32
-  slice(0, 0, data);                                                        // count 0
+  slice(0, 0, data);                                                      // count 0
   for (int i = 0; i < 32; ++i) slice(static_cast<uint8_t>(i), 32, data);
   const size_t accepted = acks().size();
   EXPECT_EQ(accepted, 32u);
-  slice(32, 32, data);            // index 32
-  slice(31, 32, Bytes(129, 7));   // would pass the end of the buffer
+  slice(32, 32, data);           // index 32
+  slice(31, 32, Bytes(129, 7));  // would pass the end of the buffer
   EXPECT_EQ(acks().size(), accepted);
 }
 
 TEST_F(Frame, PoolExhaustedLogsTheLine) {
   const Bytes small = {4, 0};
-  for (int i = 0; i < SysExMessageQueue::kPoolSize; ++i) ASSERT_NE(queue.AllocRecord(small.data(), 2), nullptr);
+  for (int i = 0; i < SysExMessageQueue::kPoolSize; ++i)
+    ASSERT_NE(queue.AllocRecord(small.data(), 2), nullptr);
   EXPECT_EQ(queue.AllocRecord(small.data(), 2), nullptr);
   EXPECT_TRUE(log.contains("alloc 0 type fail\xA3\xACqueue all in use"));
   EXPECT_NE(queue.AllocRecord(payloadOfLength(5).data(), 5), nullptr) << "the long pool is separate";

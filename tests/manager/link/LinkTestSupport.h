@@ -14,7 +14,7 @@
 #include "manager/link/DebugLog.h"
 #include "manager/link/SysExOutput.h"
 
-namespace corvantide::testing {
+namespace corvantide::testkit {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -87,6 +87,8 @@ class ScratchLog {
 };
 
 // Delivers every message posted so far.
-inline void pumpMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
+inline void pumpMessages() {
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
 
-}  // namespace corvantide::testing
+}  // namespace corvantide::testkit

@@ -9,7 +9,7 @@
 namespace corvantide {
 namespace {
 
-using testing::Bytes;
+using testkit::Bytes;
 
 const std::string kCommError = "Communication error, please check the connection and try again.";
 
@@ -17,7 +17,7 @@ const std::string kCommError = "Communication error, please check the connection
 class Queue : public ::testing::Test {
  protected:
   // Notes every frame as it is sent.
-  class NotingOutput : public testing::RecordingOutput {
+  class NotingOutput : public testkit::RecordingOutput {
    public:
     explicit NotingOutput(Queue& owner) : owner_(owner) {}
     void sendSysEx(const uint8_t* frame, size_t size) override {
@@ -54,9 +54,9 @@ class Queue : public ::testing::Test {
     }
   }
 
-  void receive(const Bytes& payload) { queue.RecvSysEx(testing::packetText(payload).c_str()); }
+  void receive(const Bytes& payload) { queue.RecvSysEx(testkit::packetText(payload).c_str()); }
 
-  testing::ScratchLog log;
+  testkit::ScratchLog log;
   std::vector<std::string> events;
   int now = 0;
   NotingOutput output{*this};
@@ -84,7 +84,8 @@ TEST_F(Queue, BurnWaitsThirtySeconds) {
 TEST_F(Queue, UnansweredBankListDisconnectsWithoutRetry) {
   queue.EncodeGetBankList();
   runUntil(10000);
-  EXPECT_EQ(events, (std::vector<std::string>{"100 send", "5100 close ports", "5100 " + kCommError, "5100 disconnect"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"100 send", "5100 close ports", "5100 " + kCommError,
+                                              "5100 disconnect"}));
   EXPECT_TRUE(queue.errorLatched());
 }
 
