@@ -47,7 +47,8 @@ CommMessage& asComm(const juce::Message::Ptr& message) {
 
 }  // namespace
 
-MsgProc::MsgProc(SysExMessageQueue& queue) : queue_(queue) {
+MsgProc::MsgProc(SysExMessageQueue& queue, PostToMessageThread post)
+    : queue_(queue), calls_(*this, std::move(post)) {
   queue_.setRecipient(this);
 }
 
@@ -60,7 +61,8 @@ void MsgProc::post(CommMessage* request) {
   if (juce::MessageManager::existsAndIsCurrentThread())
     pendingList_.emplace_back(request);
   else
-    postMessage(request);
+    calls_.post(
+        [request = juce::Message::Ptr(request)](MsgProc& engine) { engine.pendingList_.push_back(request); });
 }
 
 void MsgProc::handleMessage(const juce::Message& message) {

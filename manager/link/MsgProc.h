@@ -9,9 +9,8 @@
 // request names.
 //
 // Threads: everything runs on the message thread. Requests posted from
-// another thread travel as posted messages; from the message thread they go
-// into pendingList at once, so forgetData sees every request that names
-// data.
+// another thread are posted to it; from the message thread they go into
+// pendingList at once, so forgetData sees every request that names data.
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -22,6 +21,7 @@
 
 #include "manager/data/UnitRequests.h"
 #include "manager/link/CommMessage.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/TransferState.h"
 
 namespace corvantide {
@@ -51,7 +51,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   using RequestList = std::deque<juce::Message::Ptr>;
 
   // Becomes the queue's recipient of responses for as long as it lives.
-  explicit MsgProc(SysExMessageQueue& queue);
+  explicit MsgProc(SysExMessageQueue& queue, PostToMessageThread post = juceMessageThread());
   ~MsgProc() override;
   MsgProc(const MsgProc&) = delete;
   MsgProc& operator=(const MsgProc&) = delete;
@@ -137,7 +137,8 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;
-  TransferState transferState_{*this, queue_};
+  MessageThreadCalls<MsgProc> calls_;
+  TransferState transferState_{*this, queue_, calls_.poster()};
 };
 
 }  // namespace corvantide
