@@ -8,9 +8,13 @@
 // checked against the front of inFlightList and applied to the target the
 // request names.
 //
+// Requests name their targets by weak reference: a target that goes while a
+// request waits is not reached, and a read that would only fill gone data is
+// not sent.
+//
 // Threads: everything runs on the message thread. Requests posted from
 // another thread are posted to it; from the message thread they go into
-// pendingList at once, so forgetData sees every request that names data.
+// pendingList at once.
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -112,10 +116,6 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   void swapOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override;
   void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
                   int destinationSlot) override;
-  // Requests that would only fill `data` and are not yet sent are dropped;
-  // every other request naming it forgets it, and its answer then changes
-  // nothing.
-  void forgetData(const BankDatBase& data) override;
 
  private:
   // Encodes one request into the queue: 0, or non-zero when it was dropped.
