@@ -7,6 +7,7 @@
 #include "engine/EditionPrompt.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
+#include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
@@ -74,10 +75,12 @@ bool MainWindow::OpenDat() {
   const Alert readerMessage = [this](const std::string& text) {
     view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}});
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
+  std::ifstream file;
+  std::string notOpened;
   const int result =
-      file ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
-           : kPackageInvalid;
+      OpenRegularFile(package_.m_name, file, notOpened)
+          ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
+          : kPackageInvalid;
   if (result < 0) {
     ShowErrorMessage("File can't open: " + package_.m_name + ".");
     package_.files_info.clear();

@@ -9,6 +9,7 @@
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
 #include "engine/links/UsbLinkFailure.h"
+#include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
 #include "updater_win/LastError.h"
@@ -68,8 +69,9 @@ bool CorvantideUpdateEx::onSelectFile() {
     message("Invalid file!");
     return false;
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
-  if (package_.m_name.empty() || !file) return refuse();
+  std::ifstream file;
+  std::string notOpened;
+  if (package_.m_name.empty() || !OpenRegularFile(package_.m_name, file, notOpened)) return refuse();
   const Alert readerMessage = [this](const std::string& text) { message(text); };
   if (ReadPackage(file, package_.files_info, &package_.m_product, readerMessage) < 0) return refuse();
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);

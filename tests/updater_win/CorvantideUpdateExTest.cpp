@@ -3,6 +3,7 @@
 // progress bar, the note, and the results of a run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,8 +100,11 @@ TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) 
   EXPECT_FALSE(select((dir / "missing.dat").string()));
   EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
-  EXPECT_THAT(view.boxes,
-              ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false}, kInvalid));
+  // A FIFO would wait for a writer for ever: only regular files are read.
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(select((dir / "fifo.dat").string()));
+  EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false},
+                                      kInvalid, kInvalid));
 }
 
 TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
