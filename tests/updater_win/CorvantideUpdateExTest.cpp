@@ -183,6 +183,20 @@ TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Fl
   EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
 }
 
+// The flags are the probe's findings of one run: an STM32 unit after a GD32
+// one gets its STM32 code.
+TEST_F(UpdateWindowTest, StartForgetsTheControllerVariantsOfTheRunBefore) {
+  SessionState::instance().subBoardIsGd32 = true;
+  SessionState::instance().keyboardIsGd32 = true;
+  const Bytes sub = Pattern(100, 1);
+  const Bytes keys = Pattern(100, 2);
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"stm32 code", sub}, {"stm32F030 code", keys}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+  EXPECT_EQ(unit.flash(sim::FlashChip::Keyboard).read(0x08002800, keys.size()), keys);
+}
+
 TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
   ASSERT_TRUE(select(package(
       "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
