@@ -64,7 +64,8 @@ FlashChip FlashChipForTarget(int targetId) {
   return chipForFlags(TargetFlagFor(targetId));
 }
 
-UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options) : options_(options) {}
+UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options)
+    : options_(options), unplugged_(options.unplugAfter == 0) {}
 
 void UpdateModeUnit::unplug() {
   unplugged_ = true;
@@ -73,7 +74,7 @@ void UpdateModeUnit::unplug() {
 
 bool UpdateModeUnit::hostWrite(const uint8_t* data, int count) {
   if (unplugged_) return false;
-  if (options_.unplugAfter > 0 && counters_.requests >= options_.unplugAfter) {
+  if (options_.unplugAfter >= 0 && counters_.requests >= options_.unplugAfter) {
     unplug();
     return false;
   }
