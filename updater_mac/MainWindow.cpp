@@ -109,6 +109,7 @@ MainWindow::StartOutcome MainWindow::UpdateDevice() {
   if (!buttonEnabled(MacButton::Update)) return StartOutcome::Refused;
   waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   SessionState::instance().unitWithoutIdentity = false;
 
@@ -182,6 +183,7 @@ void MainWindow::RefreshLabel(int index) {
 
 void MainWindow::RefreshProgress(int value) {
   if (value >= 0) {
+    errorStanding_ = false;
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
@@ -194,12 +196,14 @@ void MainWindow::RefreshProgress(int value) {
     SetButtonEnable(true);
   } else if (value == kStopped) {
     results_.stopped = true;
+    results_.stoppedByError = errorStanding_;
     SetButtonEnable(true);
   }
 }
 
 void MainWindow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
+  errorStanding_ = true;
   ShowErrorMessage("Update error. " + text);
 }
 

@@ -85,6 +85,7 @@ bool CorvantideUpdateEx::onSelectFile() {
 StartOutcome CorvantideUpdateEx::onStartUpdate() {
   if (running_) return StartOutcome::Busy;
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   view_.hideNote();
   SessionState& state = SessionState::instance();
@@ -156,6 +157,7 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
 void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
   switch (type) {
     case MSG_PROGRESS: {
+      errorStanding_ = false;
       view_.setProgress(std::atoi(text.c_str()));
       char counter[32];
       std::snprintf(counter, sizeof counter, "%d/%d", componentIndex_ + 1, componentCount_);
@@ -163,6 +165,7 @@ void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
       break;
     }
     case MSG_ERROR:
+      errorStanding_ = true;
       if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
       view_.postMessage(WM_UPDATE_RESULT, kResultError);
