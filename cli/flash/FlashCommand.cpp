@@ -53,9 +53,11 @@ constexpr std::string_view kUsage =
 // What an existing file is when it is one of the project's data files,
 // which a log or a trace must never overwrite or delete; empty otherwise.
 std::string DataFileKind(const std::string& path) {
+  // Only a regular file is opened here: opening a FIFO would wait for a writer.
+  if (!RegularFileProblem(path).empty()) return {};
   std::ifstream in(path, std::ios::binary);
   char start[6] = {};
-  if (!RegularFileProblem(path).empty() || !in.read(start, sizeof start)) return {};
+  if (!in.read(start, sizeof start)) return {};
   const std::string_view bytes(start, sizeof start);
   if (bytes == "R8Pack") return "a firmware package";
   if (bytes.substr(0, 4) == std::string_view("PK\3\4", 4) ||

@@ -217,6 +217,17 @@ TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
   EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}, kFinished));
   EXPECT_EQ(window.results().errorBoxes, 1);
   EXPECT_TRUE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
+
+  // Cured, then a silent stop: the error is not what ended the run.
+  unit.options().checksumErrors = 1;
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  ASSERT_TRUE(select(package("fs2.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}})));
+  view.boxes.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}));
+  EXPECT_FALSE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
 }
 
 TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
@@ -225,6 +236,7 @@ TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Failed to write flash.", true, false}));
   EXPECT_FALSE(window.results().finished);
+  EXPECT_TRUE(window.results().stoppedByError);
 }
 
 TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
