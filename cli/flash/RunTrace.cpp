@@ -14,9 +14,7 @@ bool RunTrace::start(std::string& error) {
 
 // The factory is asked when an engine is made, which is after the start.
 LinkFactory RunTrace::wrap(LinkFactory links) {
-  return [this, links = std::move(links)] {
-    return trace_ ? TracingLinkFactory(links, *trace_)() : links();
-  };
+  return [this, links = std::move(links)] { return trace_ ? TracingLinkFactory(links, *trace_)() : links(); };
 }
 
 }  // namespace corvantide::cli

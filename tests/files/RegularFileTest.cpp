@@ -25,9 +25,9 @@ TEST(RegularFile, OpensRegularFilesAndRefusesEverythingElse) {
     fs::path path;
     std::string problem;
   };
-  for (const Case& c : {Case{dir / "file", ""}, Case{dir / "link", ""}, Case{dir / "fifo", "not a regular file"},
-                        Case{dir, "a folder, not a file"}, Case{"/dev/null", "not a regular file"},
-                        Case{dir / "missing", "no such file"}}) {
+  for (const Case& c : {Case{dir / "file", ""}, Case{dir / "link", ""},
+                        Case{dir / "fifo", "not a regular file"}, Case{dir, "a folder, not a file"},
+                        Case{"/dev/null", "not a regular file"}, Case{dir / "missing", "no such file"}}) {
     SCOPED_TRACE(c.path.string());
     EXPECT_EQ(RegularFileProblem(c.path), c.problem);
     std::ifstream file;
