@@ -15,25 +15,10 @@ namespace {
 
 TEST(RunningChecksum, EqualsFileChecksumOverTheBytesSent) {
   constexpr uint32_t kAddress = 0x40200000;
-  const std::vector<size_t> sizes = {0,
-                                     1,
-                                     3,
-                                     1023,
-                                     1024,
-                                     1025,
-                                     2047,
-                                     2049,
-                                     65535,
-                                     65536,
-                                     65537,
-                                     131071,
-                                     131072,
-                                     131073,
-                                     196607,
-                                     196608,
-                                     200000,
-                                     262144,
-                                     262144 + 65536 + 77};
+  // Around every block size and both sides of the 64 KiB length rule.
+  const std::vector<size_t> sizes = {0,      1,      3,      1023,   1024,   1025,   2047,
+                                     2049,   65535,  65536,  65537,  131071, 131072, 131073,
+                                     196607, 196608, 200000, 262144, 327757};
   for (const int target : {0, 1, 2, 3, 4, 5}) {
     for (const size_t packet : {size_t{1}, size_t{7}, size_t{80}, size_t{502}}) {
       for (const size_t size : sizes) {
