@@ -7,6 +7,7 @@
 #include "engine/EditionPrompt.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
+#include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
@@ -74,10 +75,12 @@ bool MainWindow::OpenDat() {
   const Alert readerMessage = [this](const std::string& text) {
     view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}});
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
+  std::ifstream file;
+  std::string notOpened;
   const int result =
-      file ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
-           : kPackageInvalid;
+      OpenRegularFile(package_.m_name, file, notOpened)
+          ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
+          : kPackageInvalid;
   if (result < 0) {
     ShowErrorMessage("File can't open: " + package_.m_name + ".");
     package_.files_info.clear();
@@ -106,6 +109,7 @@ MainWindow::StartOutcome MainWindow::UpdateDevice() {
   if (!buttonEnabled(MacButton::Update)) return StartOutcome::Refused;
   waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   SessionState::instance().unitWithoutIdentity = false;
 
@@ -179,6 +183,7 @@ void MainWindow::RefreshLabel(int index) {
 
 void MainWindow::RefreshProgress(int value) {
   if (value >= 0) {
+    errorStanding_ = false;
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
@@ -191,12 +196,14 @@ void MainWindow::RefreshProgress(int value) {
     SetButtonEnable(true);
   } else if (value == kStopped) {
     results_.stopped = true;
+    results_.stoppedByError = errorStanding_;
     SetButtonEnable(true);
   }
 }
 
 void MainWindow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
+  errorStanding_ = true;
   ShowErrorMessage("Update error. " + text);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
 #include "engine/links/UsbLinkFailure.h"
+#include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
 #include "updater_win/LastError.h"
@@ -68,8 +69,9 @@ bool CorvantideUpdateEx::onSelectFile() {
     message("Invalid file!");
     return false;
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
-  if (package_.m_name.empty() || !file) return refuse();
+  std::ifstream file;
+  std::string notOpened;
+  if (package_.m_name.empty() || !OpenRegularFile(package_.m_name, file, notOpened)) return refuse();
   const Alert readerMessage = [this](const std::string& text) { message(text); };
   if (ReadPackage(file, package_.files_info, &package_.m_product, readerMessage) < 0) return refuse();
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
@@ -83,6 +85,7 @@ bool CorvantideUpdateEx::onSelectFile() {
 StartOutcome CorvantideUpdateEx::onStartUpdate() {
   if (running_) return StartOutcome::Busy;
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   view_.hideNote();
   SessionState& state = SessionState::instance();
@@ -154,6 +157,7 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
 void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
   switch (type) {
     case MSG_PROGRESS: {
+      errorStanding_ = false;
       view_.setProgress(std::atoi(text.c_str()));
       char counter[32];
       std::snprintf(counter, sizeof counter, "%d/%d", componentIndex_ + 1, componentCount_);
@@ -161,6 +165,7 @@ void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
       break;
     }
     case MSG_ERROR:
+      errorStanding_ = true;
       if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
       view_.postMessage(WM_UPDATE_RESULT, kResultError);

@@ -32,6 +32,10 @@ enum class StartOutcome {
 struct RunResults {
   bool finished = false;  // "Update finished. ..." shown
   int errorBoxes = 0;     // "Update error. ..." boxes shown
+  // The last report was an error that no progress followed, so it is what
+  // ended the run; a checksum error cured by a resend is followed by the
+  // resend's progress.
+  bool stoppedByError = false;
 };
 
 class CorvantideUpdateEx {
@@ -68,7 +72,11 @@ class CorvantideUpdateEx {
 
   bool updateRunning() const { return running_.load(); }
   void waitForWorker();
-  RunResults results() const { return results_; }
+  RunResults results() const {
+    RunResults results = results_;
+    results.stoppedByError = !results.finished && errorStanding_;
+    return results;
+  }
   const DatFile& package() const { return package_; }
 
  private:
@@ -86,6 +94,7 @@ class CorvantideUpdateEx {
   int componentIndex_ = 0;
   int componentCount_ = 0;
   std::atomic<bool> running_{false};
+  std::atomic<bool> errorStanding_{false};  // no progress since the last error report
   std::thread worker_;
 };
 

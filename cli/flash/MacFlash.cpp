@@ -12,6 +12,7 @@
 namespace corvantide::cli {
 namespace {
 
+// Why the run ended, as for the Windows-style flow.
 int ExitFor(MainWindow::StartOutcome outcome, const MainWindow::RunResults& results) {
   switch (outcome) {
     case MainWindow::StartOutcome::Incompatible:
@@ -19,7 +20,7 @@ int ExitFor(MainWindow::StartOutcome outcome, const MainWindow::RunResults& resu
       return kExitIncompatible;
     case MainWindow::StartOutcome::Started:
       if (results.finished) return kExitOk;
-      [[fallthrough]];
+      return results.stoppedByError ? kExitUpdateError : kExitStopped;
     default:
       return results.errorAlerts > 0 ? kExitUpdateError : kExitStopped;
   }
@@ -40,10 +41,14 @@ int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
   MainWindow window(view, services);
   window.Launch();
   if (!window.OpenDat()) return kExitRejected;
+  if (!BeginRun(setup, screen)) return kExitUsage;
   const MainWindow::StartOutcome outcome = window.UpdateDevice();
   window.runUntilIdle();
   screen.finish();
-  return ExitFor(outcome, window.results());
+  const int status = ExitFor(outcome, window.results());
+  // This updater keeps no log to say more.
+  if (status == kExitStopped) SayStopped(screen);
+  return status;
 }
 
 }  // namespace corvantide::cli
