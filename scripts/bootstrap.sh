@@ -12,6 +12,7 @@ packages=(
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   umockdev libumockdev-dev
   xvfb xdotool imagemagick x11-utils
+  fonts-open-sans
   clang libclang-rt-14-dev clang-format
 )
 
