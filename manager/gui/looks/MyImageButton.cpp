@@ -19,7 +19,7 @@ MyImageButton::MyImageButton(const juce::String& name, const juce::String& toolt
   setColour(focusColourId, juce::Colour(ManagerColours::kAccent));
 }
 
-void MyImageButton::setImage(const juce::Drawable* image) {
+void MyImageButton::setImage(const VectorImage* image) {
   if (image_ == image) return;
   image_ = image;
   repaint();
@@ -48,7 +48,7 @@ void MyImageButton::paintButton(juce::Graphics& g, bool highlighted, bool down) 
   if (image_ != nullptr) {
     auto area = imageArea();
     if (down) area = area.translated(0.0f, 1.0f);
-    image_->drawWithin(g, area, juce::RectanglePlacement::centred, alpha);
+    image_->drawWithin(g, area, alpha);
   }
   if (getButtonText().isNotEmpty()) {
     const auto area =

@@ -8,6 +8,8 @@
 // outlive the button or be replaced first.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "manager/gui/looks/VectorImage.h"
+
 namespace corvantide {
 
 class MyImageButton : public juce::Button {
@@ -21,8 +23,8 @@ class MyImageButton : public juce::Button {
 
   explicit MyImageButton(const juce::String& name, const juce::String& tooltip = {});
 
-  void setImage(const juce::Drawable* image);
-  const juce::Drawable* image() const { return image_; }
+  void setImage(const VectorImage* image);
+  const VectorImage* image() const { return image_; }
   // The caption is the button's text (setButtonText); the place and the
   // height (a share of the button's height) say how it is drawn.
   void setCaptionLayout(Caption place, float heightShare);
@@ -32,7 +34,7 @@ class MyImageButton : public juce::Button {
  private:
   juce::Rectangle<float> imageArea() const;
 
-  const juce::Drawable* image_ = nullptr;
+  const VectorImage* image_ = nullptr;
   Caption captionPlace_ = Caption::Below;
   float captionShare_ = 0.2f;
 };
