@@ -12,8 +12,10 @@
 namespace corvantide::cli {
 namespace {
 
-int ExitFor(MainWindow::StartOutcome outcome, const MainWindow::RunResults& results) {
-  switch (outcome) {
+int ExitFor(const MainWindow::RunResults& results) {
+  // The terminal answers every question at once; a question left open would
+  // count as Exit.
+  switch (results.start.value_or(MainWindow::StartOutcome::ExitChosen)) {
     case MainWindow::StartOutcome::Incompatible:
     case MainWindow::StartOutcome::ExitChosen:
       return kExitIncompatible;
@@ -39,11 +41,13 @@ int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
 
   MainWindow window(view, services);
   window.Launch();
-  if (!window.OpenDat()) return kExitRejected;
-  const MainWindow::StartOutcome outcome = window.UpdateDevice();
+  window.OpenDat();
+  // The update button comes on only with a package open.
+  if (!window.buttonEnabled(MacButton::Update)) return kExitRejected;
+  window.UpdateDevice();
   window.runUntilIdle();
   screen.finish();
-  return ExitFor(outcome, window.results());
+  return ExitFor(window.results());
 }
 
 }  // namespace corvantide::cli

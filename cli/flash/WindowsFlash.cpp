@@ -15,8 +15,10 @@
 namespace corvantide::cli {
 namespace {
 
-int ExitFor(StartOutcome outcome, const RunResults& results) {
-  switch (outcome) {
+int ExitFor(const RunResults& results) {
+  // The terminal answers every question at once; a question left open would
+  // count as Exit.
+  switch (results.start.value_or(StartOutcome::ExitChosen)) {
     case StartOutcome::Incompatible:
     case StartOutcome::ExitChosen:
       return kExitIncompatible;
@@ -37,9 +39,10 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   std::unique_ptr<UpdaterLog> log;
   if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile);
   CorvantideUpdateEx::Services services;
-  const Alert linkMessage = [&view](const std::string& text) { view.ShowMessageBox(text, false, false); };
-  services.links =
-      Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage), setup.trace);
+  services.makeLinks = [&setup](const Alert& linkMessage) {
+    return Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage),
+                  setup.trace);
+  };
   services.log =
       log ? std::function<void(const std::string&)>([&log](const std::string& text) { log->append(text); })
           : AppendToLog;
@@ -47,10 +50,12 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
 
   CorvantideUpdateEx window(view, services);
   window.initialise();
-  if (!window.onSelectFile()) return kExitRejected;
-  const StartOutcome outcome = window.onStartUpdate();
-  view.pump(window);
-  return ExitFor(outcome, window.results());
+  window.onSelectFile();
+  if (!window.packageLoaded()) return kExitRejected;
+  window.onStartUpdate();
+  window.runUntilIdle();
+  screen.finish();
+  return ExitFor(window.results());
 }
 
 }  // namespace corvantide::cli
