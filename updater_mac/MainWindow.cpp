@@ -7,6 +7,7 @@
 #include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
+#include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
@@ -91,10 +92,12 @@ void MainWindow::panelClosed(const std::optional<std::string>& chosen) {
   const Alert readerMessage = [this](const std::string& text) {
     view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}}, {});
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
+  std::ifstream file;
+  std::string notOpened;
   const int result =
-      file ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
-           : kPackageInvalid;
+      OpenRegularFile(package_.m_name, file, notOpened)
+          ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
+          : kPackageInvalid;
   if (result < 0) {
     ShowErrorMessage("File can't open: " + package_.m_name + ".");
     package_.files_info.clear();
@@ -122,6 +125,7 @@ bool MainWindow::UpdateDevice() {
   if (!buttonEnabled(MacButton::Update) || asking_) return false;
   waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   SessionState::instance().unitWithoutIdentity = false;
 
@@ -214,6 +218,7 @@ void MainWindow::RefreshLabel(int index) {
 
 void MainWindow::RefreshProgress(int value) {
   if (value >= 0) {
+    errorStanding_ = false;
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
@@ -227,12 +232,14 @@ void MainWindow::RefreshProgress(int value) {
                    mainThread_.guard([this](int) { SetButtonEnable(true); }));
   } else if (value == kStopped) {
     results_.stopped = true;
+    results_.stoppedByError = errorStanding_;
     SetButtonEnable(true);
   }
 }
 
 void MainWindow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
+  errorStanding_ = true;
   ShowErrorMessage("Update error. " + text);
 }
 

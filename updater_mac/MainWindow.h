@@ -55,6 +55,9 @@ class MainWindow {
     bool finished = false;              // "Update finished.Please reboot the Corvantide."
     bool stopped = false;               // end code -2
     int errorAlerts = 0;                // "Update error. ..." alerts
+    // The run stopped right after an error alert, with no progress between
+    // (a checksum error cured by a resend is followed by progress).
+    bool stoppedByError = false;
   };
 
   // On the main thread.
@@ -135,6 +138,7 @@ class MainWindow {
   std::atomic<int> totalFileNum_{0};
   std::array<bool, 3> buttons_ = {true, true, true};
   RunResults results_;
+  bool errorStanding_ = false;  // main thread: no progress since the last error alert
   std::atomic<bool> running_{false};
   std::thread worker_;
 };

@@ -10,6 +10,7 @@
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
 #include "engine/UsbLinkFailure.h"
+#include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
 #include "updater_win/LastError.h"
@@ -108,8 +109,9 @@ void CorvantideUpdateEx::fileChosen(const std::optional<std::string>& chosen) {
     view_.enableButton(WindowButton::StartUpdate, false);
     message("Invalid file!");
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
-  if (package_.m_name.empty() || !file) return refuse();
+  std::ifstream file;
+  std::string notOpened;
+  if (package_.m_name.empty() || !OpenRegularFile(package_.m_name, file, notOpened)) return refuse();
   const Alert readerMessage = [this](const std::string& text) { message(text); };
   if (ReadPackage(file, package_.files_info, &package_.m_product, readerMessage) < 0) return refuse();
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
@@ -124,6 +126,7 @@ bool CorvantideUpdateEx::onStartUpdate() {
   if (running_ || asking_) return false;
   waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   view_.hideNote();
   SessionState& state = SessionState::instance();
@@ -211,6 +214,7 @@ void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
   if (mainThread_.closed()) return;
   switch (type) {
     case MSG_PROGRESS: {
+      errorStanding_ = false;
       const int percent = std::atoi(text.c_str());
       const std::string counter = Counter(componentIndex_ + 1, componentCount_);
       mainThread_.post([this, percent, counter] {
@@ -220,6 +224,7 @@ void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
       break;
     }
     case MSG_ERROR:
+      errorStanding_ = true;
       if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
       mainThread_.post([this] { onWindowMessage(WM_UPDATE_RESULT, kResultError); });

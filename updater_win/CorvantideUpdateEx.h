@@ -35,6 +35,10 @@ struct RunResults {
   std::optional<StartOutcome> start;  // none while the edition prompt waits
   bool finished = false;              // "Update finished. ..." shown
   int errorBoxes = 0;                 // "Update error. ..." boxes shown
+  // The last report was an error that no progress followed, so it is what
+  // ended the run; a checksum error cured by a resend is followed by the
+  // resend's progress.
+  bool stoppedByError = false;
 };
 
 class CorvantideUpdateEx {
@@ -95,7 +99,11 @@ class CorvantideUpdateEx {
   bool updateRunning() const { return running_.load(); }
   // A package was read by the last selection, and start is enabled.
   bool packageLoaded() const { return packageLoaded_; }
-  RunResults results() const { return results_; }
+  RunResults results() const {
+    RunResults results = results_;
+    results.stoppedByError = !results.finished && errorStanding_;
+    return results;
+  }
   const DatFile& package() const { return package_; }
 
  private:
@@ -125,6 +133,7 @@ class CorvantideUpdateEx {
   int componentIndex_ = 0;
   int componentCount_ = 0;
   std::atomic<bool> running_{false};
+  std::atomic<bool> errorStanding_{false};  // no progress since the last error report
   std::thread worker_;
 };
 

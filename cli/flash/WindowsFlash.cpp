@@ -3,6 +3,7 @@
 // on its own thread, and the results shown as lines.
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "cli/flash/FlashFlows.h"
@@ -15,10 +16,11 @@
 namespace corvantide::cli {
 namespace {
 
-int ExitFor(const RunResults& results) {
-  // The terminal answers every question at once; a question left open would
-  // count as Exit.
-  switch (results.start.value_or(StartOutcome::ExitChosen)) {
+// Why the run ended: an error that ends a run is its last report, so a
+// checksum error that a resend cured does not make a later silent stop an
+// error.
+int ExitFor(StartOutcome outcome, const RunResults& results) {
+  switch (outcome) {
     case StartOutcome::Incompatible:
     case StartOutcome::ExitChosen:
       return kExitIncompatible;
@@ -26,10 +28,18 @@ int ExitFor(const RunResults& results) {
       return kExitUpdateError;
     case StartOutcome::Started:
       if (results.finished) return kExitOk;
-      [[fallthrough]];
+      return results.stoppedByError ? kExitUpdateError : kExitStopped;
     default:
       return results.errorBoxes > 0 ? kExitUpdateError : kExitStopped;
   }
+}
+
+// A log entry without its time stamp and closing line break.
+std::string EntryText(const std::string& entry) {
+  std::string text =
+      entry.size() >= static_cast<size_t>(kTimestampSize) ? entry.substr(kTimestampSize) : entry;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -37,25 +47,39 @@ int ExitFor(const RunResults& results) {
 int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   TerminalView view(screen, setup.package);
   std::unique_ptr<UpdaterLog> log;
-  if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile);
+  if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile, "", UpdaterLog::Owner::User);
   CorvantideUpdateEx::Services services;
   services.makeLinks = [&setup](const Alert& linkMessage) {
     return Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage),
                   setup.trace);
   };
-  services.log =
-      log ? std::function<void(const std::string&)>([&log](const std::string& text) { log->append(text); })
-          : AppendToLog;
+  // The check and the worker log in turn, never at once; the last entry is
+  // read after the worker has ended.
+  std::string lastEntry;
+  services.log = [&log, &lastEntry](const std::string& text) {
+    lastEntry = text;
+    if (log) {
+      log->append(text);
+    } else {
+      AppendToLog(text);
+    }
+  };
   services.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
   CorvantideUpdateEx window(view, services);
   window.initialise();
   window.onSelectFile();
   if (!window.packageLoaded()) return kExitRejected;
+  if (!BeginRun(setup, screen)) return kExitUsage;
   window.onStartUpdate();
   window.runUntilIdle();
   screen.finish();
-  return ExitFor(window.results());
+  // The terminal answers every question at once; one left open would count
+  // as Exit.
+  const StartOutcome outcome = window.results().start.value_or(StartOutcome::ExitChosen);
+  const int status = ExitFor(outcome, window.results());
+  if (status == kExitStopped && outcome != StartOutcome::NoFile) SayStopped(screen, EntryText(lastEntry));
+  return status;
 }
 
 }  // namespace corvantide::cli

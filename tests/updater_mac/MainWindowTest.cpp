@@ -3,6 +3,7 @@
 // button states and every alert of a run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -210,6 +211,7 @@ struct RefusedCase {
   Components components;
   std::vector<std::string> readerMessages;
   bool exists = true;
+  bool fifo = false;  // a FIFO, which would wait for a writer for ever
 };
 
 class RefusedPackages : public MainWindowTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -220,6 +222,9 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   std::string path = (dir / "refused.dat").string();
   if (c.junk) std::ofstream(path) << c.junk;
   if (!c.junk && c.exists) path = package("refused.dat", 1, c.components);
+  if (c.fifo) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
   EXPECT_FALSE(open(path));
 
   std::vector<AlertRequest> expected;
@@ -236,6 +241,7 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackages,
                          ::testing::Values(RefusedCase{"NotAPackage", "not a package", {}, {}},
                                            RefusedCase{"Missing", nullptr, {}, {}, false},
+                                           RefusedCase{"Fifo", nullptr, {}, {}, false, true},
                                            // The macOS-style table has no "R8 system".
                                            RefusedCase{"ComponentNotInTheTable",
                                                        nullptr,

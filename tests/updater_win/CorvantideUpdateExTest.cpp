@@ -3,6 +3,7 @@
 // progress bar, the note, and the results of a run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,8 +155,11 @@ TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) 
   EXPECT_FALSE(select((dir / "missing.dat").string()));
   EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
-  EXPECT_THAT(view.boxes,
-              ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false}, kInvalid));
+  // A FIFO would wait for a writer for ever: only regular files are read.
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(select((dir / "fifo.dat").string()));
+  EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false},
+                                      kInvalid, kInvalid));
 }
 
 TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
@@ -234,6 +238,20 @@ TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Fl
   EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
 }
 
+// The flags are the probe's findings of one run: an STM32 unit after a GD32
+// one gets its STM32 code.
+TEST_F(UpdateWindowTest, StartForgetsTheControllerVariantsOfTheRunBefore) {
+  SessionState::instance().subBoardIsGd32 = true;
+  SessionState::instance().keyboardIsGd32 = true;
+  const Bytes sub = Pattern(100, 1);
+  const Bytes keys = Pattern(100, 2);
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"stm32 code", sub}, {"stm32F030 code", keys}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+  EXPECT_EQ(unit.flash(sim::FlashChip::Keyboard).read(0x08002800, keys.size()), keys);
+}
+
 TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
   ASSERT_TRUE(select(package(
       "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
@@ -254,6 +272,17 @@ TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
   EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}, kFinished));
   EXPECT_EQ(window.results().errorBoxes, 1);
   EXPECT_TRUE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
+
+  // Cured, then a silent stop: the error is not what ended the run.
+  unit.options().checksumErrors = 1;
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  ASSERT_TRUE(select(package("fs2.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}})));
+  view.boxes.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}));
+  EXPECT_FALSE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
 }
 
 TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
@@ -262,6 +291,7 @@ TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Failed to write flash.", true, false}));
   EXPECT_FALSE(window.results().finished);
+  EXPECT_TRUE(window.results().stoppedByError);
 }
 
 TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
