@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "program/ProgramFiles.h"
 
 namespace corvantide {
 namespace fs = std::filesystem;
@@ -50,18 +48,6 @@ void UpdaterLog::append(const std::string& text) {
 fs::path UpdaterLog::path() const {
   const std::lock_guard lock(mutex_);
   return path_;
-}
-
-fs::path ProgramFolder() {
-#ifdef _WIN32
-  wchar_t buffer[MAX_PATH];
-  const DWORD size = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return fs::path(std::wstring(buffer, size)).parent_path();
-#else
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path(error) : program.parent_path();
-#endif
 }
 
 fs::path UserStateFolder() {

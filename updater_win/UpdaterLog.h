@@ -36,8 +36,6 @@ class UpdaterLog {
   std::filesystem::path path_;
 };
 
-// The folder of the running program.
-std::filesystem::path ProgramFolder();
 // $XDG_STATE_HOME/corvantide, or ~/.local/state/corvantide (%LOCALAPPDATA%\Corvantide on Windows).
 std::filesystem::path UserStateFolder();
 

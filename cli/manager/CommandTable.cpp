@@ -6,6 +6,7 @@
 #include "cli/manager/ManagerCli.h"
 #include "cli/manager/PortsCommand.h"
 #include "cli/manager/TransferCommands.h"
+#include "program/ProgramVersion.h"
 
 namespace corvantide::cli {
 
@@ -24,11 +25,14 @@ namespace {
 void printUsage(std::ostream& out) {
   out << "usage: corvantide-manager-cli COMMAND ...\n";
   for (const auto& group : commandGroups()) out << group.usage;
+  out << "  --help                                this text\n"
+         "  --version                             the program's name and version\n";
 }
 
 }  // namespace
 
 int runManagerCli(const Args& args, CliStreams& io) {
+  if (!args.empty() && AnswerVersionOption("corvantide-manager-cli", args[0], io.out)) return kExitOk;
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printUsage(args.empty() ? io.err : io.out);
     return args.empty() ? kExitUsage : kExitOk;
