@@ -36,8 +36,8 @@ class BankSession {
   explicit BankSession(CliStreams& io)
       : io_(io),
         manager_(
-            nullptr, [this](const std::string& text) { status_ = text; }, FactoryDigests::loadProgramData()) {
-  }
+            nullptr, [this](const juce::String& text) { status_ = text.toStdString(); },
+            FactoryDigests::loadProgramData()) {}
 
   ~BankSession() {
     for (int entry : entries_) manager_.release(entry);
