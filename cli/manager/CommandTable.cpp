@@ -37,8 +37,16 @@ int runManagerCli(const Args& args, CliStreams& io) {
     printUsage(args.empty() ? io.err : io.out);
     return args.empty() ? kExitUsage : kExitOk;
   }
-  for (const auto& group : commandGroups())
-    if (args[0] == group.name) return group.run(Args(args.begin() + 1, args.end()), io);
+  for (const auto& group : commandGroups()) {
+    if (args[0] != group.name) continue;
+    // Answered here, so that no command takes "--help" for a file or a bank
+    // (backup --help would back the unit up into a file of that name).
+    if (args.size() > 1 && (args[1] == "--help" || args[1] == "-h")) {
+      io.out << "usage:\n" << group.usage;
+      return kExitOk;
+    }
+    return group.run(Args(args.begin() + 1, args.end()), io);
+  }
   io.err << "unknown command: " << args[0] << "\n";
   printUsage(io.err);
   return kExitUsage;
