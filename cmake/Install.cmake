@@ -33,8 +33,9 @@ function(corvantide_add_data_file file)
   install(FILES ${file} DESTINATION ${CORVANTIDE_INSTALL_DATADIR} COMPONENT ${ARG_COMPONENT})
 endfunction()
 
-# corvantide_install_program(TARGET target COMPONENT updater|manager [APP_ID id])
-# Installs the program to bin/ under its output name and its man page
+# corvantide_install_program(TARGET target COMPONENT updater|manager [NAME name] [APP_ID id])
+# Installs the program to bin/ under its output name (NAME gives it where
+# that is a generator expression, as JUCE's targets have) and its man page
 # packaging/man/NAME.1 (every program has one; @PROJECT_VERSION@ in it is
 # filled in). A windowed program gives its desktop id: then its menu entry
 # packaging/applications/ID.desktop, its icon packaging/icons/ID.svg (and a
@@ -42,10 +43,16 @@ endfunction()
 # AppStream metainfo packaging/metainfo/ID.metainfo.xml.in are installed too.
 # The program and its id are recorded for the tests in tests/install/.
 function(corvantide_install_program)
-  cmake_parse_arguments(ARG "" "TARGET;COMPONENT;APP_ID" "" ${ARGN})
-  get_target_property(name ${ARG_TARGET} OUTPUT_NAME)
+  cmake_parse_arguments(ARG "" "TARGET;COMPONENT;NAME;APP_ID" "" ${ARGN})
+  set(name ${ARG_NAME})
+  if(NOT name)
+    get_target_property(name ${ARG_TARGET} OUTPUT_NAME)
+  endif()
   if(NOT name)
     set(name ${ARG_TARGET})
+  endif()
+  if(name MATCHES "\\$<")
+    message(FATAL_ERROR "${ARG_TARGET}'s output name is a generator expression: give its NAME")
   endif()
   install(TARGETS ${ARG_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
 

@@ -53,12 +53,14 @@ Installs the firmware updater (corvantide-updater) and the patch librarian
 (corvantide-manager) of the Corvantide synthesizer.")
 
 # JUCE opens the X11 libraries at run time, where dpkg-shlibdeps cannot see
-# them: the packages with windows name them.
+# them: the packages with windows name them (JUCE needs the first two, and
+# does without the others), and a font for JUCE's default typeface.
 get_property(windowed GLOBAL PROPERTY CORVANTIDE_WINDOWED_COMPONENTS)
+list(REMOVE_DUPLICATES windowed)
 foreach(component IN LISTS windowed)
   string(TOUPPER ${component} upper)
   set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "libx11-6, libxext6")
-  set(CPACK_DEBIAN_${upper}_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2, libxrender1")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2, libxrender1, fonts-dejavu-core")
 endforeach()
 
 # Every package carries the copyright file and the changelog Debian asks

@@ -31,4 +31,13 @@ fs::path FindDataFile(std::string_view name) {
   return FindDataFile(name, ProgramFolder());
 }
 
+bool RunsFromInstalledTree(const fs::path& programFolder) {
+  std::error_code error;
+  return fs::is_directory((programFolder / CORVANTIDE_DATA_FROM_BINDIR).parent_path(), error);
+}
+
+bool RunsFromInstalledTree() {
+  return RunsFromInstalledTree(ProgramFolder());
+}
+
 }  // namespace corvantide

@@ -18,4 +18,11 @@ std::filesystem::path ProgramFolder();
 std::filesystem::path FindDataFile(std::string_view name);
 std::filesystem::path FindDataFile(std::string_view name, const std::filesystem::path& programFolder);
 
+// Whether the program runs from an installed tree (its prefix has a share/
+// folder beside bin/) rather than from a build tree. An installed program
+// keeps its per-user files in the user's folders, never beside itself: its
+// folder is the system's, even where root could write there.
+bool RunsFromInstalledTree();
+bool RunsFromInstalledTree(const std::filesystem::path& programFolder);
+
 }  // namespace corvantide

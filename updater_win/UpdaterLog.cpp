@@ -24,7 +24,7 @@ UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder)
 void UpdaterLog::choosePath() {
   chosen_ = true;
   fs::path path = file_;
-  if (!CanAppend(path)) {
+  if (path.empty() || !CanAppend(path)) {
     if (fallbackFolder_.empty()) return;
     std::error_code ignored;
     fs::create_directories(fallbackFolder_, ignored);
@@ -63,7 +63,8 @@ fs::path UserStateFolder() {
 }
 
 void AppendToLog(const std::string& text) {
-  static UpdaterLog log(ProgramFolder() / UpdaterLog::kFileName, UserStateFolder());
+  static UpdaterLog log(RunsFromInstalledTree() ? fs::path() : ProgramFolder() / UpdaterLog::kFileName,
+                        UserStateFolder());
   log.append(text);
 }
 

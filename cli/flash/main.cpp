@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/flash/Subcommand.h"
-#include "program/ProgramVersion.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/manager/ManagerCli.h"
 #include "cli/manager/PortsCommand.h"
 #include "cli/manager/TransferCommands.h"
-#include "program/ProgramVersion.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide::cli {
 

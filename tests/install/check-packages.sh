@@ -56,7 +56,8 @@ check_package() {
   fi
 }
 
-check_package corvantide-updater updater "libusb-1.0-0 libc6"
-check_package corvantide-manager manager "libasound2 libc6"
+# The windows need the X11 libraries JUCE opens at run time.
+check_package corvantide-updater updater "libusb-1.0-0 libc6 libx11-6"
+check_package corvantide-manager manager "libasound2 libc6 libx11-6"
 check_package corvantide "" "corvantide-updater (= $version) corvantide-manager (= $version)"
 exit $failed

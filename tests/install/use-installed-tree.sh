@@ -5,7 +5,9 @@
 # - every program answers --version with its name and the project's version;
 # - corvantide-flash packs, inspects and flashes a package into a simulated
 #   unit, whose flash then equals the package, and keeps its log in the
-#   user's state folder, as the program's folder cannot be written;
+#   user's state folder;
+# - no program writes into the installed tree (it may be writable, as /usr
+#   is to root);
 # - corvantide-manager-cli pulls a bank from a simulated unit and edits it,
 #   and finds its factory-digest list in share/corvantide/ of its own
 #   prefix: a copy of the tree moved elsewhere reads its own list.
@@ -24,6 +26,7 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
+tree_before=$(find "$prefix" | sort)
 
 for program in "${programs[@]}"; do
   said=$("$program" --version 2>/dev/null) || fail "$program --version exits $?"
@@ -39,9 +42,7 @@ grep -q 'Edition: *4 (GR)' inspect.out || fail "inspect does not see a Grande pa
 corvantide-flash flash fw.dat --simulate GR --yes --dump-flash flash >flash.out 2>&1 ||
   fail "flash exits $?: $(cat flash.out)"
 cmp main.bin flash/main-40020000.bin && cmp keys.bin flash/keyboard-08002800.bin
-if [ -z "${CORVANTIDE_TREES_VISIBLE:-}" ]; then
-  [ -s "$HOME/.local/state/corvantide/PC_R8.log" ] || fail "no log in the user's state folder"
-fi
+[ -s "$HOME/.local/state/corvantide/PC_R8.log" ] || fail "no log in the user's state folder"
 echo "corvantide-flash: packed, inspected and flashed a simulated Grande"
 
 unit="FS:state=$work/unit"
@@ -50,6 +51,9 @@ cp a.corva factory.corva
 corvantide-manager-cli bank rename a.corva 0 Edited || fail "rename exits $?"
 corvantide-manager-cli bank ls a.corva >ls.out
 grep -q Edited ls.out || fail "the rename did not reach the file"
+
+[ "$(find "$prefix" | sort)" = "$tree_before" ] ||
+  fail "the programs wrote into the installed tree: $(comm -13 <(echo "$tree_before") <(find "$prefix" | sort))"
 
 cp -a "$prefix" moved
 md5sum factory.corva | cut -c1-32 >>moved/share/corvantide/corvantide-factory-digests.txt

@@ -1,5 +1,6 @@
 // Data files are found beside the program (a build tree) or in
-// ../share/corvantide/ from its folder (an installed tree), the first first.
+// ../share/corvantide/ from its folder (an installed tree), the first first;
+// a program knows whether it runs from an installed tree.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,6 +45,14 @@ TEST_F(DataFiles, AFolderOfThatNameIsNoDataFile) {
   fs::create_directories(bin() / "digests.txt");
   fs::create_directories(share() / "digests.txt");
   EXPECT_TRUE(FindDataFile("digests.txt", bin()).empty());
+}
+
+TEST_F(DataFiles, AProgramBesideAShareFolderRunsFromAnInstalledTree) {
+  EXPECT_TRUE(RunsFromInstalledTree(bin()));
+  fs::remove_all(prefix / "share");
+  EXPECT_FALSE(RunsFromInstalledTree(bin()));
+  // The tests themselves run from a build tree.
+  EXPECT_FALSE(RunsFromInstalledTree());
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
