@@ -15,4 +15,6 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int main(int argc, char* argv[]) { return corvantide::RunJuceProgram(argc, argv, "corvantide-manager", kUsage); }
+int main(int argc, char* argv[]) {
+  return corvantide::RunJuceProgram(argc, argv, "corvantide-manager", kUsage);
+}
