@@ -14,6 +14,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   fonts-open-sans
   clang libclang-rt-14-dev clang-format
+  librsvg2-bin
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db
+  dpkg-dev fakeroot lintian
 )
 
 missing=()
