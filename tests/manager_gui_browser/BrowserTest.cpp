@@ -84,8 +84,10 @@ TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
   EXPECT_FALSE(browser.selector().revealButton().isEnabled());
   EXPECT_EQ(callback.calls, (Strings{"show", "mode", "repaint", "hide", "mode", "repaint"}));
 
+  // A Grande lists 23 banks: the single banks, the parts, then its multis,
+  // which are not offered as single banks.
   juce::StringArray names;
-  for (int i = 0; i < 18; ++i) names.add("n" + juce::String(i));
+  for (int i = 0; i < 23; ++i) names.add("n" + juce::String(i));
   browser.bankListReceived(names);
   Strings labels;
   for (int i = 1; i <= browser.selector().numItems(); ++i)
@@ -98,7 +100,7 @@ TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
 
   // Multi banks e with 2e + 8 < N.
   browser.setMultiMode(true);
-  names.removeRange(12, 6);
+  names.removeRange(12, 11);
   browser.bankListReceived(names);
   ASSERT_EQ(browser.selector().numItems(), 2);
   EXPECT_EQ(browser.selector().findItem(2).label, "Bank M2");
@@ -154,7 +156,8 @@ TEST_F(Browser, PartsOfMultisOnTheUnitAreReadOnly) {
 // Drops on a grid, by where they come from and the zone.
 class Drops : public Browser {
  protected:
-  juce::File bankFile = singleBank(folders.bankRoot.getChildFile("drops.corva"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  juce::File bankFile =
+      singleBank(folders.bankRoot.getChildFile("drops.corva"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
 };
 
 TEST_F(Drops, SameGridInsertsAtTheQuartersAndSwapsInTheMiddle) {
@@ -232,9 +235,11 @@ TEST_F(Browser, BanksDroppedFromTheDesktopAreImportedIntoPacks) {
   const auto outside = singleBank(scratch_.scratch.file("Downloads/Pads.corva"), {0});
   scratch_.scratch.file("Downloads/notes.txt").replaceWithText("x");
   MyPatchBrowserv2 browser(0, services());
-  const juce::StringArray dropped{outside.getFullPathName(), scratch_.scratch.file("Downloads/notes.txt").getFullPathName()};
+  const juce::StringArray dropped{outside.getFullPathName(),
+                                  scratch_.scratch.file("Downloads/notes.txt").getFullPathName()};
   EXPECT_TRUE(browser.isInterestedInFileDrag(dropped));
-  EXPECT_FALSE(browser.isInterestedInFileDrag({scratch_.scratch.file("Downloads/notes.txt").getFullPathName()}));
+  EXPECT_FALSE(
+      browser.isInterestedInFileDrag({scratch_.scratch.file("Downloads/notes.txt").getFullPathName()}));
   browser.filesDropped(dropped, 10, 10);
   EXPECT_TRUE(folders.packs.getChildFile("Pads.corva").existsAsFile());
   EXPECT_FALSE(folders.packs.getChildFile("notes.txt").exists());

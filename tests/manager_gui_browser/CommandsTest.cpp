@@ -40,7 +40,8 @@ class Commands : public test::BrowserFixture, public testing::WithParamInterface
     right.bankListReceived(names);
     const juce::String label = what == Right::UnitBankA ? "Bank A" : "Bank M2-U";
     for (int i = 1; i <= right.selector().numItems(); ++i)
-      if (right.selector().findItem(i).label == label) right.selector().selectItem(i, juce::sendNotificationSync);
+      if (right.selector().findItem(i).label == label)
+        right.selector().selectItem(i, juce::sendNotificationSync);
   }
 
   void run(const std::string& command, PatchBrowserCommands& commands) {
@@ -80,28 +81,27 @@ TEST_P(Commands, ShowTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Commands,
-    testing::Values(
-        CommandCase{"Cut", true, true, Right::File, browsertexts::kSelectInOneBrowser},
-        CommandCase{"Cut", false, false, Right::File, browsertexts::kSelectPatches},
-        CommandCase{"Cut", false, true, Right::UnitBankA, browsertexts::kCutFromUnit},
-        CommandCase{"Cut", false, true, Right::Factory, browsertexts::kFactoryData},
-        CommandCase{"Cut", true, false, Right::File, ""},
-        CommandCase{"Copy", true, true, Right::File, browsertexts::kSelectInOneBrowser},
-        CommandCase{"Copy", false, false, Right::File, browsertexts::kSelectPatches},
-        CommandCase{"Copy", false, true, Right::Factory, ""},
-        CommandCase{"Paste", true, true, Right::File, browsertexts::kSelectInOneBrowser},
-        CommandCase{"Paste", false, false, Right::File, browsertexts::kSelectSlotToPaste},
-        CommandCase{"Paste", false, true, Right::Factory, messages::kReadOnly},
-        CommandCase{"Paste", true, false, Right::File, messages::kPasteEmptyClipboard},
-        CommandCase{"Delete", false, false, Right::File, browsertexts::kSelectSlotsToDelete},
-        CommandCase{"Delete", false, true, Right::UnitPartM2U, browsertexts::kDeleteFromUnit},
-        CommandCase{"Delete", false, true, Right::Factory, browsertexts::kFactoryData},
-        CommandCase{"Delete", false, true, Right::UnitBankA, messages::kDeleteFromUnit},
-        CommandCase{"Delete", true, true, Right::File, ""},
-        CommandCase{"Rename", false, false, Right::File, browsertexts::kNoPatchSelected},
-        CommandCase{"Rename", true, true, Right::File, browsertexts::kMoreThanOneSelected},
-        CommandCase{"Rename", false, true, Right::UnitPartM2U, messages::kReadOnly},
-        CommandCase{"Rename", true, false, Right::File, ""}),
+    testing::Values(CommandCase{"Cut", true, true, Right::File, browsertexts::kSelectInOneBrowser},
+                    CommandCase{"Cut", false, false, Right::File, browsertexts::kSelectPatches},
+                    CommandCase{"Cut", false, true, Right::UnitBankA, browsertexts::kCutFromUnit},
+                    CommandCase{"Cut", false, true, Right::Factory, browsertexts::kFactoryData},
+                    CommandCase{"Cut", true, false, Right::File, ""},
+                    CommandCase{"Copy", true, true, Right::File, browsertexts::kSelectInOneBrowser},
+                    CommandCase{"Copy", false, false, Right::File, browsertexts::kSelectPatches},
+                    CommandCase{"Copy", false, true, Right::Factory, ""},
+                    CommandCase{"Paste", true, true, Right::File, browsertexts::kSelectInOneBrowser},
+                    CommandCase{"Paste", false, false, Right::File, browsertexts::kSelectSlotToPaste},
+                    CommandCase{"Paste", false, true, Right::Factory, messages::kReadOnly},
+                    CommandCase{"Paste", true, false, Right::File, messages::kPasteEmptyClipboard},
+                    CommandCase{"Delete", false, false, Right::File, browsertexts::kSelectSlotsToDelete},
+                    CommandCase{"Delete", false, true, Right::UnitPartM2U, browsertexts::kDeleteFromUnit},
+                    CommandCase{"Delete", false, true, Right::Factory, browsertexts::kFactoryData},
+                    CommandCase{"Delete", false, true, Right::UnitBankA, messages::kDeleteFromUnit},
+                    CommandCase{"Delete", true, true, Right::File, ""},
+                    CommandCase{"Rename", false, false, Right::File, browsertexts::kNoPatchSelected},
+                    CommandCase{"Rename", true, true, Right::File, browsertexts::kMoreThanOneSelected},
+                    CommandCase{"Rename", false, true, Right::UnitPartM2U, messages::kReadOnly},
+                    CommandCase{"Rename", true, false, Right::File, ""}),
     caseName);
 
 class CommandEffects : public test::BrowserFixture {

@@ -10,7 +10,9 @@ namespace corvantide::test {
 class DesktopSession {
  public:
   DesktopSession() {
-    juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };
+    juce::JUCEApplicationBase::createInstance = [] {
+      return static_cast<juce::JUCEApplicationBase*>(nullptr);
+    };
   }
 
  private:

@@ -89,7 +89,8 @@ TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {
   status.clear();
 
   EXPECT_EQ(importBanks({pads, old, multis}, settings, statusLine), 2);
-  EXPECT_EQ(status, (Strings{filetexts::kImportCompleted, filetexts::kAlreadyImported, filetexts::kImportCompleted}));
+  EXPECT_EQ(status,
+            (Strings{filetexts::kImportCompleted, filetexts::kAlreadyImported, filetexts::kImportCompleted}));
   EXPECT_TRUE(folders.packs.getChildFile("Pads.corva").hasIdenticalContentTo(pads));
   EXPECT_TRUE(folders.packs.getChildFile("Stacks.corvamulti").hasIdenticalContentTo(multis));
   EXPECT_EQ(namesInFile(folders.packs.getChildFile("Old.corva"), 2), (Strings{"p0", "p1"}));
@@ -101,8 +102,8 @@ TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {
 
 TEST_F(FileDialogs, ChooserAnswersWhatWasTypedOrNothing) {
   std::vector<Answer> answers;
-  auto options = newFileOptions({"New Single Bank", "Name it.", "New Bank Name:", "*.corva", folder}, ".corva",
-                                false);
+  auto options =
+      newFileOptions({"New Single Bank", "Name it.", "New Bank Name:", "*.corva", folder}, ".corva", false);
   MyFileChooserDialogBox box(options, [&](const Answer& a) { answers.push_back(a); });
   EXPECT_EQ(box.getWidth(), 600);
   EXPECT_EQ(box.getHeight(), 500);

@@ -43,15 +43,17 @@ TEST_P(CellLines, BreakAtABlankWithinEightCharacters) {
   EXPECT_EQ(got, GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CellLines,
-    testing::Values(LinesCase{"Lead", {"Lead"}}, LinesCase{"EightChr", {"EightChr"}},
-                    LinesCase{"Bass Guitar", {"Bass", "Guitar"}},
-                    LinesCase{"Big Fat Synth", {"Big Fat", "Synth"}},
-                    LinesCase{"Pad Strings Warm", {"Pad Stri", "ngs Warm"}},
-                    LinesCase{"Brassbra ss", {"Brassbra", "ss"}}, LinesCase{"NoBlanksAtAll", {"NoBlanks", "AtAll"}},
-                    LinesCase{"Organ       ", {"Organ"}}),
-    [](const testing::TestParamInfo<LinesCase>& c) { return test::label(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, CellLines,
+                         testing::Values(LinesCase{"Lead", {"Lead"}}, LinesCase{"EightChr", {"EightChr"}},
+                                         LinesCase{"Bass Guitar", {"Bass", "Guitar"}},
+                                         LinesCase{"Big Fat Synth", {"Big Fat", "Synth"}},
+                                         LinesCase{"Pad Strings Warm", {"Pad Stri", "ngs Warm"}},
+                                         LinesCase{"Brassbra ss", {"Brassbra", "ss"}},
+                                         LinesCase{"NoBlanksAtAll", {"NoBlanks", "AtAll"}},
+                                         LinesCase{"Organ       ", {"Organ"}}),
+                         [](const testing::TestParamInfo<LinesCase>& c) {
+                           return test::label(c.param.name);
+                         });
 
 // Painting one cell of a model into an image.
 class CellPainting : public test::BrowserFixture {

@@ -12,7 +12,8 @@ inline constexpr const char* kSelectSlotToPaste = "Please select a slot to paste
 inline constexpr const char* kDeleteFromUnit = "Delete patch from Corvantide not supported.";
 inline constexpr const char* kSelectSlotsToDelete = "Please select a slot or slots to be deleted.";
 inline constexpr const char* kNoPatchSelected = "Error:No patch selected.";
-inline constexpr const char* kMoreThanOneSelected = "More than one patch selected. Please select one and try again.";
+inline constexpr const char* kMoreThanOneSelected =
+    "More than one patch selected. Please select one and try again.";
 // A browser switched to the unit while none is connected.
 inline constexpr const char* kConnectFirst = "Please connnect to Corvantide first.";
 

@@ -27,7 +27,8 @@ juce::Rectangle<int> GridLayout::badgeBounds(int slot) const {
 juce::Rectangle<int> GridLayout::cellBounds(int slot) const {
   const int column = slot / kRows;
   const int row = slot % kRows;
-  return {column * width / kColumns + 1 + badgeWidth(), row * (rowHeight() + 2) + 1, cellWidth(), rowHeight()};
+  return {column * width / kColumns + 1 + badgeWidth(), row * (rowHeight() + 2) + 1, cellWidth(),
+          rowHeight()};
 }
 
 int GridLayout::slotAt(juce::Point<int> point) const {

@@ -38,7 +38,10 @@ std::vector<LocationItem> unitItems(int bankCount, bool multi) {
       items.push_back({DataKind::MultiUnitBank, e, {}, multiBankLabel(e)});
     return items;
   }
-  for (int code = 0; code < bankCount; ++code) items.push_back({DataKind::SingleUnitBank, code, {}, bankLabel(code)});
+  // A unit may list more banks than have labels (its multi banks); those are
+  // not single banks and are not offered.
+  for (int code = 0; code < bankCount && code < kLowerPartsFirst + kMultiBanks; ++code)
+    items.push_back({DataKind::SingleUnitBank, code, {}, bankLabel(code)});
   std::stable_sort(items.begin(), items.end(),
                    [](const LocationItem& a, const LocationItem& b) { return a.label < b.label; });
   return items;

@@ -10,7 +10,7 @@ namespace corvantide {
 
 struct LocationItem {
   DataKind kind = DataKind::SingleFile;
-  int bankCode = 0;  // unit banks
+  int bankCode = 0;   // unit banks
   juce::String path;  // bank files
   juce::String label;
   int number = -1;  // counted from 1 in the order of adding; -1 for none
@@ -24,7 +24,8 @@ juce::String multiBankLabel(int multiBank);
 bool isPartOfMultiLabel(const juce::String& label);
 
 // The unit's items for a bank list of `bankCount` names: the multi banks e
-// with 2e + 8 < N, or every bank sorted by its label.
+// with 2e + 8 < N, or every single bank (0-17, the parts of the multis
+// included) sorted by its label.
 std::vector<LocationItem> unitItems(int bankCount, bool multi);
 
 }  // namespace corvantide

@@ -50,8 +50,9 @@ MyAlertWindow::~MyAlertWindow() {
   if (toggle_ != nullptr) removeCustomComponent(0);
 }
 
-void MyAlertWindow::askForNames(const juce::StringArray& currentNames, const juce::String& title, int maxLength,
-                                juce::Component* mainWindow, StatusLine showStatusMessage, NamesChosen chosen) {
+void MyAlertWindow::askForNames(const juce::StringArray& currentNames, const juce::String& title,
+                                int maxLength, juce::Component* mainWindow, StatusLine showStatusMessage,
+                                NamesChosen chosen) {
   auto* dialog = new MyAlertWindow(title, currentNames, maxLength, std::move(showStatusMessage));
   if (mainWindow != nullptr) {
     auto* top = mainWindow->getTopLevelComponent();
@@ -71,7 +72,8 @@ void MyAlertWindow::askForNames(const juce::StringArray& currentNames, const juc
 
 juce::StringArray MyAlertWindow::editorNames() const {
   juce::StringArray names{getTextEditorContents(kMultiNameEditor)};
-  if (multi_) names.addArray({getTextEditorContents(kUpperNameEditor), getTextEditorContents(kLowerNameEditor)});
+  if (multi_)
+    names.addArray({getTextEditorContents(kUpperNameEditor), getTextEditorContents(kLowerNameEditor)});
   return names;
 }
 

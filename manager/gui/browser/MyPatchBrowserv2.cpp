@@ -5,8 +5,8 @@
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
 #include "manager/gui/browser/MyAlertWindow.h"
-#include "manager/gui/browser/PatchBrowser_callback.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
+#include "manager/gui/browser/PatchBrowser_callback.h"
 #include "manager/gui/files/BankImport.h"
 
 namespace corvantide {
@@ -126,7 +126,8 @@ void MyPatchBrowserv2::chooseInitialBank() {
   }
   auto inRoot = root.findChildFiles(juce::File::findFiles, false, bankMask(), juce::File::FollowSymlinks::no);
   if (inRoot.isEmpty()) {
-    const auto demo = root.getChildFile(kDemoName + juce::String(multi_ ? kMultiBankExtension : kSingleBankExtension));
+    const auto demo =
+        root.getChildFile(kDemoName + juce::String(multi_ ? kMultiBankExtension : kSingleBankExtension));
     root.createDirectory();
     if (!createEmptyBankFile(demo.getFullPathName().toStdString()) || !demo.existsAsFile()) return;
     services_.settings.rememberBankFile(side_, multi_, demo.getFullPathName());
@@ -185,7 +186,8 @@ void MyPatchBrowserv2::bankListReceived(const juce::StringArray& names) {
   unitBankCount_ = names.size();
   selector_.setRevealEnabled(false);
   selector_.clearItems();
-  for (const auto& item : unitItems(unitBankCount_, multi_)) selector_.addUnitItem(item.label, item.bankCode, item.kind);
+  for (const auto& item : unitItems(unitBankCount_, multi_))
+    selector_.addUnitItem(item.label, item.bankCode, item.kind);
   int number = selector_.findUnitItem(lastUnitBank_);
   if (number < 0 && selector_.numItems() > 0) number = 1;
   if (number > 0) selector_.selectItem(number, juce::sendNotificationSync);

@@ -92,7 +92,8 @@ void MyTableviewBox::paint(juce::Graphics& g) {
 
 void MyTableviewBox::resized() {
   const auto grid = layout();
-  for (int slot = 0; slot < kSlotCount; ++slot) cells_[static_cast<size_t>(slot)]->setBounds(grid.cellBounds(slot));
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    cells_[static_cast<size_t>(slot)]->setBounds(grid.cellBounds(slot));
 }
 
 // ---- Mouse and drags -------------------------------------------------------

@@ -147,7 +147,8 @@ void MyTableviewModel::drop(int targetSlot, int zone, int sourceKind, const Slot
   const int entry = entry_;
   if (sourceKind == kFromSameGrid) {
     if (zone == kPlaceBefore || zone == kPlaceAfter)
-      tellListeners([&](MyTableviewBoxModel_Listener& l) { l.insertPatches(entry, targetSlot, zone, selection); });
+      tellListeners(
+          [&](MyTableviewBoxModel_Listener& l) { l.insertPatches(entry, targetSlot, zone, selection); });
     else
       tellListeners([&](MyTableviewBoxModel_Listener& l) { l.swapPatches(entry, targetSlot, selection); });
   } else if (sourceKind == kFromOtherGrid) {

@@ -25,8 +25,8 @@ juce::Path unitIcon() {
 
 void drawIcon(juce::Graphics& g, const juce::Path& icon, juce::Rectangle<float> area, juce::Colour colour) {
   g.setColour(colour);
-  g.fillPath(icon, icon.getTransformToScaleToFit(area.reduced(area.getWidth() * 0.22f, area.getHeight() * 0.2f),
-                                                  true));
+  g.fillPath(icon, icon.getTransformToScaleToFit(
+                       area.reduced(area.getWidth() * 0.22f, area.getHeight() * 0.2f), true));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ MyFileChooserDialogBox::Options existingFileOptions(const FileChoice& choice) {
 }
 
 MyFileChooserDialogBox::Options importOptions(const ManagerSettingsStore& settings) {
-  auto options = baseOptions({filetexts::kImportTitle, filetexts::kImportInstructions, filetexts::kImportLabel,
-                              filetexts::kImportMask, importStartFolder(settings)});
+  auto options = baseOptions({filetexts::kImportTitle, filetexts::kImportInstructions,
+                              filetexts::kImportLabel, filetexts::kImportMask, importStartFolder(settings)});
   options.mode = MyFileChooserDialogBox::Mode::OpenMultiple;
   options.actionButton = filetexts::kImportButton;
   return options;
@@ -57,8 +57,8 @@ MyFileChooserDialogBox::Options importOptions(const ManagerSettingsStore& settin
 
 FileChoice newBankChoice(bool multi, const juce::File& folder) {
   return {multi ? "New Multi Bank" : "New Single Bank",
-          multi ? "Name your new multi bank." : "Name your new single bank.", "New Bank Name:",
-          multi ? kMultiBankMask : kSingleBankMask, folder};
+          multi ? "Name your new multi bank." : "Name your new single bank.",
+          "New Bank Name:", multi ? kMultiBankMask : kSingleBankMask, folder};
 }
 
 juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayReplace,
@@ -70,7 +70,8 @@ juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayR
   return problem.isEmpty() ? file : juce::File();
 }
 
-juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer, const StatusLine& showStatusMessage) {
+juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer,
+                              const StatusLine& showStatusMessage) {
   if (!answer.confirmed) return {};
   const auto file = answer.files.isEmpty() ? juce::File() : answer.files.getFirst();
   const auto problem = openFileProblem(file);

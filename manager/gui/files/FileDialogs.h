@@ -55,7 +55,8 @@ FileChoice newBankChoice(bool multi, const juce::File& folder);
 // What each dialog makes of the chooser's answer.
 juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayReplace,
                          const StatusLine& showStatusMessage);
-juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer, const StatusLine& showStatusMessage);
+juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer,
+                              const StatusLine& showStatusMessage);
 int answerImport(const MyFileChooserDialogBox::Answer& answer, ManagerSettingsStore& settings,
                  const StatusLine& showStatusMessage);
 

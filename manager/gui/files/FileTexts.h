@@ -17,7 +17,8 @@ inline constexpr const char* kOpenMissing = "Failed to open, file does not exist
 inline constexpr const char* kImportTitle = "Import Bank";
 inline constexpr const char* kImportMask = "*.corva;*.corvamulti";
 inline constexpr const char* kImportLabel = "Bank to Import:";
-inline constexpr const char* kImportInstructions = "Choose one or more banks (.corva & .corvamulti) to import.";
+inline constexpr const char* kImportInstructions =
+    "Choose one or more banks (.corva & .corvamulti) to import.";
 inline constexpr const char* kImportButton = "Import";
 inline constexpr const char* kAlreadyImported = "Already imported previously!";
 inline constexpr const char* kCopySourceMissing = "Source file to copy does not exist.";
