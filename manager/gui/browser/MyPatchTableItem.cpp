@@ -1,12 +1,13 @@
 #include "manager/gui/browser/MyPatchTableItem.h"
 
+#include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/MyTableviewBox.h"
 
 namespace corvantide {
 
 MyPatchTableItem::MyPatchTableItem(MyTableviewBox& grid, int slot) : grid_(grid), slot_(slot) {
   setRepaintsOnMouseActivity(false);
-  setOpaque(false);
+  setOpaque(true);
 }
 
 DropZone MyPatchTableItem::zoneAt(int y) const {
@@ -22,7 +23,15 @@ void MyPatchTableItem::paint(juce::Graphics& g) {
     highlight = zone_ == kDropTop      ? DropHighlight::Top
                 : zone_ == kDropBottom ? DropHighlight::Bottom
                                        : DropHighlight::Middle;
-  grid_.model().paintCell(g, slot_, getWidth(), getHeight(), grid_.isSelected(slot_), highlight);
+  auto& model = grid_.model();
+  const bool selected = grid_.isSelected(slot_);
+  const auto key = model.name(slot_) + "|" + juce::String(static_cast<int>(selected)) + "|" +
+                   juce::String(static_cast<int>(highlight)) + "|" +
+                   juce::String(static_cast<int>(model.hasName(slot_)));
+  picture_.draw(g, getLocalBounds(), key, juce::Colour(browserlooks::kGridBackground),
+                [&](juce::Graphics& picture) {
+                  model.paintCell(picture, slot_, getWidth(), getHeight(), selected, highlight);
+                });
 }
 
 void MyPatchTableItem::mouseDown(const juce::MouseEvent& e) {

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "manager/gui/browser/MyTableviewModel.h"
+#include "manager/gui/browser/ScaledPicture.h"
 
 namespace corvantide {
 
@@ -44,6 +45,8 @@ class MyPatchTableItem : public juce::Component, public juce::DragAndDropTarget 
   int slot_;
   bool highlighted_ = false;
   DropZone zone_ = kDropMiddle;
+  // What the cell showed last: drawn again only when it changes.
+  ScaledPicture picture_;
 };
 
 }  // namespace corvantide

@@ -77,17 +77,18 @@ void MyTableviewBox::clickSlot(int slot, juce::ModifierKeys modifiers) {
 // ---- Painting and layout ---------------------------------------------------
 
 void MyTableviewBox::paint(juce::Graphics& g) {
-  using namespace browserlooks;
-  g.fillAll(juce::Colour(kGridBackground));
-  const auto grid = layout();
-  g.setFont(juce::Font(kBadgeFontShare * static_cast<float>(grid.rowHeight())));
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const auto badge = grid.badgeBounds(slot).toFloat();
-    g.setColour(juce::Colour(kBadgeFill));
-    g.fillRoundedRectangle(badge.reduced(1.0f, 0.5f), 3.0f);
-    g.setColour(juce::Colour(kBadgeText));
-    g.drawText(badgeText(slot), badge, juce::Justification::centred, false);
-  }
+  badges_.draw(g, getLocalBounds(), {}, juce::Colour(browserlooks::kGridBackground),
+               [grid = layout()](juce::Graphics& picture) {
+                 using namespace browserlooks;
+                 picture.setFont(juce::Font(kBadgeFontShare * static_cast<float>(grid.rowHeight())));
+                 for (int slot = 0; slot < kSlotCount; ++slot) {
+                   const auto badge = grid.badgeBounds(slot).toFloat();
+                   picture.setColour(juce::Colour(kBadgeFill));
+                   picture.fillRoundedRectangle(badge.reduced(1.0f, 0.5f), 3.0f);
+                   picture.setColour(juce::Colour(kBadgeText));
+                   picture.drawText(badgeText(slot), badge, juce::Justification::centred, false);
+                 }
+               });
 }
 
 void MyTableviewBox::resized() {

@@ -19,6 +19,7 @@
 #include "manager/gui/browser/GridLayout.h"
 #include "manager/gui/browser/MyPatchTableItem.h"
 #include "manager/gui/browser/MyTableviewModel.h"
+#include "manager/gui/browser/ScaledPicture.h"
 
 namespace corvantide {
 
@@ -61,6 +62,8 @@ class MyTableviewBox : public juce::Component, public juce::DragAndDropContainer
   int anchor_ = -1;
   bool multiSelection_ = true;
   int pendingSingleSelection_ = -1;
+  // The black ground with the 128 number badges, which never change.
+  ScaledPicture badges_;
 };
 
 }  // namespace corvantide

@@ -146,7 +146,8 @@ class BrowserHostApp final : public juce::JUCEApplication {
 
   void initialise(const juce::String&) override {
     std::vector<std::string> args;
-    for (const auto& a : juce::JUCEApplication::getCommandLineParameterArray()) args.push_back(a.toStdString());
+    for (const auto& a : juce::JUCEApplication::getCommandLineParameterArray())
+      args.push_back(a.toStdString());
     HostOptions options;
     std::string error;
     if (!takeConnectionOptions(args, options.connection, error)) {
