@@ -5,6 +5,10 @@ namespace {
 
 // The caption's share of a large button's height.
 constexpr float kCaptionShare = 0.24f;
+// Room around the pictures: the small set's fill the whole button otherwise,
+// and neighbours whose buttons overlap would touch.
+constexpr float kLargePadding = 0.0f;
+constexpr float kSmallPadding = 0.13f;
 
 }  // namespace
 
@@ -34,6 +38,7 @@ void ManagerToolBar::applyIconSet() {
     button.setImage(pictures_.get(set + kToolButtons[i].icon + "_svg"));
     button.setButtonText(large_ ? kToolButtons[i].caption : "");
     button.setCaptionLayout(MyImageButton::Caption::Below, kCaptionShare);
+    button.setImagePadding(large_ ? kLargePadding : kSmallPadding);
   }
 }
 
