@@ -2,11 +2,39 @@
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest built for the build machine only, and its
+  # sources: a cross build compiles them for the target.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  include(GoogleTest)
+else()
+  find_package(GTest REQUIRED)
+endif()
 if(CORVANTIDE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+
+# libusb-1.0 carries the libusb links. Debian has no Windows build of it, so
+# the Windows build goes without them: its updater reaches the unit through
+# the driver link only.
+if(WIN32)
+  pkg_check_modules(LIBUSB IMPORTED_TARGET libusb-1.0)
+  if(NOT LIBUSB_FOUND)
+    message(NOTICE "libusb-1.0 for Windows not found: the libusb link (and the macOS-style link's "
+                   "USB access) is left out of this build; the updater reaches units through the "
+                   "driver link only.")
+  endif()
+else()
+  pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+endif()
+
+# Tests whose labels name something this platform does not have (the kernel
+# USB emulation, ALSA) are not built.
+set(CORVANTIDE_UNAVAILABLE_LABELS)
+if(WIN32)
+  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev alsa)
+endif()
 
 add_library(corvantide_warnings INTERFACE)
 target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wnon-virtual-dtor $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
@@ -16,6 +44,11 @@ endif()
 
 function(corvantide_add_folders)
   foreach(dir IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    string(REGEX REPLACE "/.*" "" top ${relative})
+    if(relative IN_LIST CORVANTIDE_SKIPPED_FOLDERS OR top IN_LIST CORVANTIDE_SKIPPED_FOLDERS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
@@ -27,6 +60,10 @@ function(corvantide_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(relative IN_LIST CORVANTIDE_SKIPPED_FOLDERS)
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()
@@ -51,18 +88,29 @@ endfunction()
 set(CORVANTIDE_UMOCKDEV_WRAPPER env ASAN_OPTIONS=verify_asan_link_order=0
     TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/usb/umockdev.tsan.supp umockdev-wrapper)
 
-# corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...])
-# Registers every test of the executable with CTest under the given labels.
+# corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...]
+#                      [DEFINITIONS ...] [DEPENDS target...])
+# Registers every test of the executable with CTest under the given labels,
+# unless a label is in CORVANTIDE_UNAVAILABLE_LABELS.
 function(corvantide_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  foreach(label IN LISTS ARG_LABELS)
+    if(label IN_LIST CORVANTIDE_UNAVAILABLE_LABELS)
+      return()
+    endif()
+  endforeach()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_DEFINITIONS})
+  if(ARG_DEPENDS)
+    add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
+  endif()
   # gtest_discover_tests runs the discovery and every test through the
   # target's emulator, which is how a wrapper such as umockdev-wrapper is put
   # in front of the program.
@@ -90,6 +138,9 @@ endfunction()
 # corpus and a fixed number of mutations of it, which CTest runs as a smoke
 # test under the label "fuzz".
 function(corvantide_add_fuzzer)
+  if(NOT CORVANTIDE_FUZZ AND NOT CORVANTIDE_FUZZ_SMOKE)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "NAME;CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)

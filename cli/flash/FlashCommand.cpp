@@ -1,10 +1,9 @@
 // corvantide-flash flash: an updater window's whole flow in a terminal, the
 // Windows-style one or, with --mac, the macOS-style one.
-#include <unistd.h>
-
 #include <iostream>
 #include <memory>
 
+#include "cli/common/Terminal.h"
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/Subcommand.h"
 #include "engine/TracingLink.h"
@@ -67,10 +66,10 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
     if (!trace) return UsageError(err, "flash", error);
   }
 
-  const PromptPolicy policy = yes                      ? PromptPolicy::Continue
-                              : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
-                                                       : PromptPolicy::Exit;
-  TerminalScreen screen(out, err, std::cin, policy, ::isatty(STDOUT_FILENO) != 0);
+  const PromptPolicy policy = yes                              ? PromptPolicy::Continue
+                              : IsTerminal(StandardStream::In) ? PromptPolicy::Ask
+                                                               : PromptPolicy::Exit;
+  TerminalScreen screen(out, err, std::cin, policy, IsTerminal(StandardStream::Out));
   const FlashSetup setup{positionals[0], unit.get(), trace.get(), logFile};
   const int status = mac ? RunMacFlash(setup, screen) : RunWindowsFlash(setup, screen);
 

@@ -411,7 +411,8 @@ TEST_F(MainWindowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), data) << name;
   }
   std::set<std::string> dumped;
-  for (const auto& entry : fs::directory_iterator(dir / "flash")) dumped.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir / "flash"))
+    dumped.insert(entry.path().filename().string());
   EXPECT_EQ(dumped, expected);
 }
 

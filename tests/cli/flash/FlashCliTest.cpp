@@ -1,34 +1,23 @@
 // Runs corvantide-flash as a user would: packs component files, inspects the
 // package, and checks output and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "package/Edition.h"
 #include "package/PackageWriter.h"
+#include "tests/support/RunProgram.h"
 
 namespace corvantide {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Outcome = testkit::ProgramRun;
 
 class FlashCli : public ::testing::Test {
  protected:
@@ -46,15 +35,7 @@ class FlashCli : public ::testing::Test {
   }
 
   Outcome flash(const std::vector<std::string>& args) {
-    std::string command = "'" CORVANTIDE_FLASH_EXE "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(dir_ / "out");
-    run.err = slurp(dir_ / "err");
-    return run;
+    return testkit::RunProgram(CORVANTIDE_FLASH_EXE, args);
   }
 
   fs::path dir_;

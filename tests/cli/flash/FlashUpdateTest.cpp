@@ -3,12 +3,10 @@
 // the package after every run that reports success.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +18,7 @@
 #include "package/ComponentTable.h"
 #include "package/PackageWriter.h"
 #include "sim/update/UpdateModeUnit.h"
+#include "tests/support/RunProgram.h"
 
 namespace corvantide {
 namespace {
@@ -88,14 +87,9 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
 
   // Standard input is never a terminal here; output and errors go to one file.
   Outcome run(const std::vector<std::string>& args) {
-    std::string command = "'" CORVANTIDE_FLASH_EXE "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " </dev/null >'" + (dir / "out").string() + "' 2>&1";
-    Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(dir / "out");
-    return outcome;
+    const testkit::ProgramRun run =
+        testkit::RunProgram(CORVANTIDE_FLASH_EXE, args, testkit::Errors::IntoOutput);
+    return {run.status, run.out};
   }
 
   // Every written component is in the dump under its chip and address, and nothing else is.
@@ -113,7 +107,8 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(Slurp(dir / "flash" / file), Bytes(c.size, seed)) << c.name;
     }
     std::set<std::string> dumped;
-    for (const auto& entry : fs::directory_iterator(dir / "flash")) dumped.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir / "flash"))
+      dumped.insert(entry.path().filename().string());
     EXPECT_EQ(dumped, expected);
   }
 
