@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. Safe to run again; quick when everything is present.
+# scripts/bootstrap.sh windows also installs what the Windows cross build and
+# its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,9 @@ packages=(
   xvfb
   clang libclang-rt-14-dev clang-format
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

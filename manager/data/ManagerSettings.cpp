@@ -14,10 +14,12 @@ constexpr int kLineCount = 7;
 template <typename Settings>
 auto laterLines(Settings& settings) {
   return std::array{&settings.singleBankFile[1], &settings.singleBankFile[0], &settings.multiBankFile[1],
-                    &settings.multiBankFile[0], &settings.importFolder, &settings.midiDevice};
+                    &settings.multiBankFile[0],  &settings.importFolder,      &settings.midiDevice};
 }
 
-bool isScaleChoice(int value) { return value >= 0 && value <= 9; }
+bool isScaleChoice(int value) {
+  return value >= 0 && value <= 9;
+}
 
 bool isScaleLine(const juce::String& line) {
   return line.length() == 1 && line[0] >= '0' && line[0] <= '9';
@@ -40,7 +42,8 @@ juce::StringArray splitLines(const juce::String& text) {
 }  // namespace
 
 juce::MemoryBlock settingsFileBytes(const ManagerSettings& settings) {
-  juce::String text = (isScaleChoice(settings.scaleChoice) ? juce::String(settings.scaleChoice) : juce::String());
+  juce::String text =
+      (isScaleChoice(settings.scaleChoice) ? juce::String(settings.scaleChoice) : juce::String());
   text += "\r\n";
   for (const auto* line : laterLines(settings)) text += *line + "\r\n";
   while (text.length() < kSettingsMinimumLength) text += "\t";
@@ -100,7 +103,8 @@ ManagerFolders ManagerFolders::forCurrentUser() {
 
 bool ManagerFolders::createFolders() const {
   bool created = true;
-  for (const auto* folder : {&bankRoot, &packs, &user, &backup}) created = folder->createDirectory() && created;
+  for (const auto* folder : {&bankRoot, &packs, &user, &backup})
+    created = folder->createDirectory() && created;
   return created;
 }
 

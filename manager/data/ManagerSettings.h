@@ -24,9 +24,9 @@ inline constexpr int kSettingsMinimumLength = 530;
 inline constexpr int64_t kSettingsReadLimit = 64 * 1024;
 
 struct ManagerSettings {
-  int scaleChoice = kAutomaticScale;               // 0..9, or automatic
-  std::array<juce::String, 2> singleBankFile;      // by side flag
-  std::array<juce::String, 2> multiBankFile;       // by side flag
+  int scaleChoice = kAutomaticScale;           // 0..9, or automatic
+  std::array<juce::String, 2> singleBankFile;  // by side flag
+  std::array<juce::String, 2> multiBankFile;   // by side flag
   juce::String importFolder;
   juce::String midiDevice;
 

@@ -15,7 +15,8 @@ class Settings : public ::testing::Test {
  protected:
   // Paths that exist, so that reading keeps them.
   ManagerSettings existing() {
-    for (const char* name : {"a.corva", "b.corva", "a.corvamulti", "b.corvamulti"}) scratch_.file(name).create();
+    for (const char* name : {"a.corva", "b.corva", "a.corvamulti", "b.corvamulti"})
+      scratch_.file(name).create();
     ManagerSettings settings;
     settings.scaleChoice = 4;
     settings.singleBankFile = {scratch_.file("a.corva").getFullPathName(),
@@ -39,9 +40,9 @@ TEST_F(Settings, FileIsSevenCrLfLinesPaddedWithTabsAndEndedByAZeroByte) {
   const auto text = juce::String::fromUTF8(static_cast<const char*>(bytes.getData()),
                                            static_cast<int>(bytes.getSize()) - 1);
   EXPECT_EQ(text.length(), kSettingsMinimumLength);
-  const auto expectedLines = "4\r\n" + settings.singleBankFile[1] + "\r\n" + settings.singleBankFile[0] + "\r\n" +
-                             settings.multiBankFile[1] + "\r\n" + settings.multiBankFile[0] + "\r\n" +
-                             settings.importFolder + "\r\n" + settings.midiDevice + "\r\n";
+  const auto expectedLines = "4\r\n" + settings.singleBankFile[1] + "\r\n" + settings.singleBankFile[0] +
+                             "\r\n" + settings.multiBankFile[1] + "\r\n" + settings.multiBankFile[0] +
+                             "\r\n" + settings.importFolder + "\r\n" + settings.midiDevice + "\r\n";
   ASSERT_TRUE(text.startsWith(expectedLines));
   EXPECT_TRUE(text.substring(expectedLines.length()).containsOnly("\t"));
 }
@@ -78,8 +79,13 @@ TEST_F(Settings, ScaleIsTakenOnlyWhenItIsOneOfTheTenChoices) {
   const struct {
     const char* line;
     int scale;
-  } cases[] = {{"0", 0}, {"9", 9}, {"12", kAutomaticScale}, {"-1", kAutomaticScale},
-               {"x", kAutomaticScale}, {"", kAutomaticScale}, {"3 ", kAutomaticScale}};
+  } cases[] = {{"0", 0},
+               {"9", 9},
+               {"12", kAutomaticScale},
+               {"-1", kAutomaticScale},
+               {"x", kAutomaticScale},
+               {"", kAutomaticScale},
+               {"3 ", kAutomaticScale}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(parseText(juce::String(c.line) + "\r\n").scaleChoice, c.scale);
