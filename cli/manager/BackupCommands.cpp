@@ -96,6 +96,7 @@ bool runTransfer(UnitConnection& unit, CliStreams& io) {
   bool cancelled = false;
   bool recoveryFailed = false;
   state.setView(&view);
+  const TransferCallbacks connectionCallbacks = state.callbacks();
   TransferCallbacks callbacks;
   callbacks.showStatusMessage = [&io](const juce::String& text) { io.err << "\n" << text << "\n"; };
   callbacks.onDisconnect = [&recoveryFailed] { recoveryFailed = true; };
@@ -113,7 +114,7 @@ bool runTransfer(UnitConnection& unit, CliStreams& io) {
     }
     return recoveryFailed || (unit.engine().idle() && !state.dialogOpen());
   });
-  state.setCallbacks({});
+  state.setCallbacks(connectionCallbacks);
   state.setView(nullptr);
   if (recoveryFailed) io.err << "the unit did not recover after the cancel\n";
   if (cancelled && ok && !recoveryFailed) io.err << "cancelled\n";

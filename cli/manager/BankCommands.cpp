@@ -36,7 +36,7 @@ class BankSession {
   explicit BankSession(CliStreams& io)
       : io_(io),
         manager_(
-            nullptr, [this](const std::string& text) { status_ = text; },
+            nullptr, [this](const juce::String& text) { status_ = text.toStdString(); },
             FactoryDigests::loadBesideProgram()) {}
 
   ~BankSession() {

@@ -106,7 +106,9 @@ bool hasGaps(const std::vector<bool>& filled) {
 class BankCopy {
  public:
   BankCopy(UnitConnection& unit, UnitRequests& requests, CliStreams& io)
-      : unit_(unit), manager_(&requests, [this](const std::string& text) { refusal_ = text; }, {}), io_(io) {}
+      : unit_(unit),
+        manager_(&requests, [this](const juce::String& text) { refusal_ = text.toStdString(); }, {}),
+        io_(io) {}
   ~BankCopy() {
     if (fileEntry_ >= 0) manager_.release(fileEntry_);
     if (unitEntry_ >= 0) manager_.release(unitEntry_);

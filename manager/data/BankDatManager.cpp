@@ -30,10 +30,9 @@ BankDatManager& BankDatManager::getInstance() {
   return instance;
 }
 
-BankDatManager::BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage,
-                               FactoryDigests factoryDigests)
+BankDatManager::BankDatManager(UnitRequests* requests, StatusLine statusLine, FactoryDigests factoryDigests)
     : requests_(requests),
-      showStatusMessage_(std::move(showStatusMessage)),
+      statusLine_(std::move(statusLine)),
       factoryDigests_(std::move(factoryDigests)),
       singleClipboard_(std::make_unique<CorvaDat>()),
       multiClipboard_(std::make_unique<MultiCorvaDat>()) {}
@@ -175,7 +174,7 @@ void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string
 // ---- Helpers ---------------------------------------------------------------
 
 bool BankDatManager::refuse(const char* message) const {
-  if (showStatusMessage_) showStatusMessage_(message);
+  if (statusLine_) statusLine_(message);
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "manager/data/FactoryDigests.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/data/MyTableviewBoxModel_Listener.h"
+#include "manager/data/StatusLine.h"
 
 namespace corvantide {
 
@@ -22,8 +23,6 @@ class UnitBankBase;
 
 class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::Listener {
  public:
-  using StatusCallback = std::function<void(const std::string& text)>;
-
   // The browsers' table models: told the entry whose data changed.
   class Listener {
    public:
@@ -35,18 +34,16 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
 
   // The process-wide manager. It has no transfer engine (unit banks do not
   // open) until setUnitRequests is called, and shows nothing until
-  // setStatusCallback is called.
+  // setStatusLine is called.
   static BankDatManager& getInstance();
 
-  BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage, FactoryDigests factoryDigests);
+  BankDatManager(UnitRequests* requests, StatusLine statusLine, FactoryDigests factoryDigests);
   ~BankDatManager() override;
   BankDatManager(const BankDatManager&) = delete;
   BankDatManager& operator=(const BankDatManager&) = delete;
 
   void setUnitRequests(UnitRequests* requests) { requests_ = requests; }
-  void setStatusCallback(StatusCallback showStatusMessage) {
-    showStatusMessage_ = std::move(showStatusMessage);
-  }
+  void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
   // for unit banks, when there is no transfer engine).
@@ -98,7 +95,7 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   void rereadMultiBank(BankDatBase& data);
 
   UnitRequests* requests_;
-  StatusCallback showStatusMessage_;
+  StatusLine statusLine_;
   FactoryDigests factoryDigests_;
   std::array<Entry, kEntryCount> entries_;
   std::unique_ptr<CorvaDat> singleClipboard_;

@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "manager/data/StatusLine.h"
+
 namespace corvantide {
 
 class MsgProc;
@@ -48,7 +50,7 @@ class BackupRestore {
  public:
   struct Environment {
     std::function<bool()> isConnected;
-    std::function<void(const juce::String&)> showStatusMessage;
+    StatusLine showStatusMessage;
     juce::File backupFolder;
   };
 

@@ -1,15 +1,15 @@
 #pragma once
 // What the queue asks of the rest of the manager. The queue calls these on
 // the message thread (from its tick) and never while it holds its lock.
-#include <juce_core/juce_core.h>
-
 #include <functional>
+
+#include "manager/data/StatusLine.h"
 
 namespace corvantide {
 
 struct LinkCallbacks {
   // The main window's status line.
-  std::function<void(const juce::String&)> showStatusMessage;
+  StatusLine showStatusMessage;
   // Close the MIDI ports and tell the main window (onDisconnect).
   std::function<void()> closePortsAndNotify;
   // The plain disconnect: close the progress dialog with the abort state,

@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/FirmwareVersion.h"
 #include "manager/link/Requests.h"
 #include "manager/link/SysExMessageQueue.h"
+#include "manager/link/UnitEdition.h"
 
 namespace corvantide {
 namespace {
@@ -214,7 +216,8 @@ void MidiDeviceBase::hardwareVersionFallback() {
     return;
   }
   if (progressAbort_) progressAbort_();
-  CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(1, 0xFFFF));
+  CorvaInfoWrapper::notifyHardwareInfo(
+      CorvaInfoWrapper::packHardwareInfo(kFullsizeEdition, kUnknownFirmwareVersion));
 }
 
 void MidiDeviceBase::plainDisconnect() {
@@ -265,7 +268,7 @@ void MidiDeviceBase::notifyDisconnect() {
 }
 
 void MidiDeviceBase::showStatus(const juce::String& text) {
-  if (showStatus_) showStatus_(text);
+  if (statusLine_) statusLine_(text);
 }
 
 }  // namespace corvantide

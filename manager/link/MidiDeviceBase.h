@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "manager/data/StatusLine.h"
 #include "manager/link/LinkCallbacks.h"
 #include "manager/link/MidiPorts.h"
 
@@ -80,7 +81,7 @@ class MidiDeviceBase {
   // Wiring, before the first connection.
   using RequestPoster = std::function<void(CommMessage* request)>;
   void setRequestPoster(RequestPoster poster) { poster_ = std::move(poster); }
-  void setStatusMessage(std::function<void(const juce::String&)> show) { showStatus_ = std::move(show); }
+  void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
   // Closes the transfer progress dialog with the abort state.
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
   // The queue dropped an unanswered hardware-version request; the transfer
@@ -145,7 +146,7 @@ class MidiDeviceBase {
   device_callback* callback_;
   Services services_;
   RequestPoster poster_;
-  std::function<void(const juce::String&)> showStatus_;
+  StatusLine statusLine_;
   std::function<void()> progressAbort_;
   std::function<void()> hardwareVersionDropped_;
   std::function<void(const std::string&)> rememberedNameChanged_;

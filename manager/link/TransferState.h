@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "manager/data/StatusLine.h"
 #include "manager/link/RecoveryWait.h"
 #include "manager/link/TransferView.h"
 
@@ -27,7 +28,7 @@ class SysExMessageQueue;
 enum class TransferPhase : int32_t { Idle = 0, CancelRequested = 1, Abort = 2 };
 
 struct TransferCallbacks {
-  std::function<void(const juce::String&)> showStatusMessage;
+  StatusLine showStatusMessage;
   // Called on the message thread when the unit did not recover in time.
   std::function<void()> onDisconnect;
   // Whether a MIDI device is there to wait for; when empty, it is.
@@ -53,6 +54,7 @@ class TransferState {
   // A view given while a transfer runs opens at once.
   void setView(TransferView* view);
   void setCallbacks(TransferCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+  const TransferCallbacks& callbacks() const { return callbacks_; }
   void setClock(Clock clock) { clock_ = std::move(clock); }
   RecoveryWait& recoveryWait() { return recovery_; }
 

@@ -30,7 +30,7 @@ class Connection : public ::testing::Test, public device_callback {
       posted.push_back(request->code);
       delete request;
     });
-    device->setStatusMessage([this](const juce::String& text) { status.push_back(text.toStdString()); });
+    device->setStatusLine([this](const juce::String& text) { status.push_back(text.toStdString()); });
     device->setProgressAbort([this] { ++progressAborts; });
   }
 

@@ -27,7 +27,7 @@ class Manager : public testing::Test {
   test::ScratchFolder scratch;
   test::RecordingUnitRequests unit;
   Strings status;
-  BankDatManager manager{&unit, [this](const std::string& text) { status.push_back(text); },
+  BankDatManager manager{&unit, [this](const juce::String& text) { status.push_back(text.toStdString()); },
                          FactoryDigests()};
 
   // A single bank file with "p<i>" in each listed slot, opened in the manager.
