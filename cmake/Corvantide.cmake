@@ -138,9 +138,6 @@ endfunction()
 # corpus and a fixed number of mutations of it, which CTest runs as a smoke
 # test under the label "fuzz".
 function(corvantide_add_fuzzer)
-  if(NOT CORVANTIDE_FUZZ AND NOT CORVANTIDE_FUZZ_SMOKE)
-    return()
-  endif()
   cmake_parse_arguments(ARG "" "NAME;CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
