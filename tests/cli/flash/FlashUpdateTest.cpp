@@ -305,6 +305,19 @@ TEST_F(FlashCommand, InvalidPackageAndUsageErrors) {
   EXPECT_EQ(run({"flash"}).status, 1);
 }
 
+TEST_F(FlashCommand, WithoutLogOptionTheLogLiesBesideTheProgram) {
+  // A copy of the program in a folder of its own (a statically linked .exe
+  // on Windows), so its log is this test's.
+  const fs::path program = dir / "bin" / fs::path(CORVANTIDE_FLASH_EXE).filename();
+  fs::create_directories(program.parent_path());
+  fs::copy_file(CORVANTIDE_FLASH_EXE, program);
+  const std::string package = writePackage(1, {{"R8 code", 10}});
+  const testkit::ProgramRun run = testkit::RunProgram(
+      program.string(), {"flash", package, "--simulate", "FS"}, testkit::Errors::IntoOutput);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_THAT(Slurp(program.parent_path() / "PC_R8.log"), HasSubstr(" Open USB success."));
+}
+
 TEST_F(FlashCommand, WithoutAUnitEveryCheckAttemptReportsAnError) {
   const std::string package = writePackage(1, {{"R8 code", 10}});
   const Outcome outcome = run({"flash", package, "--log", (dir / "log").string()});
