@@ -1,6 +1,13 @@
 # JUCE comes from Debian's juce-modules-source. Its modules are compiled once
 # into static libraries here and shared by every target that needs them.
-find_package(JUCE CONFIG REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # JUCE's CMake package lives on the build machine, outside the target's
+  # root; its modules are sources and compile for any target.
+  file(GLOB juce_package_roots /usr/lib/*/cmake)
+  find_package(JUCE CONFIG REQUIRED PATHS ${juce_package_roots} NO_CMAKE_FIND_ROOT_PATH)
+else()
+  find_package(JUCE CONFIG REQUIRED)
+endif()
 
 set(CORVANTIDE_JUCE_DEFINITIONS
   JUCE_USE_CURL=0
@@ -37,13 +44,20 @@ endfunction()
 corvantide_add_juce_library(NAME corvantide_juce_headless
   MODULES juce_core juce_events juce_cryptography)
 
-# The system's MIDI ports (juce_audio_devices over ALSA on Linux), built on
-# top of the headless modules so juce_core is compiled only once.
-pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+# The system's MIDI ports (juce_audio_devices over ALSA on Linux, over the
+# multimedia functions on Windows), built on top of the headless modules so
+# juce_core is compiled only once.
 add_library(corvantide_juce_midi STATIC
   ${JUCE_MODULES_DIR}/juce_audio_basics/juce_audio_basics.cpp
   ${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp)
 target_compile_definitions(corvantide_juce_midi PUBLIC
-  JUCE_MODULE_AVAILABLE_juce_audio_basics=1 JUCE_MODULE_AVAILABLE_juce_audio_devices=1 JUCE_ALSA=1 JUCE_JACK=0)
-target_link_libraries(corvantide_juce_midi PUBLIC corvantide_juce_headless PkgConfig::ALSA)
+  JUCE_MODULE_AVAILABLE_juce_audio_basics=1 JUCE_MODULE_AVAILABLE_juce_audio_devices=1 JUCE_JACK=0)
+if(WIN32)
+  target_compile_definitions(corvantide_juce_midi PUBLIC JUCE_ASIO=0 JUCE_WASAPI=0 JUCE_DIRECTSOUND=0)
+  target_link_libraries(corvantide_juce_midi PUBLIC corvantide_juce_headless winmm)
+else()
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  target_compile_definitions(corvantide_juce_midi PUBLIC JUCE_ALSA=1)
+  target_link_libraries(corvantide_juce_midi PUBLIC corvantide_juce_headless PkgConfig::ALSA)
+endif()
 set_target_properties(corvantide_juce_midi PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -22,6 +22,7 @@ if [ ! -e "$ready" ]; then
   if [ ! -e "$ready" ]; then
     wine wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1
     # Processes started with the old driver (the desktop) go with the server.
     wineserver --kill
     wineserver --wait

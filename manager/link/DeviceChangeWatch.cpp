@@ -12,19 +12,17 @@ DeviceChangeWatch::~DeviceChangeWatch() {
 void DeviceChangeWatch::start() {
 #ifdef _WIN32
   window_ = std::make_unique<DeviceChangeWindow>([this] { devicesChanged(); });
-  polling_ = !window_->created();
-  if (!polling_) return;
 #endif
   lastTick_ = juce::Time::getMillisecondCounter();
   startTimer(kPollMs);
 }
 
 void DeviceChangeWatch::devicesChanged() {
-  checkInMs_ = kCheckDelayMs;
-  if (polling_) return;
-  // Without polling the timer runs only while a check is due.
-  lastTick_ = juce::Time::getMillisecondCounter();
-  startTimer(kCheckDelayMs);
+  // The announcement comes between two ticks: the time since the last one
+  // counts towards the delay.
+  const int sinceTick =
+      isTimerRunning() ? static_cast<int>(juce::Time::getMillisecondCounter() - lastTick_) : 0;
+  checkInMs_ = kCheckDelayMs + sinceTick;
 }
 
 std::vector<std::string> DeviceChangeWatch::snapshot() {
@@ -44,7 +42,6 @@ void DeviceChangeWatch::tick(int elapsedMs) {
       check_();
     }
   }
-  if (!polling_) return;
   sincePollMs_ += elapsedMs;
   if (sincePollMs_ < kPollMs) return;
   sincePollMs_ = 0;
@@ -58,7 +55,6 @@ void DeviceChangeWatch::timerCallback() {
   const juce::uint32 now = juce::Time::getMillisecondCounter();
   tick(static_cast<int>(now - lastTick_));
   lastTick_ = now;
-  if (!polling_ && checkInMs_ < 0) stopTimer();
 }
 
 }  // namespace corvantide

@@ -1,8 +1,10 @@
 #pragma once
 // Notices that the system's MIDI devices changed and, 500 ms later, lets the
 // connection check whether its unit is still there. Windows announces device
-// changes to a hidden window (DeviceChangeWindow); on Linux there is no such
-// broadcast for MIDI, so the watch compares the port lists on a timer.
+// changes to a hidden window (DeviceChangeWindow); Linux has no such
+// broadcast for MIDI. Everywhere the watch also compares the port lists on a
+// timer, which is how the simulated units' ports, announced by no system,
+// are seen to go.
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -24,8 +26,8 @@ class DeviceChangeWatch : private juce::Timer {
   DeviceChangeWatch(MidiPortProvider& ports, std::function<void()> check);
   ~DeviceChangeWatch() override;
 
-  // On the message thread: on Windows opens the hidden window that hears
-  // the system's announcements; elsewhere polls with JUCE's timer.
+  // On the message thread: polls with JUCE's timer and, on Windows, opens
+  // the hidden window that hears the system's announcements.
   void start();
   // The timer's body: time passed since the last call.
   void tick(int elapsedMs);
@@ -42,7 +44,6 @@ class DeviceChangeWatch : private juce::Timer {
   int sincePollMs_ = 0;
   int checkInMs_ = -1;  // -1: no check pending
   juce::uint32 lastTick_ = 0;
-  bool polling_ = true;  // false once the system's announcements are heard
 #ifdef _WIN32
   std::unique_ptr<DeviceChangeWindow> window_;
 #endif

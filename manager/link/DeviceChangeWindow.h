@@ -21,8 +21,6 @@ class DeviceChangeWindow {
   DeviceChangeWindow(const DeviceChangeWindow&) = delete;
   DeviceChangeWindow& operator=(const DeviceChangeWindow&) = delete;
 
-  bool created() const { return window_ != nullptr; }
-
  private:
   struct Procedure;
 

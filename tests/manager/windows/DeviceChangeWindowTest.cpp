@@ -57,9 +57,9 @@ TEST_F(DeviceChangeWindowTest, DeviceNodesChangedRunsTheCheckHalfASecondLater) {
   EXPECT_LT(check_.at - posted, juce::uint32(DeviceChangeWatch::kCheckDelayMs + 1000));
 }
 
-TEST_F(DeviceChangeWindowTest, OtherDeviceEventsAndPortListChangesStartNoCheck) {
-  ASSERT_TRUE(PostMessageW(window_, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0));
-  ports_.setOutputs({"CORVANTIDE OUT"});  // Windows announces changes; it does not poll
+TEST_F(DeviceChangeWindowTest, OtherDeviceEventsStartNoCheck) {
+  ASSERT_TRUE(PostMessageW(window_, WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0));
+  ASSERT_TRUE(PostMessageW(window_, WM_DEVICECHANGE + 1, DBT_DEVNODES_CHANGED, 0));
   runFor(1500);
   EXPECT_EQ(check_.runs, 0);
 }

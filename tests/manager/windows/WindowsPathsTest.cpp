@@ -79,7 +79,7 @@ TEST_P(WindowsPaths, SettingsKeepPathsThatExist) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, WindowsPaths, ::testing::ValuesIn(kSpellings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(WindowsFolders, TheManagersFoldersLieUnderTheUsersDocumentsAndApplicationData) {
   const ManagerFolders folders = ManagerFolders::forCurrentUser();
