@@ -61,14 +61,17 @@ bool fitEdition(juce::File& file, int edition, bool mustExist, CliStreams& io) {
 }
 
 // The file is already chosen on the command line; the warning is answered
-// by --yes or on the terminal.
+// by --yes or on the terminal. Each answers at once.
 class CommandLineDialogs : public BackupDialogs {
  public:
   CommandLineDialogs(const juce::File& file, bool yes, CliStreams& io) : file_(file), yes_(yes), io_(io) {}
 
-  std::string chooseNewBackup(const BackupFileChoice&) override { return path(); }
-  std::string chooseExistingBackup(const BackupFileChoice&) override { return path(); }
-  bool confirm(const BackupWarning& warning) override {
+  void chooseNewBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
+  void chooseExistingBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
+  void confirm(const BackupWarning& warning, Confirmed confirmed) override { confirmed(ask(warning)); }
+
+ private:
+  bool ask(const BackupWarning& warning) {
     if (yes_) return true;
     if (!IsTerminal(StandardStream::In)) {
       io_.err << "restore replaces every bank of the unit: add --yes to go ahead\n";
@@ -80,7 +83,6 @@ class CommandLineDialogs : public BackupDialogs {
     return juce::String(answer).trim().equalsIgnoreCase(warning.yes) || answer == "y";
   }
 
- private:
   std::string path() const { return file_.getFullPathName().toStdString(); }
   juce::File file_;
   bool yes_;
@@ -152,7 +154,10 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
        [&io](const juce::String& text) { io.err << text << "\n"; }, args->file.getParentDirectory()});
   // The unit's greeting has its own progress; it is over before this starts.
   if (!unit.waitFor([&unit] { return !unit.engine().transferState().dialogOpen(); })) return kExitFailed;
-  const bool started = restore ? commands.restoreUnit(edition) : commands.backupUnit(edition);
+  // The command line's dialogs answer at once.
+  bool started = false;
+  const auto start = [&started](bool s) { started = s; };
+  restore ? commands.restoreUnit(edition, start) : commands.backupUnit(edition, start);
   if (!started) return kExitFailed;
   if (restore) {
     io.err << "restoring ";

@@ -63,7 +63,6 @@ class WithoutBurn : public UnitRequests {
                   int destinationSlot) override {
     inner_.copyOnUnit(source, selection, destination, destinationSlot);
   }
-  void forgetData(const BankDatBase& data) override { inner_.forgetData(data); }
 
  private:
   UnitRequests& inner_;

@@ -69,6 +69,14 @@ ManagerConnection::Opened ManagerConnection::connectTo(const std::string& name) 
   return Opened::Yes;
 }
 
+void ManagerConnection::selectDevice(DeviceChooser& chooser, std::function<void(bool connected)> done) {
+  // The device answers only while it exists, and this connection owns it.
+  device_->selectDeviceDialog(chooser, [this, done = std::move(done)](bool opened) {
+    if (opened) connected();
+    if (done) done(opened);
+  });
+}
+
 void ManagerConnection::connected() {
   connected_ = true;
   info_ = {};

@@ -80,6 +80,10 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   bool autoConnect();
   // The input and the output port of that name.
   Opened connectTo(const std::string& name);
+  // The "Select MIDI Device" dialog: on OK the chosen ports. `done` follows
+  // the dialog's answer in every case, with whether the unit is connected
+  // (the connection panel's onConnectionChanged).
+  void selectDevice(DeviceChooser& chooser, std::function<void(bool connected)> done = {});
 
   // The main window's rule: a loss noticed while the transfer dialog is open
   // and not being cancelled is ignored (the transfer ends by itself). Off for

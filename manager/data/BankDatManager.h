@@ -23,7 +23,9 @@ class UnitBankBase;
 
 class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::Listener {
  public:
-  // The browsers' table models: told the entry whose data changed.
+  // The browsers' table models: told the entry whose data changed, the most
+  // recently added first. A listener may remove itself or another, or
+  // release the entry, while it is told.
   class Listener {
    public:
     virtual ~Listener() = default;
@@ -101,7 +103,7 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   std::unique_ptr<CorvaDat> singleClipboard_;
   std::unique_ptr<MultiCorvaDat> multiClipboard_;
   bool isFactoryData_ = false;
-  std::vector<Listener*> listeners_;
+  NewestFirstList<Listener> listeners_;
 };
 
 }  // namespace corvantide

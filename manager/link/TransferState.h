@@ -8,15 +8,16 @@
 // and tell the unit to leave its silent mode; a cancel then waits until the
 // unit is ready again.
 //
-// Threads: everything on the message thread, except the recovery wait, which
-// polls the engine's unit-answered flag and clears the queue on its worker
-// and schedules the rest onto the message thread.
+// Threads: everything on the message thread (the view too), except the
+// recovery wait, which polls the engine's unit-answered flag and clears the
+// queue on its worker and posts the rest to the message thread.
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <functional>
 
 #include "manager/data/StatusLine.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/RecoveryWait.h"
 #include "manager/link/TransferView.h"
 
@@ -46,7 +47,7 @@ class TransferState {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds since 1970
 
-  TransferState(MsgProc& engine, SysExMessageQueue& queue);
+  TransferState(MsgProc& engine, SysExMessageQueue& queue, PostToMessageThread post);
   ~TransferState();
   TransferState(const TransferState&) = delete;
   TransferState& operator=(const TransferState&) = delete;
@@ -106,8 +107,9 @@ class TransferState {
   int64_t estimate_ = 0;
   int estimateDone_ = -1;
 
+  MessageThreadCalls<TransferState> calls_;
+  // After calls_, which its worker posts through: it is stopped first.
   RecoveryWait recovery_;
-  JUCE_DECLARE_WEAK_REFERENCEABLE(TransferState)
 };
 
 }  // namespace corvantide

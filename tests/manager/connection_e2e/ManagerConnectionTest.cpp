@@ -103,6 +103,27 @@ TEST_F(Connection, ASimulatedUnitIsListedBesideTheSystemsPortsAndTellsWhoItIs) {
   ASSERT_TRUE(runUntil([&] { return connection.engine().idle(); }));
 }
 
+TEST_F(Connection, TheDevicesDialogConnectsTheChosenPorts) {
+  struct LastPorts : DeviceChooser {
+    void choose(const DeviceChoice& offered, Chosen chosen) override {
+      DeviceChoice choice = offered;
+      choice.input = static_cast<int>(offered.inputs.size()) - 1;
+      choice.output = static_cast<int>(offered.outputs.size()) - 1;
+      chosen(choice);
+    }
+  } chooser;
+  std::string error;
+  ASSERT_TRUE(connection.open({.unitOptions = "WD:latency=1"}, error)) << error;
+  std::vector<bool> done;
+  connection.selectDevice(chooser, [&](bool connected) { done.push_back(connected); });
+  EXPECT_EQ(done, std::vector<bool>{true});
+  EXPECT_EQ(connection.device().inputName(), "CORVANTIDE WANDERER (virtual)");
+  ASSERT_TRUE(runUntil([&] { return connection.unitInfo().complete(); }));
+  EXPECT_EQ(listener.events.front(), "connected");
+  EXPECT_EQ(connection.unitInfo().edition, kWandererEdition);
+  EXPECT_FALSE(connection.isGrande());
+}
+
 TEST_F(Connection, AUnitThatReportsABadEditionIsLost) {
   std::string error;
   ASSERT_TRUE(connection.open({.unitOptions = "FS:latency=1,badedition=7"}, error)) << error;

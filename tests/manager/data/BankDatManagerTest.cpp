@@ -71,8 +71,8 @@ TEST_F(Manager, EntriesAreSharedCountedAndReleased) {
   // Opening a unit bank clears its cache and reads it again, also when shared.
   EXPECT_EQ(unit.calls, (Strings{"openUnitBank 3", "openUnitBank 3"}));
   manager.release(b);
+  EXPECT_NE(manager.getData(b), nullptr);
   manager.release(b);
-  EXPECT_EQ(unit.calls.back(), "forgetData 3");
   EXPECT_EQ(manager.getData(b), nullptr);
   manager.release(a);
   EXPECT_NE(manager.getData(a), nullptr);
@@ -109,6 +109,32 @@ TEST_F(Manager, AChangeIsReportedForTheEntriesShowingThatData) {
   EXPECT_EQ(log.entries, (std::vector<int>{a}));
   manager.deletePatches(b, SlotSelection::range(0, 1));
   EXPECT_EQ(log.entries, (std::vector<int>{a, b}));
+}
+
+// A browser's table model may stop listening, stop another, or release its
+// entry while it is told; nobody is told about data that has gone.
+TEST_F(Manager, ListenersMayLeaveOrReleaseTheEntryWhileTold) {
+  struct Model : BankDatManager::Listener {
+    std::function<void()> action;
+    int told = 0;
+    void entryChanged(int, BankDatBase&) override {
+      ++told;
+      if (action) action();
+    }
+  } oldest, middle, newest;
+  for (auto* model : {&oldest, &middle, &newest}) manager.addListener(model);
+  const int a = openSingle("a.corva", 3);
+  newest.action = [&] { manager.removeListener(&middle); };
+  middle.action = [&] { manager.removeListener(&middle); };
+  manager.renamePatch(a, 0, "Renamed");
+  EXPECT_EQ(newest.told + middle.told + oldest.told, 2) << "the middle one was removed before its turn";
+  EXPECT_EQ(middle.told, 0);
+
+  newest.action = [&] { manager.release(a); };
+  manager.renamePatch(a, 1, "Again");
+  EXPECT_EQ(newest.told, 2);
+  EXPECT_EQ(oldest.told, 1) << "the data was gone before its turn";
+  EXPECT_EQ(manager.getData(a), nullptr);
 }
 
 // ---- Refusals ----------------------------------------------------------------
