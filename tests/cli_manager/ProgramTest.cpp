@@ -10,9 +10,10 @@ namespace corvantide {
 namespace {
 
 TEST(ManagerCliProgram, BankPathsBeyondAsciiReachTheBankCode) {
-  const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                .getChildFile(juce::String::fromUTF8("corvantide-\xC3\xA9t\xC3\xA9-\xE6\x98\x9F-") +
-                                              juce::Uuid().toString());
+  const juce::File folder =
+      juce::File::getSpecialLocation(juce::File::tempDirectory)
+          .getChildFile(juce::String::fromUTF8("corvantide-\xC3\xA9t\xC3\xA9-\xE6\x98\x9F-") +
+                        juce::Uuid().toString());
   ASSERT_TRUE(folder.createDirectory());
   const juce::File bank = folder.getChildFile(juce::String::fromUTF8("B\xC3\xA4nke.corva"));
   const std::string path = bank.getFullPathName().toStdString();
