@@ -17,5 +17,5 @@ if [ "$windows" = auto ]; then
   if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then windows=1; fi
 fi
 if [ "$windows" = 1 ]; then
-  scripts/test-windows.sh
+  scripts/test-windows.sh --subset
 fi

@@ -29,11 +29,11 @@ else()
   pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
 endif()
 
-# Tests whose labels name something this platform does not have (the kernel
-# USB emulation, ALSA) are not built.
+# Tests whose labels name something this platform does not have (umockdev:
+# the kernel's USB interface emulated) are not built.
 set(CORVANTIDE_UNAVAILABLE_LABELS)
 if(WIN32)
-  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev alsa)
+  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev)
 endif()
 
 add_library(corvantide_warnings INTERFACE)
