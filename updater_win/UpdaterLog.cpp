@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "program/ProgramFiles.h"
 
 namespace corvantide {
 namespace fs = std::filesystem;
@@ -20,13 +19,27 @@ bool CanAppend(const fs::path& path) {
 
 }  // namespace
 
-UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder)
-    : file_(std::move(file)), fallbackFolder_(std::move(fallbackFolder)) {}
+bool HoldsUpdaterLog(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char stamp[20] = {};
+  in.read(stamp, sizeof stamp);
+  if (in.gcount() == 0) return true;
+  if (in.gcount() != sizeof stamp) return false;
+  constexpr std::string_view kShape = "0000/00/00 00:00:00 ";
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (kShape[i] == '0' ? !digit : stamp[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder, Owner owner)
+    : file_(std::move(file)), fallbackFolder_(std::move(fallbackFolder)), owner_(owner) {}
 
 void UpdaterLog::choosePath() {
   chosen_ = true;
   fs::path path = file_;
-  if (!CanAppend(path)) {
+  if (path.empty() || !CanAppend(path)) {
     if (fallbackFolder_.empty()) return;
     std::error_code ignored;
     fs::create_directories(fallbackFolder_, ignored);
@@ -35,7 +48,8 @@ void UpdaterLog::choosePath() {
   }
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
-  if (!error && size > kSizeLimit) fs::remove(path, error);
+  const bool ours = owner_ == Owner::Program || path != file_ || HoldsUpdaterLog(path);
+  if (!error && size > kSizeLimit && ours) fs::remove(path, error);
   path_ = path;
 }
 
@@ -52,18 +66,6 @@ fs::path UpdaterLog::path() const {
   return path_;
 }
 
-fs::path ProgramFolder() {
-#ifdef _WIN32
-  wchar_t buffer[MAX_PATH];
-  const DWORD size = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return fs::path(std::wstring(buffer, size)).parent_path();
-#else
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path(error) : program.parent_path();
-#endif
-}
-
 fs::path UserStateFolder() {
 #ifdef _WIN32
   const char* local = std::getenv("LOCALAPPDATA");
@@ -77,7 +79,8 @@ fs::path UserStateFolder() {
 }
 
 void AppendToLog(const std::string& text) {
-  static UpdaterLog log(ProgramFolder() / UpdaterLog::kFileName, UserStateFolder());
+  static UpdaterLog log(RunsFromInstalledTree() ? fs::path() : ProgramFolder() / UpdaterLog::kFileName,
+                        UserStateFolder());
   log.append(text);
 }
 

@@ -1,10 +1,12 @@
 // corvantide-flash: the updater without a window.
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/flash/Subcommand.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide::cli {
 namespace {
@@ -15,7 +17,8 @@ void printOverview(std::ostream& out) {
     out << "  " << command->name << std::string(10 - std::min<size_t>(command->name.size(), 9), ' ')
         << command->summary << "\n";
   }
-  out << "\nRun 'corvantide-flash COMMAND --help' for the arguments of a command.\n";
+  out << "\nRun 'corvantide-flash COMMAND --help' for the arguments of a command,\n"
+         "'corvantide-flash --version' for the version.\n";
 }
 
 int run(const std::vector<std::string>& args) {
@@ -23,6 +26,7 @@ int run(const std::vector<std::string>& args) {
     printOverview(std::cerr);
     return kExitUsage;
   }
+  if (AnswerVersionOption("corvantide-flash", args[0], std::cout)) return kExitOk;
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printOverview(std::cout);
     return kExitOk;
@@ -45,5 +49,11 @@ int run(const std::vector<std::string>& args) {
 }  // namespace corvantide::cli
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that goes away (flash ... | head -3) must not stop an update
+  // that is writing flash: output to it is dropped and the run goes on to
+  // its own exit status.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   return corvantide::cli::run(std::vector<std::string>(argv + 1, argv + argc));
 }

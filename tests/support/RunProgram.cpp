@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,9 @@ namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The status of a run that ran out of time, as timeout(1) gives it.
+constexpr int kTimedOut = 124;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,7 +99,7 @@ HANDLE Inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 }
 
 int Run(const std::string& program, const std::vector<std::string>& args, const Captures& captures,
-        Errors errors) {
+        Errors errors, int timeoutMs) {
   std::wstring commandLine = Quoted(Wide(program));
   for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
 
@@ -114,9 +118,14 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
   int status = -1;
   if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                      &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) status = int(code);
+    if (WaitForSingleObject(process.hProcess, timeoutMs > 0 ? DWORD(timeoutMs) : INFINITE) == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, kTimedOut);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      status = kTimedOut;
+    } else if (GetExitCodeProcess(process.hProcess, &code)) {
+      status = int(code);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -127,8 +136,23 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
 
 #else
 
+int Wait(pid_t child, int timeoutMs) {
+  int raw = 0;
+  for (int waited = 0;; waited += 5) {
+    const pid_t done = waitpid(child, &raw, timeoutMs > 0 ? WNOHANG : 0);
+    if (done == child) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (done < 0) return -1;
+    if (waited >= timeoutMs) {
+      kill(child, SIGKILL);
+      waitpid(child, &raw, 0);
+      return kTimedOut;
+    }
+    usleep(5000);
+  }
+}
+
 int Run(const std::string& program, const std::vector<std::string>& args, const Captures& captures,
-        Errors errors) {
+        Errors errors, int timeoutMs) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -144,10 +168,8 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
   argv.push_back(nullptr);
   pid_t child = 0;
   int status = -1;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int raw = 0;
-    if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) status = WEXITSTATUS(raw);
-  }
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    status = Wait(child, timeoutMs);
   posix_spawn_file_actions_destroy(&actions);
   return status;
 }
@@ -156,10 +178,11 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, Errors errors) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, Errors errors,
+                      int timeoutMs) {
   const Captures captures;
   ProgramRun run;
-  run.status = Run(program, args, captures, errors);
+  run.status = Run(program, args, captures, errors, timeoutMs);
   run.out = Slurp(captures.out());
   if (errors == Errors::Apart) run.err = Slurp(captures.err());
   return run;

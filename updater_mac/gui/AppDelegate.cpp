@@ -5,12 +5,22 @@
 
 #include <memory>
 
+#include "program/JuceProgramMain.h"
 #include "updater_mac/MainWindow.h"
 
 namespace corvantide {
 namespace {
 
 constexpr const char* kWindowTitle = "CorvantideUpdater";
+
+constexpr const char* kUsage =
+    "usage: corvantide-updater-mac [--help | --version]\n"
+    "\n"
+    "Opens the macOS-style update window, which writes a firmware package into a\n"
+    "Corvantide in its update mode over the macOS-style USB link.\n"
+    "\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the program's name and version\n";
 
 class MainWindowFrame final : public juce::DocumentWindow {
  public:
@@ -40,4 +50,8 @@ class AppDelegate final : public juce::JUCEApplication {
 }  // namespace
 }  // namespace corvantide
 
-START_JUCE_APPLICATION(corvantide::AppDelegate)
+JUCE_CREATE_APPLICATION_DEFINE(corvantide::AppDelegate)
+
+int main(int argc, char* argv[]) {
+  return corvantide::RunJuceProgram(argc, argv, "corvantide-updater-mac", corvantide::kUsage);
+}

@@ -4,10 +4,20 @@
 
 #include <memory>
 
+#include "program/JuceProgramMain.h"
 #include "updater_win/UpdaterInfo.h"
 
 namespace corvantide {
 namespace {
+
+constexpr const char* kUsage =
+    "usage: corvantide-updater [--help | --version]\n"
+    "\n"
+    "Opens the update window, which writes a firmware package into a Corvantide\n"
+    "in its update mode over USB.\n"
+    "\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the program's name and version\n";
 
 class UpdateWindow final : public juce::DocumentWindow {
  public:
@@ -37,4 +47,8 @@ class CPC_R8App final : public juce::JUCEApplication {
 }  // namespace
 }  // namespace corvantide
 
-START_JUCE_APPLICATION(corvantide::CPC_R8App)
+JUCE_CREATE_APPLICATION_DEFINE(corvantide::CPC_R8App)
+
+int main(int argc, char* argv[]) {
+  return corvantide::RunJuceProgram(argc, argv, "corvantide-updater", corvantide::kUsage);
+}
