@@ -30,10 +30,11 @@ else()
 endif()
 
 # Tests whose labels name something this platform does not have (umockdev:
-# the kernel's USB interface emulated) are not built.
+# the kernel's USB interface emulated; posix: FIFOs, links, device files) are
+# not built.
 set(CORVANTIDE_UNAVAILABLE_LABELS)
 if(WIN32)
-  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev)
+  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev posix)
 endif()
 
 add_library(corvantide_warnings INTERFACE)
