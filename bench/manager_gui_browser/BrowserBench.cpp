@@ -48,7 +48,8 @@ struct NamedGrid {
   MyTableviewBox grid{model};
 
   NamedGrid() {
-    const char* stems[] = {"Warm Pad", "Bass", "Deep Strings", "Lead", "Bright Pluck", "Organ", "Bells", "Choir"};
+    const char* stems[] = {"Warm Pad",     "Bass",  "Deep Strings", "Lead",
+                           "Bright Pluck", "Organ", "Bells",        "Choir"};
     CorvaDat bank;
     std::vector<uint8_t> patch(2808, 0);
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -147,7 +148,8 @@ struct DragSetup {
   double drag() {
     unitGrid->selectAll();
     auto& cell = fileGrid->cell(0);
-    const juce::DragAndDropTarget::SourceDetails details({}, unitGrid.get(), cell.getLocalBounds().getCentre());
+    const juce::DragAndDropTarget::SourceDetails details({}, unitGrid.get(),
+                                                         cell.getLocalBounds().getCentre());
     const auto start = Clock::now();
     cell.itemDropped(details);
     if (!unit.waitUntilIdle()) return -1;

@@ -136,6 +136,28 @@ xdotool key Return
 sleep 1
 expect_names 5 5 "Renamed Patch" "rename"
 
+# Ctrl+N from a grid: the create dialog takes a name without extension;
+# Return creates the bank.
+xdotool mousemove "$(cell_x 0 0)" "$(cell_y 0 18)" click 1
+sleep 0.3
+xdotool key ctrl+n
+dialog=
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '^New Single Bank$' 2>/dev/null | head -n1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no create dialog"
+sleep 0.5
+xdotool type --delay 30 "Fresh"
+mkdir -p "$shots"
+import -window "$dialog" "$shots/browsers-create-dialog.png"
+xdotool key Return
+for _ in $(seq 30); do [ -f "$root/User/Fresh.corva" ] && break; sleep 0.1; done
+[ -f "$root/User/Fresh.corva" ] || fail "Ctrl+N did not create User/Fresh.corva"
+"$cli" bank ls "$root/User/Fresh.corva" --json | grep -q '"slots": \[\]' || fail "Fresh.corva is not an empty bank"
+echo "browsers_e2e: create dialog: ok"
+
 # Slot 0 selected, so that the picture shows a selection.
 xdotool mousemove "$(cell_x 0 0)" "$(cell_y 0 18)" click 1
 shot browsers-single.png

@@ -87,8 +87,11 @@ void MyPatchBrowserv2::showComputer() {
 
 void MyPatchBrowserv2::showUnit() {
   if (!services_.isUnitConnected || !services_.isUnitConnected()) {
-    selector_.sourceSwitch().setState(showsUnit_ ? kUnitSource : kComputerSource, juce::dontSendNotification);
     showStatus(browsertexts::kConnectFirst);
+    if (showsUnit_)
+      showComputer();
+    else
+      selector_.sourceSwitch().setState(kComputerSource, juce::dontSendNotification);
     return;
   }
   showsUnit_ = true;

@@ -79,4 +79,32 @@ const juce::Drawable* MyFileBrowserLookAndFeel::getDefaultDocumentFileImage() {
   return bankImage_.get();
 }
 
+void MyFileBrowserLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                                          juce::DirectoryContentsDisplayComponent* fileList,
+                                                          juce::FilePreviewComponent* preview,
+                                                          juce::ComboBox* currentPath,
+                                                          juce::TextEditor* filenameBox, juce::Button* goUp) {
+  constexpr int kRow = 24;
+  constexpr int kUpWidth = 44;
+  auto area = browser.getLocalBounds().reduced(0, 4);
+  auto top = area.removeFromTop(kRow);
+  auto bottom = area.removeFromBottom(kRow);
+  goUp->setBounds(top.removeFromRight(kUpWidth));
+  top.removeFromRight(6);
+  currentPath->setBounds(top);
+
+  // The label sits left of the name box, as wide as its text.
+  int labelWidth = 0;
+  for (auto* child : browser.getChildren())
+    if (auto* label = dynamic_cast<juce::Label*>(child);
+        label != nullptr && label->getAttachedComponent() == filenameBox)
+      labelWidth = juce::roundToInt(label->getFont().getStringWidthFloat(label->getText())) +
+                   label->getBorderSize().getLeftAndRight() + 4;
+  bottom.removeFromLeft(labelWidth);
+  filenameBox->setBounds(bottom);
+
+  if (preview != nullptr) preview->setBounds(area.removeFromRight(area.getWidth() / 3));
+  if (auto* list = dynamic_cast<juce::Component*>(fileList)) list->setBounds(area.reduced(0, 8));
+}
+
 }  // namespace corvantide

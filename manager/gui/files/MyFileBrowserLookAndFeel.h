@@ -19,6 +19,11 @@ class MyFileBrowserLookAndFeel : public juce::LookAndFeel_V4 {
 
   const juce::Drawable* getDefaultFolderImage() override;
   const juce::Drawable* getDefaultDocumentFileImage() override;
+  // As JUCE lays it out, with room for the whole name-box label.
+  void layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                  juce::DirectoryContentsDisplayComponent* fileList,
+                                  juce::FilePreviewComponent* preview, juce::ComboBox* currentPath,
+                                  juce::TextEditor* filenameBox, juce::Button* goUp) override;
 
  private:
   std::unique_ptr<juce::Drawable> folderImage_;

@@ -6,7 +6,8 @@
 //
 // --right-unit switches the right browser to the unit once it has told its
 // banks; --multi starts both browsers in multi mode. Every status-line text
-// is also printed on standard output. Ctrl+R renames the selected slot.
+// is also printed on standard output. Ctrl+R renames the selected slot,
+// Ctrl+N creates a bank file of the mode in User, Ctrl+I imports banks.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "manager/data/BankDatManager.h"
 #include "manager/gui/browser/MyPatchBrowserv2.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
+#include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
 
 namespace corvantide {
@@ -90,11 +92,24 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   }
 
   bool keyPressed(const juce::KeyPress& key) override {
+    const auto status = [this](const juce::String& text) { show(text); };
     if (key == juce::KeyPress('r', juce::ModifierKeys::commandModifier, 0)) {
       commands_->rename();
-      return true;
+    } else if (key == juce::KeyPress('n', juce::ModifierKeys::commandModifier, 0)) {
+      createBankWithDialog(
+          left_->isMultiMode(), settings_.folders().user, status,
+          [this](const juce::File& file) {
+            if (file != juce::File()) show("created " + file.getFileName());
+            left_->listBankRoot();
+          },
+          this);
+    } else if (key == juce::KeyPress('i', juce::ModifierKeys::commandModifier, 0)) {
+      importWithDialog(
+          settings_, status, [this](int) { left_->listBankRoot(); }, this);
+    } else {
+      return false;
     }
-    return false;
+    return true;
   }
 
  private:
