@@ -102,6 +102,8 @@ function(corvantide_add_fuzzer)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} corvantide_warnings)
   # The same settings as the tests, so that both share one JUCE runtime.
   corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
+  # scripts/fuzz.sh reads from here where the target's seeds are.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seeds/${ARG_NAME} "${ARG_CORPUS}\n")
   if(CORVANTIDE_FUZZ)
     target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
