@@ -1,5 +1,7 @@
 #include "manager/gui/files/MyFileBrowserLookAndFeel.h"
 
+#include "manager/gui/looks/ManagerColours.h"
+
 namespace corvantide {
 namespace {
 
@@ -41,9 +43,8 @@ juce::Path bankShape() {
 
 }  // namespace
 
-MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel()
-    : juce::LookAndFeel_V4(juce::LookAndFeel_V4::ColourScheme(
-          kBackground, kPanel, kPanel, 0xFF4A4B50, kText, kAccent, juce::Colours::black, kAccent, kText)) {
+MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel() {
+  using namespace ManagerColours;
   const juce::Colour background(kBackground), panel(kPanel), text(kText), accent(kAccent);
   setColour(juce::ResizableWindow::backgroundColourId, background);
   setColour(juce::DocumentWindow::textColourId, text);
@@ -55,19 +56,17 @@ MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel()
   setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, accent.withAlpha(0.85f));
   setColour(juce::DirectoryContentsDisplayComponent::textColourId, text);
   setColour(juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colours::black);
-  setColour(juce::ListBox::backgroundColourId, juce::Colour(0xFF18181B));
-  setColour(juce::TextButton::buttonColourId, panel);
-  setColour(juce::TextButton::textColourOffId, text);
+  setColour(juce::ListBox::backgroundColourId, juce::Colour(kWindow));
   setColour(juce::Label::textColourId, text);
   setColour(juce::TextEditor::backgroundColourId, panel);
   setColour(juce::TextEditor::textColourId, text);
+  setColour(juce::TextEditor::outlineColourId, juce::Colour(kOutline));
   setColour(juce::TextEditor::focusedOutlineColourId, accent);
   setColour(juce::ComboBox::backgroundColourId, panel);
   setColour(juce::ComboBox::textColourId, text);
-  setColour(juce::AlertWindow::backgroundColourId, background);
-  setColour(juce::AlertWindow::textColourId, text);
+  setColour(juce::ComboBox::outlineColourId, juce::Colour(kOutline));
 
-  folderImage_ = filledPath(folderShape(), accent, accent.darker(0.5f));
+  folderImage_ = filledPath(folderShape(), juce::Colour(0xFFB69234), juce::Colour(0xFF7A6123));
   bankImage_ = filledPath(bankShape(), juce::Colour(0xFFD3D3D3), juce::Colour(0xFF808080));
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-// How the manager's file chooser looks: dark panels, light text, the
-// manager's gold for what is selected, and folder and bank icons drawn as
-// vector paths so that they stay sharp at every window scale.
+// How the manager's file chooser looks: the dialogs' look (dark panels, the
+// shared font, the accent for what is selected), with folder and bank icons
+// drawn as vector paths so that they stay sharp at every window scale.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+#include "manager/gui/looks/AlertLookAndFeel.h"
+
 namespace corvantide {
 
-class MyFileBrowserLookAndFeel : public juce::LookAndFeel_V4 {
+class MyFileBrowserLookAndFeel : public AlertLookAndFeel {
  public:
-  static constexpr uint32_t kBackground = 0xFF212126;
-  static constexpr uint32_t kPanel = 0xFF2E2F33;
-  static constexpr uint32_t kText = 0xFFE6E6E6;
-  static constexpr uint32_t kAccent = 0xFFB69234;
-
   MyFileBrowserLookAndFeel();
 
   const juce::Drawable* getDefaultFolderImage() override;

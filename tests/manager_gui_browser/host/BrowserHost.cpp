@@ -19,6 +19,8 @@
 #include "manager/gui/browser/PatchBrowserCommands.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
+#include "manager/gui/looks/ManagerColours.h"
+#include "manager/gui/looks/ManagerLookAndFeel.h"
 
 namespace corvantide {
 namespace {
@@ -83,7 +85,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     BankDatManager::getInstance().setStatusLine({});
   }
 
-  void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF3B3C40)); }
+  void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(ManagerColours::kWindow)); }
 
   void resized() override {
     left_->setBounds(42, 24, 672, 676);
@@ -137,6 +139,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   std::unique_ptr<MyPatchBrowserv2> right_;
   std::unique_ptr<PatchBrowserCommands> commands_;
   juce::Label status_;
+  juce::TooltipWindow tooltips_{this};
 };
 
 class HostWindow final : public juce::DocumentWindow {
@@ -180,9 +183,15 @@ class BrowserHostApp final : public juce::JUCEApplication {
     window_ = std::make_unique<HostWindow>(options);
   }
 
-  void shutdown() override { window_.reset(); }
+  void shutdown() override {
+    window_.reset();
+    look_.reset();
+  }
 
  private:
+  // The main window's look, for the same letters and colours.
+  ManagerLookAndFeel manager_;
+  std::unique_ptr<ScopedDefaultLook> look_ = std::make_unique<ScopedDefaultLook>(manager_);
   std::unique_ptr<HostWindow> window_;
 };
 
