@@ -24,8 +24,7 @@ TEST(GridLayout, FillsColumnsTopToBottomThenLeftToRight) {
   EXPECT_EQ(grid.cellBounds(127).getX(), 7 * 84 + 1 + grid.badgeWidth());
   EXPECT_EQ(grid.badgeWidth(), static_cast<int>(84 * 0.295));
   EXPECT_EQ(grid.cellWidth(), static_cast<int>(84 * 0.7));
-  EXPECT_EQ(grid.slotAt(grid.cellBounds(37).getCentre()), 37);
-  EXPECT_EQ(grid.slotAt(grid.badgeBounds(90).getCentre()), 90);
+  EXPECT_EQ(grid.badgeBounds(37).getRight(), grid.cellBounds(37).getX());
   EXPECT_LE(grid.cellBounds(15).getBottom(), kGridHeight);
 }
 

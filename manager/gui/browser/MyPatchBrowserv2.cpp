@@ -186,10 +186,9 @@ void MyPatchBrowserv2::locationChanged(const LocationItem& item) {
 
 void MyPatchBrowserv2::bankListReceived(const juce::StringArray& names) {
   if (!showsUnit_) return;
-  unitBankCount_ = names.size();
   selector_.setRevealEnabled(false);
   selector_.clearItems();
-  for (const auto& item : unitItems(unitBankCount_, multi_))
+  for (const auto& item : unitItems(names.size(), multi_))
     selector_.addUnitItem(item.label, item.bankCode, item.kind);
   int number = selector_.findUnitItem(lastUnitBank_);
   if (number < 0 && selector_.numItems() > 0) number = 1;
