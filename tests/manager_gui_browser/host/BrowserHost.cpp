@@ -6,7 +6,8 @@
 //
 // --right-unit switches the right browser to the unit once it has told its
 // banks; --multi starts both browsers in multi mode. Every status-line text
-// is also printed on standard output. Ctrl+R renames the selected slot,
+// is also printed on standard output, and so is the opening and closing of
+// the transfer progress (which the main window shows as a dialog). Ctrl+R renames the selected slot,
 // Ctrl+N creates a bank file of the mode in User, Ctrl+I imports banks.
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,11 +22,32 @@
 #include "manager/gui/files/ManagerSettingsStore.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
+#include "manager/link/TransferView.h"
 
 namespace corvantide {
 namespace {
 
 constexpr const char* kTitle = "Corvantide Browsers";
+
+// The transfer progress as lines on standard output.
+class PrintedTransfer final : public TransferView {
+ public:
+  void open(const juce::String&) override {
+    open_ = true;
+    std::cout << "transfer: open" << std::endl;
+  }
+  void setText(const juce::String&) override {}
+  void setProgress(double, bool) override {}
+  void setCancelVisible(bool) override {}
+  bool isModal() const override { return open_; }
+  void close() override {
+    open_ = false;
+    std::cout << "transfer: closed" << std::endl;
+  }
+
+ private:
+  bool open_ = false;
+};
 
 struct HostOptions {
   ConnectionOptions connection;
@@ -45,6 +67,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     std::string error;
     if (connection_.open(options.connection, error)) {
       banks.setUnitRequests(&connection_.requests());
+      connection_.engine().transferState().setView(&transfer_);
       if (auto* unit = connection_.ports().virtualUnit())
         connection_.connectTo(unit->portName());
       else
@@ -78,6 +101,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
 
   ~BrowserHost() override {
     stopTimer();
+    connection_.engine().transferState().setView(nullptr);
     commands_.reset();
     left_.reset();
     right_.reset();
@@ -133,6 +157,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   }
 
   HostOptions options_;
+  PrintedTransfer transfer_;
   ManagerSettingsStore settings_;
   ManagerConnection connection_;
   std::unique_ptr<MyPatchBrowserv2> left_;
