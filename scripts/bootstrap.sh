@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. Safe to run again; quick when everything is present.
+# scripts/bootstrap.sh windows also installs what the Windows cross build and
+# its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,9 @@ packages=(
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db
   dpkg-dev fakeroot lintian
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do
