@@ -1,0 +1,77 @@
+#include "updater_widgets/BoxWindow.h"
+
+namespace corvantide {
+
+BoxWindow::BoxWindow(const juce::String& title, std::unique_ptr<BoxContent> content,
+                     std::function<void(int)> answered)
+    : juce::DocumentWindow(title, juce::Colours::black, juce::DocumentWindow::closeButton),
+      content_(content.get()),
+      answered_(std::move(answered)) {
+  setUsingNativeTitleBar(true);
+  setResizable(false, false);
+  content_->answer = [this](int chosen) { answer(chosen); };
+  setContentOwned(content.release(), true);
+}
+
+BoxWindow::~BoxWindow() {
+  if (isCurrentlyModal(false)) exitModalState(0);
+}
+
+void BoxWindow::answer(int chosen) {
+  if (done_) return;
+  done_ = true;
+  setVisible(false);
+  if (isCurrentlyModal(false)) exitModalState(chosen);
+  // The answer is given after this call, whose button or key handler may
+  // still be running inside the window that the answer destroys.
+  juce::MessageManager::callAsync([answered = answered_, chosen] { answered(chosen); });
+}
+
+void BoxWindow::closeButtonPressed() {
+  answer(content_->cancelAnswer());
+}
+
+bool BoxWindow::keyPressed(const juce::KeyPress& key) {
+  if (key == juce::KeyPress::escapeKey) {
+    answer(content_->cancelAnswer());
+    return true;
+  }
+  return juce::DocumentWindow::keyPressed(key);
+}
+
+BoxQueue::~BoxQueue() {
+  waiting_.clear();
+  current_.reset();
+}
+
+void BoxQueue::show(const juce::String& title, std::unique_ptr<BoxContent> content, Answered answered) {
+  waiting_.push_back({title, std::move(content), std::move(answered)});
+  if (!current_) openNext();
+}
+
+void BoxQueue::openNext() {
+  if (waiting_.empty()) return;
+  Box box = std::move(waiting_.front());
+  waiting_.pop_front();
+  currentAnswered_ = std::move(box.answered);
+  juce::Component* focus = box.content->defaultButton();
+  current_ = std::make_unique<BoxWindow>(box.title, std::move(box.content),
+                                         [queue = juce::WeakReference<BoxQueue>(this)](int chosen) {
+                                           if (queue != nullptr) queue->finished(chosen);
+                                         });
+  current_->centreAroundComponent(&centreOn_, current_->getWidth(), current_->getHeight());
+  current_->setVisible(true);
+  current_->enterModalState(true, nullptr, false);
+  if (focus != nullptr) focus->grabKeyboardFocus();
+}
+
+void BoxQueue::finished(int chosen) {
+  current_.reset();
+  // Taken first: the answer may ask for the next box.
+  const Answered answered = std::move(currentAnswered_);
+  currentAnswered_ = nullptr;
+  if (answered) answered(chosen);
+  if (!current_) openNext();
+}
+
+}  // namespace corvantide

@@ -1,0 +1,35 @@
+#include "updater_widgets/UpdaterFont.h"
+
+#include "UpdaterFontData.h"
+
+namespace corvantide::UpdaterFont {
+
+bool install(const void* data, size_t size) {
+  juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(data, size);
+  // A face that could not be read has no name.
+  if (face == nullptr || face->getName().isEmpty()) return false;
+  juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(face);
+  return true;
+}
+
+bool install() {
+  return install(UpdaterFontData::LiberationSansBold_ttf, UpdaterFontData::LiberationSansBold_ttfSize);
+}
+
+void uninstall() {
+  juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(nullptr);
+}
+
+juce::Font controls(float height) {
+  return juce::Font(height, juce::Font::bold);
+}
+
+juce::Font boxes(float height) {
+  return juce::Font(height, juce::Font::plain);
+}
+
+juce::Font points(float size) {
+  return juce::Font(size, juce::Font::bold).withPointHeight(size);
+}
+
+}  // namespace corvantide::UpdaterFont
