@@ -59,7 +59,11 @@ void BoxQueue::openNext() {
                                          [queue = juce::WeakReference<BoxQueue>(this)](int chosen) {
                                            if (queue != nullptr) queue->finished(chosen);
                                          });
-  current_->centreAroundComponent(&centreOn_, current_->getWidth(), current_->getHeight());
+  // Without a screen (headless tests) there is nothing to centre on.
+  if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr) {
+    current_->centreAroundComponent(centreOn_.getTopLevelComponent(), current_->getWidth(),
+                                    current_->getHeight());
+  }
   current_->setVisible(true);
   current_->enterModalState(true, nullptr, false);
   if (focus != nullptr) focus->grabKeyboardFocus();

@@ -76,6 +76,8 @@ void styleLabel(juce::Label& label, juce::Colour colour, juce::Justification jus
 
 void styleReadOnlyBox(juce::TextEditor& box, juce::Justification justification) {
   box.setReadOnly(true);
+  // Read-only, it is still a stop of the keyboard, as the platform's is.
+  box.setWantsKeyboardFocus(true);
   box.setCaretVisible(false);
   box.setEscapeAndReturnKeysConsumed(false);
   box.setFont(UpdaterFont::controls(kFontHeight));
