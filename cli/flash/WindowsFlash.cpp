@@ -49,9 +49,10 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   std::unique_ptr<UpdaterLog> log;
   if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile, "", UpdaterLog::Owner::User);
   CorvantideUpdateEx::Services services;
-  const Alert linkMessage = [&view](const std::string& text) { view.ShowMessageBox(text, false, false); };
-  services.links =
-      Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage), setup.trace);
+  services.makeLinks = [&setup](const Alert& linkMessage) {
+    return Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage),
+                  setup.trace);
+  };
   // The check and the worker log in turn, never at once; the last entry is
   // read after the worker has ended.
   std::string lastEntry;
@@ -67,10 +68,15 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
 
   CorvantideUpdateEx window(view, services);
   window.initialise();
-  if (!window.onSelectFile()) return kExitRejected;
+  window.onSelectFile();
+  if (!window.packageLoaded()) return kExitRejected;
   if (!BeginRun(setup, screen)) return kExitUsage;
-  const StartOutcome outcome = window.onStartUpdate();
-  view.pump(window);
+  window.onStartUpdate();
+  window.runUntilIdle();
+  screen.finish();
+  // The terminal answers every question at once; one left open would count
+  // as Exit.
+  const StartOutcome outcome = window.results().start.value_or(StartOutcome::ExitChosen);
   const int status = ExitFor(outcome, window.results());
   if (status == kExitStopped && outcome != StartOutcome::NoFile) SayStopped(screen, EntryText(lastEntry));
   return status;

@@ -158,7 +158,7 @@ bool readWholeFile(const juce::File& file, juce::MemoryBlock& out) {
   juce::FileInputStream in(file);
   if (!in.openedOk()) return false;
   out.reset();
-  in.readIntoMemoryBlock(out, static_cast<ssize_t>(kMaxBankFileBytes));
+  in.readIntoMemoryBlock(out, static_cast<juce::pointer_sized_int>(kMaxBankFileBytes));
   return true;
 }
 
