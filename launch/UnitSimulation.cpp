@@ -1,6 +1,7 @@
 #include "launch/UnitSimulation.h"
 
 #include "sim/update/FlashDump.h"
+#include "sim/update/SimulatedLink.h"
 #include "sim/update/UpdateUnitOptions.h"
 
 namespace corvantide {
@@ -25,6 +26,15 @@ bool UnitSimulation::take(Arguments& args, std::string& error) {
 
 bool UnitSimulation::prepare(std::string& error) const {
   return !dumpFolder_ || sim::PrepareFlashDump(*dumpFolder_, error);
+}
+
+LinkFactory UnitSimulation::linksOr(LinkFactory usb) const {
+  return unit_ ? sim::SimulatedLinkFactory(*unit_) : usb;
+}
+
+std::function<int()> UnitSimulation::unitCountOr(std::function<int()> usb) const {
+  if (!unit_) return usb;
+  return [unit = unit_.get()] { return unit->pluggedIn() ? 1 : 0; };
 }
 
 bool UnitSimulation::dump(std::string& error) const {

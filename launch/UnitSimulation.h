@@ -3,10 +3,12 @@
 // flash and both update windows take alike: the simulated unit in update
 // mode that stands in for USB, and the folder its flash is written to after
 // the run, to compare with the package.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/BulkLink.h"
 #include "launch/Arguments.h"
 #include "sim/update/UpdateModeUnit.h"
 
@@ -34,6 +36,12 @@ class UnitSimulation {
 
   // The simulated unit, or none: the programs use USB.
   sim::UpdateModeUnit* unit() const { return unit_.get(); }
+
+  // The links of every session: into the simulated unit, or usb.
+  LinkFactory linksOr(LinkFactory usb) const;
+  // How many units answer (the macOS-style window's refresh): the simulated
+  // one while it is plugged in, or usb.
+  std::function<int()> unitCountOr(std::function<int()> usb) const;
 
   // After the run: writes the unit's flash into the dump folder, when one
   // was asked for.

@@ -9,6 +9,8 @@ BoxWindow::BoxWindow(const juce::String& title, std::unique_ptr<BoxContent> cont
       answered_(std::move(answered)) {
   setUsingNativeTitleBar(true);
   setResizable(false, false);
+  // When the box gets the focus, its first button takes it.
+  setWantsKeyboardFocus(false);
   content_->answer = [this](int chosen) { answer(chosen); };
   setContentOwned(content.release(), true);
 }
@@ -76,6 +78,9 @@ void BoxQueue::finished(int chosen) {
   currentAnswered_ = nullptr;
   if (answered) answered(chosen);
   if (!current_) openNext();
+  // The last box gone, the window it opened over has the keyboard again.
+  juce::Component* owner = centreOn_.getTopLevelComponent();
+  if (!current_ && owner->isShowing()) owner->toFront(true);
 }
 
 }  // namespace corvantide

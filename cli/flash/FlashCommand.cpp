@@ -96,7 +96,7 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
                               : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
                                                        : PromptPolicy::Exit;
   TerminalScreen screen(out, err, std::cin, policy, ::isatty(STDOUT_FILENO) != 0);
-  const FlashSetup setup{positionals[0], simulation.unit(), &trace, logFile};
+  const FlashSetup setup{positionals[0], simulation, &trace, logFile};
   const int status = mac ? RunMacFlash(setup, screen) : RunWindowsFlash(setup, screen);
 
   if (std::string error; !simulation.dump(error)) {

@@ -18,17 +18,20 @@ inline juce::Rectangle<int> AreaOf(const juce::Component& child, const juce::Com
 }
 
 inline bool Near(juce::Colour a, juce::Colour b, int tolerance = 6) {
-  return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+  return std::abs(a.getRed() - b.getRed()) <= tolerance &&
+         std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
          std::abs(a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 // How many pixels of the area have the colour (within the tolerance): text
 // in a colour leaves some, an area filled with it all.
-inline int PixelsOf(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 6) {
+inline int PixelsOf(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                    int tolerance = 6) {
   int count = 0;
   area = area.getIntersection(image.getBounds());
   for (int y = area.getY(); y < area.getBottom(); ++y) {
-    for (int x = area.getX(); x < area.getRight(); ++x) count += Near(image.getPixelAt(x, y), colour, tolerance);
+    for (int x = area.getX(); x < area.getRight(); ++x)
+      count += Near(image.getPixelAt(x, y), colour, tolerance);
   }
   return count;
 }

@@ -61,7 +61,8 @@ TEST_F(UpdateDialogTest, ShowsEveryControlWithItsTextTopToBottom) {
   // Every text fits in its control.
   for (juce::Component* child : dialog_.getChildren()) {
     if (auto* label = dynamic_cast<juce::Label*>(child)) {
-      EXPECT_LE(label->getFont().getStringWidthFloat(label->getText()), label->getWidth()) << label->getText();
+      EXPECT_LE(label->getFont().getStringWidthFloat(label->getText()), label->getWidth())
+          << label->getText();
     }
   }
 }
@@ -127,15 +128,17 @@ TEST_F(UpdateDialogTest, KeyboardReachesEveryButton) {
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(about, 1);
 
-  // Tab order: the path box, the two buttons (when enabled), the window menu.
+  // Tab order: the two buttons (when enabled), the window menu, the path box.
   dialog_.enableSelectFile(true);
   dialog_.enableStartUpdate(true);
-  for (juce::Component* c : std::initializer_list<juce::Component*>{
-           &dialog_.pathBox(), &dialog_.selectFileButton(), &dialog_.startUpdateButton(), &dialog_.menuButton()}) {
+  for (juce::Component* c :
+       std::initializer_list<juce::Component*>{&dialog_.pathBox(), &dialog_.selectFileButton(),
+                                               &dialog_.startUpdateButton(), &dialog_.menuButton()}) {
     EXPECT_TRUE(c->getWantsKeyboardFocus()) << c->getName();
   }
   EXPECT_LT(dialog_.pathBox().getExplicitFocusOrder(), dialog_.selectFileButton().getExplicitFocusOrder());
-  EXPECT_LT(dialog_.selectFileButton().getExplicitFocusOrder(), dialog_.startUpdateButton().getExplicitFocusOrder());
+  EXPECT_LT(dialog_.selectFileButton().getExplicitFocusOrder(),
+            dialog_.startUpdateButton().getExplicitFocusOrder());
   EXPECT_FALSE(dialog_.counter().getWantsKeyboardFocus());
 }
 

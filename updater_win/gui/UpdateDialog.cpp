@@ -49,13 +49,15 @@ UpdateDialog::UpdateDialog()
   };
   menu_.onClick = [this] { showWindowMenu(); };
   menu_.setTooltip("Window menu (Alt+Space)");
-  path_.setExplicitFocusOrder(1);
-  selectFile_.setExplicitFocusOrder(2);
-  startUpdate_.setExplicitFocusOrder(3);
-  menu_.setExplicitFocusOrder(4);
+  // The default button first: it has the focus when the window gets it.
+  selectFile_.setExplicitFocusOrder(1);
+  startUpdate_.setExplicitFocusOrder(2);
+  menu_.setExplicitFocusOrder(3);
+  path_.setExplicitFocusOrder(4);
   for (DarkButton* button : {&selectFile_, &startUpdate_, &menu_}) addAndMakeVisible(*button);
 
-  setWantsKeyboardFocus(true);
+  // Tab goes round the controls above; keys they leave come here.
+  setFocusContainerType(FocusContainerType::keyboardFocusContainer);
   setSize(Look::kWidth, Look::kHeight);
 }
 
