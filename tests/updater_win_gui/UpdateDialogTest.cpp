@@ -136,9 +136,11 @@ TEST_F(UpdateDialogTest, KeyboardReachesEveryButton) {
                                                &dialog_.startUpdateButton(), &dialog_.menuButton()}) {
     EXPECT_TRUE(c->getWantsKeyboardFocus()) << c->getName();
   }
-  EXPECT_LT(dialog_.pathBox().getExplicitFocusOrder(), dialog_.selectFileButton().getExplicitFocusOrder());
-  EXPECT_LT(dialog_.selectFileButton().getExplicitFocusOrder(),
-            dialog_.startUpdateButton().getExplicitFocusOrder());
+  const auto traverser = dialog_.createKeyboardFocusTraverser();
+  EXPECT_EQ(traverser->getNextComponent(&dialog_.selectFileButton()), &dialog_.startUpdateButton());
+  EXPECT_EQ(traverser->getNextComponent(&dialog_.startUpdateButton()), &dialog_.menuButton());
+  dialog_.enableStartUpdate(false);
+  EXPECT_EQ(traverser->getNextComponent(&dialog_.selectFileButton()), &dialog_.menuButton());
   EXPECT_FALSE(dialog_.counter().getWantsKeyboardFocus());
 }
 

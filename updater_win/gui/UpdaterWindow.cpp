@@ -64,7 +64,8 @@ class UpdaterWindow::View final : public UpdateWindowView {
     boxes_.show(kApplicationName,
                 std::make_unique<MyMessageBox>(juce::String::fromUTF8(text.c_str()), errorColour, choice),
                 [closed = std::move(closed)](int answer) {
-                  if (closed) closed(answer == MyMessageBox::kContinue ? PromptAnswer::Continue : PromptAnswer::Exit);
+                  if (closed)
+                    closed(answer == MyMessageBox::kContinue ? PromptAnswer::Continue : PromptAnswer::Exit);
                 });
   }
 
@@ -77,16 +78,20 @@ class UpdaterWindow::View final : public UpdateWindowView {
     }
     std::vector<PackageChooser::Filter> filters;
     // "*.*" means every file there, with or without a dot.
-    for (const auto& [description, pattern] : dialog.filters) filters.push_back({description, pattern == "*.*" ? "*" : pattern});
+    for (const auto& [description, pattern] : dialog.filters)
+      filters.push_back({description, pattern == "*.*" ? "*" : pattern});
     const juce::File current(juce::String::fromUTF8(dialog_.pathBox().getText().toRawUTF8()));
-    const juce::File folder = current.getParentDirectory().isDirectory() && current.getFullPathName().isNotEmpty()
-                                  ? current.getParentDirectory()
-                                  : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    const juce::File folder =
+        current.getParentDirectory().isDirectory() && current.getFullPathName().isNotEmpty()
+            ? current.getParentDirectory()
+            : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     auto result = std::make_shared<std::optional<std::string>>();
-    boxes_.show(dialog.title, std::make_unique<PackageChooser>("", filters, static_cast<size_t>(dialog.maxPath), result, folder),
-                [result, chosen = std::move(chosen)](int answer) {
-                  chosen(answer == PackageChooser::kOpen ? *result : std::nullopt);
-                });
+    boxes_.show(
+        dialog.title,
+        std::make_unique<PackageChooser>("", filters, static_cast<size_t>(dialog.maxPath), result, folder),
+        [result, chosen = std::move(chosen)](int answer) {
+          chosen(answer == PackageChooser::kOpen ? *result : std::nullopt);
+        });
   }
 
   void setVersionLabel(const std::string& text) override { dialog_.setVersionLabel(text); }
