@@ -25,7 +25,8 @@ std::string WindowUsage(std::string_view program, std::string_view description) 
   usage += description;
   usage += "\n";
   usage += kUnitSimulationHelp;
-  usage += "  --help            show this text and end\n";
+  usage += "  -h, --help        show this text\n";
+  usage += "  --version         show the program's name and version\n";
   return usage;
 }
 

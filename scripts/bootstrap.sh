@@ -13,6 +13,9 @@ packages=(
   umockdev libumockdev-dev
   xvfb xdotool imagemagick x11-utils tesseract-ocr
   clang libclang-rt-14-dev clang-format
+  librsvg2-bin
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db
+  dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -37,7 +37,7 @@ class BankSession {
       : io_(io),
         manager_(
             nullptr, [this](const juce::String& text) { status_ = text.toStdString(); },
-            FactoryDigests::loadBesideProgram()) {}
+            FactoryDigests::loadProgramData()) {}
 
   ~BankSession() {
     for (int entry : entries_) manager_.release(entry);

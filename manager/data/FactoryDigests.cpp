@@ -2,6 +2,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include "program/ProgramFiles.h"
+
 namespace corvantide {
 namespace {
 
@@ -27,9 +29,9 @@ FactoryDigests FactoryDigests::loadFromFile(const juce::File& file) {
   return FactoryDigests(digests);
 }
 
-FactoryDigests FactoryDigests::loadBesideProgram() {
-  return loadFromFile(juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                          .getSiblingFile(kFactoryDigestsFileName));
+FactoryDigests FactoryDigests::loadProgramData() {
+  const auto path = FindDataFile(kFactoryDigestsFileName);
+  return path.empty() ? FactoryDigests() : loadFromFile(juce::File(path.string()));
 }
 
 std::string FactoryDigests::digestOf(const juce::File& file) {

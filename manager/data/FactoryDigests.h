@@ -1,8 +1,9 @@
 #pragma once
 // Recognises factory bank files by the MD5 digest of their whole content.
-// The digests are data supplied beside the program: a text file with one
-// 32-digit hexadecimal digest per line ('#' starts a comment). Without that
-// file, or with an empty one, no bank file counts as factory data.
+// The digests are a data file of the program (beside it in a build tree, in
+// share/corvantide/ when installed): a text file with one 32-digit
+// hexadecimal digest per line ('#' starts a comment). Without that file, or
+// with an empty one, no bank file counts as factory data.
 
 #include <juce_core/juce_core.h>
 
@@ -21,8 +22,8 @@ class FactoryDigests {
 
   // Lines that are not a digest are skipped.
   static FactoryDigests loadFromFile(const juce::File& file);
-  // The table in the program's folder.
-  static FactoryDigests loadBesideProgram();
+  // The program's table (FindDataFile).
+  static FactoryDigests loadProgramData();
   // 32 lower-case hexadecimal digits of the file's MD5 digest.
   static std::string digestOf(const juce::File& file);
 

@@ -3,9 +3,14 @@
 // about its pixels.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace corvantide::testkit {
+
+// No screen: JUCE takes display :0 when DISPLAY is empty, and another
+// program's screen may be there. Set before main, before JUCE starts.
+inline const bool kHeadless = ::setenv("DISPLAY", ":headless", 1) == 0;
 
 // The component as it draws itself, at one pixel per unit.
 inline juce::Image Snapshot(juce::Component& component) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "launch/WindowCommandLine.h"
+#include "program/JuceProgramMain.h"
 #include "updater_mac/UsbServices.h"
 #include "updater_mac/gui/MacUpdaterWindow.h"
 #include "updater_widgets/UpdaterFont.h"
 
 namespace corvantide {
-namespace {
 
 constexpr const char* kProgram = "corvantide-updater-mac";
 constexpr const char* kDescription =
@@ -22,6 +22,8 @@ constexpr const char* kDescription =
     "USB link: connect the unit in its update mode, open a package (.dat) and\n"
     "press Update. PACKAGE, or a .dat file dropped on the window, is opened as\n"
     "Open... would open it.\n";
+
+namespace {
 
 class AppDelegate final : public juce::JUCEApplication {
  public:
@@ -85,4 +87,9 @@ class AppDelegate final : public juce::JUCEApplication {
 }  // namespace
 }  // namespace corvantide
 
-START_JUCE_APPLICATION(corvantide::AppDelegate)
+JUCE_CREATE_APPLICATION_DEFINE(corvantide::AppDelegate)
+
+int main(int argc, char* argv[]) {
+  return corvantide::RunJuceProgram(argc, argv, corvantide::kProgram,
+                                    corvantide::WindowUsage(corvantide::kProgram, corvantide::kDescription));
+}

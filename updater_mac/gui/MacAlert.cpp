@@ -18,7 +18,8 @@ void PaintIcon(juce::Graphics& g, juce::Rectangle<float> area, AlertStyle style)
                          area.getBottom());
     g.setColour(juce::Colour(0xFFFFC62A));
     g.fillPath(triangle);
-    g.strokePath(triangle, juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(triangle,
+                 juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     g.setColour(juce::Colours::black.withAlpha(0.8f));
     g.setFont(UpdaterFont::points(30.0f));
     g.drawText("!", area.withTrimmedTop(area.getHeight() * 0.25f), juce::Justification::centred);
@@ -75,10 +76,10 @@ void MacAlert::paint(juce::Graphics& g) {
   if (request_.informativeText.empty()) return;
   const juce::Font informative = UpdaterFont::points(13.0f);
   juce::GlyphArrangement details;
-  details.addJustifiedText(informative, request_.informativeText, static_cast<float>(text.getX()),
-                           (request_.message.empty() ? static_cast<float>(text.getY()) : below) +
-                               informative.getAscent(),
-                           static_cast<float>(text.getWidth()), juce::Justification::left);
+  details.addJustifiedText(
+      informative, request_.informativeText, static_cast<float>(text.getX()),
+      (request_.message.empty() ? static_cast<float>(text.getY()) : below) + informative.getAscent(),
+      static_cast<float>(text.getWidth()), juce::Justification::left);
   g.setColour(juce::Colours::black.withAlpha(0.85f));
   details.draw(g);
 }

@@ -4,6 +4,7 @@
 
 #include "updater_mac/gui/MacAlert.h"
 #include "updater_widgets/PackageChooser.h"
+#include "updater_widgets/UpdaterIcon.h"
 
 namespace corvantide {
 
@@ -56,9 +57,10 @@ class MacUpdaterWindow::View final : public MainWindowView {
     for (const std::string& type : panel.fileTypes) filters.push_back({type + " files", "*." + type});
     auto result = std::make_shared<std::optional<std::string>>();
     const juce::File current(content_.pathField().getText());
-    const juce::File folder = current.getFullPathName().isNotEmpty() && current.getParentDirectory().isDirectory()
-                                  ? current.getParentDirectory()
-                                  : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    const juce::File folder =
+        current.getFullPathName().isNotEmpty() && current.getParentDirectory().isDirectory()
+            ? current.getParentDirectory()
+            : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     boxes_.show(panel.title, std::make_unique<PackageChooser>(panel.message, filters, 4096, result, folder),
                 [result, closed = std::move(closed)](int answer) {
                   closed(answer == PackageChooser::kOpen ? *result : std::nullopt);
@@ -98,6 +100,7 @@ MacUpdaterWindow::MacUpdaterWindow(MainWindow::Services services, std::function<
   content_->onFileDropped = [this](const std::string& path) { open(path); };
 
   logic_->Launch();
+  window_->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
   window_->centreWithSize(window_->getWidth(), window_->getHeight());
   window_->setVisible(true);
   content_->button(MacButton::Open).grabKeyboardFocus();

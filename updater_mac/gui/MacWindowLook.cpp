@@ -11,8 +11,8 @@ juce::Image BackgroundPicture() {
     juce::Image image(juce::Image::RGB, kWidth, kHeight, true);
     juce::Graphics g(image);
     const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight));
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF27323C), area.getTopLeft(), juce::Colour(0xFF10161B),
-                                           area.getBottomRight(), false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF27323C), area.getTopLeft(),
+                                           juce::Colour(0xFF10161B), area.getBottomRight(), false));
     g.fillRect(area);
     // A fine diamond lattice, as brushed and pressed metal.
     g.setColour(juce::Colours::white.withAlpha(0.035f));

@@ -67,7 +67,8 @@ MainWindowContent::MainWindowContent()
     if (onUpdate) onUpdate();
   };
   int order = 1;
-  for (juce::Component* c : std::initializer_list<juce::Component*>{&open_, &refresh_, &update_, &path_, &status_}) {
+  for (juce::Component* c :
+       std::initializer_list<juce::Component*>{&open_, &refresh_, &update_, &path_, &status_}) {
     c->setExplicitFocusOrder(order++);
     addAndMakeVisible(*c);
   }

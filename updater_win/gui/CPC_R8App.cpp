@@ -10,13 +10,13 @@
 
 #include "engine/links/UsbLinks.h"
 #include "launch/WindowCommandLine.h"
+#include "program/JuceProgramMain.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
 
 namespace corvantide {
-namespace {
 
 constexpr const char* kProgram = "corvantide-updater";
 constexpr const char* kDescription =
@@ -25,6 +25,8 @@ constexpr const char* kDescription =
     "dropped on the window, is selected as SELECT DAT FILE would select it.\n"
     "The window menu (the button at its top left, Alt+Space) and F1 open the\n"
     "About box.\n";
+
+namespace {
 
 class CPC_R8App final : public juce::JUCEApplication {
  public:
@@ -97,4 +99,9 @@ class CPC_R8App final : public juce::JUCEApplication {
 }  // namespace
 }  // namespace corvantide
 
-START_JUCE_APPLICATION(corvantide::CPC_R8App)
+JUCE_CREATE_APPLICATION_DEFINE(corvantide::CPC_R8App)
+
+int main(int argc, char* argv[]) {
+  return corvantide::RunJuceProgram(argc, argv, corvantide::kProgram,
+                                    corvantide::WindowUsage(corvantide::kProgram, corvantide::kDescription));
+}

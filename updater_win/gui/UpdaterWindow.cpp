@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "updater_widgets/PackageChooser.h"
+#include "updater_widgets/UpdaterIcon.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
 #include "updater_win/gui/MyMessageBox.h"
@@ -135,6 +136,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
   dialog_->onFileDropped = [this](const std::string& path) { choose(path); };
 
   logic_->initialise();
+  window_->setIcon(IconImage(UpdaterIcon::WindowsStyle, 64));
   window_->centreWithSize(window_->getWidth(), window_->getHeight());
   window_->setVisible(true);
   dialog_->selectFileButton().grabKeyboardFocus();
@@ -158,9 +160,10 @@ bool UpdaterWindow::choose(const std::string& path) {
 }
 
 void UpdaterWindow::showAbout() {
-  std::unique_ptr<juce::Drawable> icon = setup_.icon ? setup_.icon->createCopy() : nullptr;
-  boxes_.show(juce::String("About ") + kApplicationName,
-              std::make_unique<AboutBox>(CorvantideUpdateEx::aboutText(), std::move(icon)), {});
+  boxes_.show(
+      juce::String("About ") + kApplicationName,
+      std::make_unique<AboutBox>(CorvantideUpdateEx::aboutText(), IconDrawable(UpdaterIcon::WindowsStyle)),
+      {});
 }
 
 void UpdaterWindow::showMessage(const std::string& text) {

@@ -26,7 +26,6 @@ class UpdaterWindow final : private juce::AsyncUpdater {
     // The window was closed (Escape, the close box, the menu): the program
     // ends. The worker has been told to stop; nothing has waited for it.
     std::function<void()> closed;
-    std::unique_ptr<juce::Drawable> icon;  // the About box's
   };
 
   explicit UpdaterWindow(Setup setup);
