@@ -2,6 +2,11 @@
 
 namespace corvantide {
 
+void CentreOnScreen(juce::TopLevelWindow& window, juce::Component* over) {
+  if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr) return;
+  window.centreAroundComponent(over, window.getWidth(), window.getHeight());
+}
+
 BoxWindow::BoxWindow(const juce::String& title, std::unique_ptr<BoxContent> content,
                      std::function<void(int)> answered)
     : juce::DocumentWindow(title, juce::Colours::black, juce::DocumentWindow::closeButton),

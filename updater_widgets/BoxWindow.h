@@ -12,6 +12,10 @@
 
 namespace corvantide {
 
+// Centres a top-level window on the screen, or over another window. Without
+// a screen (headless tests) there is nothing to centre on.
+void CentreOnScreen(juce::TopLevelWindow& window, juce::Component* over = nullptr);
+
 // What a box shows. Its buttons give the box's answer through answer().
 class BoxContent : public juce::Component {
  public:

@@ -56,3 +56,19 @@ inline void KeepPicture(const juce::Image& image, const std::string& name) {
 }
 
 }  // namespace corvantide::testkit
+
+namespace corvantide::testkit {
+
+// Runs JUCE's message loop until done() holds or the time is up; the
+// windows' boxes, clicks and the worker's posted calls arrive through it.
+template <class Done>
+bool RunUntil(Done done, int timeoutMs = 10000) {
+  const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+  while (!done()) {
+    if (juce::Time::getMillisecondCounter() > end) return false;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+  }
+  return true;
+}
+
+}  // namespace corvantide::testkit

@@ -101,7 +101,7 @@ MacUpdaterWindow::MacUpdaterWindow(MainWindow::Services services, std::function<
 
   logic_->Launch();
   window_->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
-  window_->centreWithSize(window_->getWidth(), window_->getHeight());
+  CentreOnScreen(*window_);
   window_->setVisible(true);
   content_->button(MacButton::Open).grabKeyboardFocus();
 }

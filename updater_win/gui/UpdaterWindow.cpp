@@ -137,7 +137,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
 
   logic_->initialise();
   window_->setIcon(IconImage(UpdaterIcon::WindowsStyle, 64));
-  window_->centreWithSize(window_->getWidth(), window_->getHeight());
+  CentreOnScreen(*window_);
   window_->setVisible(true);
   dialog_->selectFileButton().grabKeyboardFocus();
 }
