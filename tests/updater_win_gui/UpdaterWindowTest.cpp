@@ -40,7 +40,8 @@ class UpdaterWindowTest : public ::testing::Test {
   }
   // The buttons as (select, start).
   std::pair<bool, bool> buttons() {
-    return {window_->dialog().selectFileButton().isEnabled(), window_->dialog().startUpdateButton().isEnabled()};
+    return {window_->dialog().selectFileButton().isEnabled(),
+            window_->dialog().startUpdateButton().isEnabled()};
   }
   MyMessageBox* box() {
     BoxWindow* current = window_->boxes().current();
@@ -104,8 +105,8 @@ TEST_F(UpdaterWindowTest, ButtonsThroughEveryState) {
 
 TEST_F(UpdaterWindowTest, ClosingDuringTheWorkersPauseEndsAtOnce) {
   unit_.options().subBoard = sim::ControllerVariant::Gd32;
-  window_->choose(package("gd32.dat", {{"gd32 code", std::vector<uint8_t>(100, 1)},
-                                       {"R8 code", std::vector<uint8_t>(100, 2)}}));
+  window_->choose(package(
+      "gd32.dat", {{"gd32 code", std::vector<uint8_t>(100, 1)}, {"R8 code", std::vector<uint8_t>(100, 2)}}));
   press(window_->dialog().startUpdateButton());
   // The worker now waits 2 s before it hides the note: both buttons are off.
   ASSERT_TRUE(RunUntil([this] { return window_->logic().updateRunning() && !buttons().first; }));
