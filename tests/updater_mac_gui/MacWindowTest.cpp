@@ -70,9 +70,9 @@ class MacWindowTest : public ::testing::Test {
 };
 
 TEST_F(MacWindowTest, ShowsEveryControlWithItsTextAndColours) {
-  const std::string path = testkit::writePackage(folder_ / "fw.dat", 1,
-                                                 {{"R8 code", std::vector<uint8_t>(100, 1)},
-                                                  {"R8 voice", std::vector<uint8_t>(100, 2)}});
+  const std::string path = testkit::writePackage(
+      folder_ / "fw.dat", 1,
+      {{"R8 code", std::vector<uint8_t>(100, 1)}, {"R8 voice", std::vector<uint8_t>(100, 2)}});
   ASSERT_TRUE(window_->open(path));
   content().setProgress(50);
   content().setProcessLabel("1/2");
@@ -120,7 +120,8 @@ TEST_F(MacWindowTest, ButtonsThroughEveryState) {
   // No package.
   EXPECT_EQ(buttons(), (States{true, false, false}));
   // Package open (refresh runs at once).
-  const std::string good = testkit::writePackage(folder_ / "fw.dat", 1, {{"R8 code", std::vector<uint8_t>(900, 1)}});
+  const std::string good =
+      testkit::writePackage(folder_ / "fw.dat", 1, {{"R8 code", std::vector<uint8_t>(900, 1)}});
   ASSERT_TRUE(window_->open(good));
   EXPECT_EQ(buttons(), (States{true, true, true}));
   // Updating, then finished.
@@ -164,7 +165,7 @@ TEST_F(MacWindowTest, UpdatingDisablesAllThreeAndQuittingEndsAtOnce) {
 struct AlertCase {
   AlertRequest request;
   std::vector<std::string> titles;  // from the right
-  int returnAnswer;                  // Return on the default button
+  int returnAnswer;                 // Return on the default button
 };
 
 class MacAlertCases : public ::testing::TestWithParam<AlertCase> {
@@ -183,7 +184,8 @@ TEST_P(MacAlertCases, ButtonsFromTheRightAndKeys) {
   }
   auto& alert = dynamic_cast<MacAlert&>(boxes.current()->content());
   alert.resized();
-  testkit::KeepPicture(testkit::Snapshot(alert), "updater-mac-alert-" + std::to_string(c.titles.size()) + ".png");
+  testkit::KeepPicture(testkit::Snapshot(alert),
+                       "updater-mac-alert-" + std::to_string(c.titles.size()) + ".png");
   ASSERT_EQ(alert.buttonCount(), c.titles.size());
   for (size_t i = 0; i < c.titles.size(); ++i) {
     EXPECT_EQ(alert.button(i).getButtonText(), juce::String(c.titles[i]));
@@ -201,13 +203,15 @@ TEST_P(MacAlertCases, ButtonsFromTheRightAndKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alerts, MacAlertCases,
-    ::testing::Values(AlertCase{{"Corvantide Updater", "Error", "Incompatible file! ", AlertStyle::Warning, {}},
-                                {"OK"},
-                                0},
-                      AlertCase{{"Corvantide Updater", "Please make sure the connected unit is Corvantide Compact.",
-                                 "", AlertStyle::Warning, {"Exit", "Continue"}},
-                                {"Exit", "Continue"},
-                                1}));
+    ::testing::Values(
+        AlertCase{{"Corvantide Updater", "Error", "Incompatible file! ", AlertStyle::Warning, {}}, {"OK"}, 0},
+        AlertCase{{"Corvantide Updater",
+                   "Please make sure the connected unit is Corvantide Compact.",
+                   "",
+                   AlertStyle::Warning,
+                   {"Exit", "Continue"}},
+                  {"Exit", "Continue"},
+                  1}));
 
 }  // namespace
 }  // namespace corvantide

@@ -100,9 +100,13 @@ MacUpdaterWindow::MacUpdaterWindow(MainWindow::Services services, std::function<
   content_->onFileDropped = [this](const std::string& path) { open(path); };
 
   logic_->Launch();
-  window_->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
   CentreOnScreen(*window_);
   window_->setVisible(true);
+  // The icon after the first frame: drawing it from its SVG need not delay it.
+  juce::MessageManager::callAsync(
+      [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
+        if (window != nullptr) window->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
+      });
   content_->button(MacButton::Open).grabKeyboardFocus();
 }
 

@@ -5,6 +5,19 @@
 #include "updater_widgets/UpdaterFont.h"
 
 namespace corvantide::UpdateWindowLook {
+namespace {
+
+// One period of the grain: a faint diagonal line through a 7-pixel square.
+juce::Image GrainTile() {
+  static const juce::Image tile = [] {
+    juce::Image image(juce::Image::ARGB, 7, 7, true);
+    for (int i = 0; i < 7; ++i) image.setPixelAt(i, 6 - i, juce::Colours::white.withAlpha(0.03f));
+    return image;
+  }();
+  return tile;
+}
+
+}  // namespace
 
 DarkButtonLook windowButtons() {
   return {DarkButtonLook::Frame::Bevel, 2, UpdaterFont::controls(kFontHeight), -1.0f};
@@ -30,11 +43,9 @@ void paintBackground(juce::Graphics& g, juce::Rectangle<float> area) {
       kOrange.withAlpha(0.22f), area.getTopLeft(), kOrange.withAlpha(0.0f),
       area.getTopLeft() + juce::Point<float>(area.getWidth() * 0.75f, area.getHeight() * 0.9f), true));
   g.fillRect(area);
-  // Fine diagonal grain.
-  g.setColour(juce::Colours::white.withAlpha(0.025f));
-  for (float x = area.getX() - area.getHeight(); x < area.getRight(); x += 7.0f) {
-    g.drawLine(x, area.getBottom(), x + area.getHeight(), area.getY(), 1.0f);
-  }
+  // Fine diagonal grain, from one tile.
+  g.setFillType(juce::FillType(GrainTile(), juce::AffineTransform()));
+  g.fillRect(area);
   // Three waveforms across the lower part, the sound the instrument makes.
   const float w = area.getWidth();
   const float h = area.getHeight();

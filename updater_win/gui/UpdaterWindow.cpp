@@ -136,9 +136,13 @@ UpdaterWindow::UpdaterWindow(Setup setup)
   dialog_->onFileDropped = [this](const std::string& path) { choose(path); };
 
   logic_->initialise();
-  window_->setIcon(IconImage(UpdaterIcon::WindowsStyle, 64));
   CentreOnScreen(*window_);
   window_->setVisible(true);
+  // The icon after the first frame: drawing it from its SVG need not delay it.
+  juce::MessageManager::callAsync(
+      [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
+        if (window != nullptr) window->setIcon(IconImage(UpdaterIcon::WindowsStyle, 64));
+      });
   dialog_->selectFileButton().grabKeyboardFocus();
 }
 
