@@ -34,11 +34,13 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 std::optional<Window> FindWindow(Display* display, const std::string& title) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return std::nullopt;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return std::nullopt;
   std::optional<Window> found;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
     // JUCE's WM_NAME is UTF8_STRING, which XFetchName does not read.
     XTextProperty name{};
     if (XGetWMName(display, children[i], &name) && name.value) {
@@ -53,7 +55,8 @@ std::optional<Window> FindWindow(Display* display, const std::string& title) {
 // The pixel at (x, y) of the window, when the window is viewable.
 std::optional<unsigned long> Pixel(Display* display, Window window, int x, int y) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    return std::nullopt;
   XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
   const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;

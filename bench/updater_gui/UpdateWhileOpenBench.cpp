@@ -10,8 +10,8 @@
 //   end for the command line, the selection and boxes for the window), so
 //   the ratio compares the updates themselves (bound: 1.1).
 // Medians of ROUNDS runs (default 5).
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <fcntl.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "package/PackageWriter.h"
 #include "sim/update/SimulatedLink.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
-#include "package/PackageWriter.h"
 
 extern char** environ;
 
@@ -152,8 +152,8 @@ int Run(const std::string& flash, int rounds) {
     windowNet.push_back(windowBig.ms - windowTiny.ms);
     flashNet.push_back(flashBig - flashTiny);
     stalls.push_back(windowBig.worstStall);
-    std::printf("  round %d: window %.1f ms (1 B: %.1f), flash %.1f ms (1 B: %.1f), longest stall %.1f ms\n", i + 1,
-                windowBig.ms, windowTiny.ms, flashBig, flashTiny, windowBig.worstStall);
+    std::printf("  round %d: window %.1f ms (1 B: %.1f), flash %.1f ms (1 B: %.1f), longest stall %.1f ms\n",
+                i + 1, windowBig.ms, windowTiny.ms, flashBig, flashTiny, windowBig.worstStall);
   }
   fs::remove_all(folder);
 
@@ -163,8 +163,8 @@ int Run(const std::string& flash, int rounds) {
   std::printf("  update in the window          %8.1f ms\n", w);
   std::printf("  corvantide-flash flash        %8.1f ms\n", f);
   std::printf("  ratio %.3f (bound 1.10): %s\n", w / f, w / f <= 1.1 ? "met" : "MISSED");
-  std::printf("  message thread's longest stall %.1f ms, median of the rounds' %.1f ms (bound 50): %s\n", worst,
-              Median(stalls), worst <= 50.0 ? "met" : "MISSED");
+  std::printf("  message thread's longest stall %.1f ms, median of the rounds' %.1f ms (bound 50): %s\n",
+              worst, Median(stalls), worst <= 50.0 ? "met" : "MISSED");
   return 0;
 }
 

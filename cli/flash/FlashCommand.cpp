@@ -1,10 +1,9 @@
 // corvantide-flash flash: an updater window's whole flow in a terminal, the
 // Windows-style one or, with --mac, the macOS-style one.
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
 
+#include "cli/common/Terminal.h"
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
@@ -92,10 +91,10 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
   if (std::string error; !simulation.prepare(error)) return UsageError(err, "flash", error);
   RunTrace trace(traceFile);
 
-  const PromptPolicy policy = yes                      ? PromptPolicy::Continue
-                              : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
-                                                       : PromptPolicy::Exit;
-  TerminalScreen screen(out, err, std::cin, policy, ::isatty(STDOUT_FILENO) != 0);
+  const PromptPolicy policy = yes                              ? PromptPolicy::Continue
+                              : IsTerminal(StandardStream::In) ? PromptPolicy::Ask
+                                                               : PromptPolicy::Exit;
+  TerminalScreen screen(out, err, std::cin, policy, IsTerminal(StandardStream::Out));
   const FlashSetup setup{positionals[0], simulation, &trace, logFile};
   const int status = mac ? RunMacFlash(setup, screen) : RunWindowsFlash(setup, screen);
 

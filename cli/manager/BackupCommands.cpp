@@ -1,11 +1,10 @@
 #include "cli/manager/BackupCommands.h"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <optional>
 #include <ostream>
 
+#include "cli/common/Terminal.h"
 #include "cli/manager/TerminalTransferView.h"
 #include "cli/manager/UnitConnection.h"
 #include "manager/link/BackupImage.h"
@@ -74,7 +73,7 @@ class CommandLineDialogs : public BackupDialogs {
  private:
   bool ask(const BackupWarning& warning) {
     if (yes_) return true;
-    if (!isatty(STDIN_FILENO)) {
+    if (!IsTerminal(StandardStream::In)) {
       io_.err << "restore replaces every bank of the unit: add --yes to go ahead\n";
       return false;
     }
@@ -95,7 +94,7 @@ class CommandLineDialogs : public BackupDialogs {
 // transfer cancelled.
 bool runTransfer(UnitConnection& unit, CliStreams& io) {
   auto& state = unit.engine().transferState();
-  TerminalTransferView view(io.err, isatty(STDERR_FILENO) != 0);
+  TerminalTransferView view(io.err, IsTerminal(StandardStream::Err));
   bool cancelled = false;
   bool recoveryFailed = false;
   state.setView(&view);

@@ -56,7 +56,11 @@ TEST_F(DataFiles, AProgramBesideAShareFolderRunsFromAnInstalledTree) {
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+#ifdef _WIN32
+  EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "program_tests.exe"));
+#else
   EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "program_tests"));
+#endif
 }
 
 }  // namespace

@@ -155,11 +155,13 @@ TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) 
   EXPECT_FALSE(select((dir / "missing.dat").string()));
   EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
+#ifndef _WIN32  // Windows has no FIFOs
   // A FIFO would wait for a writer for ever: only regular files are read.
   ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
   EXPECT_FALSE(select((dir / "fifo.dat").string()));
   EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false},
                                       kInvalid, kInvalid));
+#endif
 }
 
 TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {

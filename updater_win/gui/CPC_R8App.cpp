@@ -12,6 +12,7 @@
 #include "launch/WindowCommandLine.h"
 #include "program/JuceProgramMain.h"
 #include "updater_widgets/UpdaterFont.h"
+#include "updater_win/SingleInstance.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
@@ -32,7 +33,8 @@ class CPC_R8App final : public juce::JUCEApplication {
  public:
   const juce::String getApplicationName() override { return kApplicationName; }
   const juce::String getApplicationVersion() override { return kUpdaterVersion; }
-  // One copy at a time is kept by the program's own named lock below.
+  // One copy at a time is kept by the program's own named lock
+  // "Corvantide_Updater_Mutex" (SingleInstance), not by JUCE's.
   bool moreThanOneInstanceAllowed() override { return true; }
 
   void initialise(const juce::String&) override {
@@ -42,9 +44,10 @@ class CPC_R8App final : public juce::JUCEApplication {
     if (line.help) return end(0, WindowUsage(kProgram, kDescription), std::cout);
     if (!line.error.empty()) return end(1, std::string(kProgram) + ": " + line.error + "\n", std::cerr);
 
-    // SINGLE INSTANCE: one copy at a time through the named lock
-    // "Corvantide_Updater_Mutex". Its seam (updater_win/SingleInstance.h)
-    // comes with the Windows build; a second copy must end here, silently.
+    // One copy at a time: a second one ends here, silently, and leaves the
+    // first untouched. The lock is held until the process ends.
+    instance_ = std::make_unique<SingleInstance>();
+    if (instance_->alreadyRunning()) return end(0, "", std::cout);
 
     simulation_ = std::move(line.simulation);
     if (std::string error; !simulation_.prepare(error)) {
@@ -92,6 +95,7 @@ class CPC_R8App final : public juce::JUCEApplication {
     quit();
   }
 
+  std::unique_ptr<SingleInstance> instance_;
   UnitSimulation simulation_;
   std::unique_ptr<UpdaterWindow> window_;
 };
