@@ -5,30 +5,37 @@
 namespace corvantide::MacWindowLook {
 namespace {
 
-// The picture behind the window at its own size, drawn once.
+// The picture behind the window at its own size, drawn once and kept in
+// JUCE's image cache (which JUCE empties when it shuts down).
+juce::Image DrawBackgroundPicture() {
+  juce::Image image(juce::Image::RGB, kWidth, kHeight, true);
+  juce::Graphics g(image);
+  const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight));
+  g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF27323C), area.getTopLeft(),
+                                         juce::Colour(0xFF10161B), area.getBottomRight(), false));
+  g.fillRect(area);
+  // A fine diamond lattice, as brushed and pressed metal.
+  g.setColour(juce::Colours::white.withAlpha(0.035f));
+  for (float d = -area.getHeight(); d < area.getWidth(); d += 14.0f) {
+    g.drawLine(d, area.getBottom(), d + area.getHeight(), 0.0f, 1.0f);
+    g.drawLine(d, 0.0f, d + area.getHeight(), area.getBottom(), 1.0f);
+  }
+  // The light from the top right, and the orange edge of the instrument.
+  g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.10f), area.getTopRight(),
+                                         juce::Colours::transparentWhite,
+                                         area.getTopRight() + juce::Point<float>(-700.0f, 420.0f), true));
+  g.fillRect(area);
+  g.setColour(kBarFill);
+  g.fillRect(area.withTop(area.getBottom() - 4.0f));
+  return image;
+}
+
 juce::Image BackgroundPicture() {
-  static const juce::Image picture = [] {
-    juce::Image image(juce::Image::RGB, kWidth, kHeight, true);
-    juce::Graphics g(image);
-    const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight));
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF27323C), area.getTopLeft(),
-                                           juce::Colour(0xFF10161B), area.getBottomRight(), false));
-    g.fillRect(area);
-    // A fine diamond lattice, as brushed and pressed metal.
-    g.setColour(juce::Colours::white.withAlpha(0.035f));
-    for (float d = -area.getHeight(); d < area.getWidth(); d += 14.0f) {
-      g.drawLine(d, area.getBottom(), d + area.getHeight(), 0.0f, 1.0f);
-      g.drawLine(d, 0.0f, d + area.getHeight(), area.getBottom(), 1.0f);
-    }
-    // The light from the top right, and the orange edge of the instrument.
-    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.10f), area.getTopRight(),
-                                           juce::Colours::transparentWhite,
-                                           area.getTopRight() + juce::Point<float>(-700.0f, 420.0f), true));
-    g.fillRect(area);
-    g.setColour(kBarFill);
-    g.fillRect(area.withTop(area.getBottom() - 4.0f));
-    return image;
-  }();
+  constexpr juce::int64 kKey = 0x436F72764D616342L;
+  juce::Image picture = juce::ImageCache::getFromHashCode(kKey);
+  if (picture.isValid()) return picture;
+  picture = DrawBackgroundPicture();
+  juce::ImageCache::addImageToCache(picture, kKey);
   return picture;
 }
 

@@ -7,13 +7,15 @@
 namespace corvantide::UpdateWindowLook {
 namespace {
 
-// One period of the grain: a faint diagonal line through a 7-pixel square.
+// One period of the grain: a faint diagonal line through a 7-pixel square,
+// kept in JUCE's image cache (which JUCE empties when it shuts down).
 juce::Image GrainTile() {
-  static const juce::Image tile = [] {
-    juce::Image image(juce::Image::ARGB, 7, 7, true);
-    for (int i = 0; i < 7; ++i) image.setPixelAt(i, 6 - i, juce::Colours::white.withAlpha(0.03f));
-    return image;
-  }();
+  constexpr juce::int64 kKey = 0x436F72764772616EL;
+  juce::Image tile = juce::ImageCache::getFromHashCode(kKey);
+  if (tile.isValid()) return tile;
+  tile = juce::Image(juce::Image::ARGB, 7, 7, true);
+  for (int i = 0; i < 7; ++i) tile.setPixelAt(i, 6 - i, juce::Colours::white.withAlpha(0.03f));
+  juce::ImageCache::addImageToCache(tile, kKey);
   return tile;
 }
 
