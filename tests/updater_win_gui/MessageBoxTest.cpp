@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/Snapshot.h"
+#include "updater_widgets/PackageChooser.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/gui/AboutBox.h"
 #include "updater_win/gui/MyMessageBox.h"
@@ -121,6 +122,40 @@ TEST_F(BoxTest, AboutBoxShowsTheVersionInWhiteAndAnOkButton) {
   EXPECT_GT(PixelsOf(image, {112, 36, about.getWidth() - 136, 64}, juce::Colours::white, 2), 100);
   const juce::Rectangle<int> ok = about.okButton().getBounds();
   EXPECT_EQ(image.getPixelAt(ok.getX() + 2, ok.getY() + 2), kDark);
+}
+
+}  // namespace
+}  // namespace corvantide
+
+namespace corvantide {
+namespace {
+
+TEST(PackageChooserTest, OpensOnlyExistingFilesWithinThePathLimit) {
+  const juce::ScopedJuceInitialiser_GUI gui;
+  const juce::File folder = juce::File::createTempFile("chooser");
+  ASSERT_TRUE(folder.createDirectory());
+  const juce::File package = folder.getChildFile("fw.dat");
+  ASSERT_TRUE(package.replaceWithText("R8Pack"));
+
+  const auto open = [&](const juce::File& file, size_t maxPath, std::vector<PackageChooser::Filter> filters) {
+    auto chosen = std::make_shared<std::optional<std::string>>();
+    PackageChooser chooser("Open the update file", std::move(filters), maxPath, chosen, folder);
+    std::vector<int> answers;
+    chooser.answer = [&](int a) { answers.push_back(a); };
+    const bool opened = chooser.openFile(file);
+    EXPECT_EQ(opened, !answers.empty());
+    EXPECT_EQ(chosen->has_value(), opened);
+    return std::make_pair(opened, chooser.fileTypes().isVisible());
+  };
+  const std::vector<PackageChooser::Filter> two = {{"Data file(*.dat)", "*.dat"}, {"all file(*.*)", "*"}};
+  EXPECT_EQ(open(package, 260, two), std::make_pair(true, true));
+  EXPECT_EQ(open(folder.getChildFile("missing.dat"), 260, two).first, false);
+  EXPECT_EQ(open(folder, 260, two).first, false);
+  const size_t length = static_cast<size_t>(package.getFullPathName().length());
+  EXPECT_EQ(open(package, length - 1, two).first, false);
+  // One file type: nothing to choose between.
+  EXPECT_EQ(open(package, 4096, {{"dat files", "*.dat"}}), std::make_pair(true, false));
+  folder.deleteRecursively();
 }
 
 }  // namespace
