@@ -43,10 +43,11 @@ if(CORVANTIDE_WERROR)
   target_compile_options(corvantide_warnings INTERFACE -Werror)
 endif()
 
-# Whether a folder is built: gui folders only with CORVANTIDE_GUI.
+# Whether a folder is built: the windows' folders (a path part "gui", or a
+# name with "gui" between underscores, as tests/manager_gui_browser) only with
+# CORVANTIDE_GUI.
 function(_corvantide_folder_wanted dir out)
-  get_filename_component(leaf ${dir} NAME)
-  if(leaf STREQUAL gui AND NOT CORVANTIDE_GUI)
+  if(NOT CORVANTIDE_GUI AND dir MATCHES "(^|/|_)gui(/|_|$)")
     set(${out} FALSE PARENT_SCOPE)
   else()
     set(${out} TRUE PARENT_SCOPE)

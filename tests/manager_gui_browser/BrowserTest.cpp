@@ -130,6 +130,17 @@ TEST_F(Browser, TheUnitIsOfferedOnlyWhileConnected) {
   EXPECT_EQ(browser.selector().sourceSwitch().state(), kComputerSource);
   EXPECT_EQ(bankListRequests, 0);
   EXPECT_TRUE(browser.selector().revealButton().isEnabled());
+
+  // Read again after the unit went: back to the computer.
+  connected = true;
+  browser.setSource(kUnitSource);
+  EXPECT_TRUE(browser.showsUnit());
+  connected = false;
+  status.clear();
+  browser.setSource(browser.source());
+  EXPECT_EQ(status, Strings{browsertexts::kConnectFirst});
+  EXPECT_FALSE(browser.showsUnit());
+  EXPECT_EQ(browser.selector().displayText(), "demo.corva");
 }
 
 TEST_F(Browser, PartsOfMultisOnTheUnitAreReadOnly) {

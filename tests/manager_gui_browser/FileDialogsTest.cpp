@@ -149,3 +149,91 @@ TEST_F(FileDialogs, ImportChooserTakesSeveralBanks) {
 
 }  // namespace
 }  // namespace corvantide
+
+namespace corvantide {
+namespace {
+
+// The alerts the chooser opens, found as the modal component of the moment.
+class ChooserAlerts : public test::BrowserFixture {
+ protected:
+  juce::File folder = folders.user;
+
+  static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(100); }
+
+  static juce::AlertWindow* alert() {
+    return dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+  }
+
+  static juce::StringArray buttons(juce::AlertWindow& window) {
+    juce::StringArray texts;
+    for (auto* child : window.getChildren())
+      if (auto* b = dynamic_cast<juce::TextButton*>(child)) texts.add(b->getButtonText());
+    return texts;
+  }
+
+  static void press(juce::AlertWindow& window, const juce::String& text) {
+    for (auto* child : window.getChildren())
+      if (auto* b = dynamic_cast<juce::TextButton*>(child); b != nullptr && b->getButtonText() == text)
+        b->triggerClick();
+    settle();
+  }
+};
+
+TEST_F(ChooserAlerts, NewFolderAsksForANameAndRefusesAnExistingOne) {
+  auto options =
+      newFileOptions({"Backup Unit", "", "New Backup Name:", "*.corvabackup", folder}, "corvabackup", true);
+  MyFileChooserDialogBox box(options, {});
+  box.newFolderButton().triggerClick();
+  settle();
+  auto* ask = alert();
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->getName(), "New Folder");
+  EXPECT_EQ(ask->getTextEditorContents("Folder Name"), "New Folder");
+  EXPECT_EQ(buttons(*ask), (juce::StringArray{"Create Folder", "Cancel"}));
+  ask->getTextEditor("Folder Name")->setText("Sets");
+  press(*ask, "Create Folder");
+  EXPECT_TRUE(folder.getChildFile("Sets").isDirectory());
+  EXPECT_EQ(alert(), nullptr);
+
+  box.askForNewFolder();
+  settle();
+  ask = alert();
+  ASSERT_NE(ask, nullptr);
+  ask->getTextEditor("Folder Name")->setText("Sets");
+  press(*ask, "Create Folder");
+  auto* refusal = alert();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(refusal->getName(), "New Folder");
+  EXPECT_EQ(buttons(*refusal), juce::StringArray{"OK"});
+  press(*refusal, "OK");
+  EXPECT_EQ(alert(), nullptr);
+}
+
+TEST_F(ChooserAlerts, ReplacingAFileIsAskedFirst) {
+  const auto existing = folder.getChildFile("unit.corvabackup");
+  existing.replaceWithText("old");
+  std::vector<MyFileChooserDialogBox::Answer> answers;
+  auto options =
+      newFileOptions({"Backup Unit", "", "New Backup Name:", "*.corvabackup", folder}, "corvabackup", true);
+  MyFileChooserDialogBox box(options, [&](const auto& a) { answers.push_back(a); });
+  box.browser().filenameBox()->setText("unit");
+  box.confirm();
+  settle();
+  auto* question = alert();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->getName(), "File already exists");
+  EXPECT_EQ(buttons(*question), (juce::StringArray{"Overwrite", "Cancel"}));
+  press(*question, "Cancel");
+  EXPECT_TRUE(answers.empty());
+
+  box.confirm();
+  settle();
+  ASSERT_NE(alert(), nullptr);
+  press(*alert(), "Overwrite");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].files, juce::Array<juce::File>{existing});
+  EXPECT_EQ(existing.loadFileAsString(), "old");
+}
+
+}  // namespace
+}  // namespace corvantide

@@ -24,8 +24,7 @@ TEST(GridLayout, FillsColumnsTopToBottomThenLeftToRight) {
   EXPECT_EQ(grid.cellBounds(127).getX(), 7 * 84 + 1 + grid.badgeWidth());
   EXPECT_EQ(grid.badgeWidth(), static_cast<int>(84 * 0.295));
   EXPECT_EQ(grid.cellWidth(), static_cast<int>(84 * 0.7));
-  EXPECT_EQ(grid.slotAt(grid.cellBounds(37).getCentre()), 37);
-  EXPECT_EQ(grid.slotAt(grid.badgeBounds(90).getCentre()), 90);
+  EXPECT_EQ(grid.badgeBounds(37).getRight(), grid.cellBounds(37).getX());
   EXPECT_LE(grid.cellBounds(15).getBottom(), kGridHeight);
 }
 
@@ -137,6 +136,39 @@ TEST_F(CellPainting, GridIsBlackWithLightGreyNumbersBesideTheCells) {
   EXPECT_TRUE(grey);
   EXPECT_EQ(MyTableviewBox::badgeText(0), "1");
   EXPECT_EQ(MyTableviewBox::badgeText(127), "128");
+}
+
+TEST_F(CellPainting, ACellShowsWhatChangedAtEveryScale) {
+  const auto file = singleBank(scratch_.scratch.file("change.corva"), {0, 1});
+  MyTableviewModel model(banks, statusLine);
+  model.addListener(&banks);
+  MyTableviewBox grid(model);
+  grid.setSize(kBrowserWidth, kGridHeight);
+  model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
+  model.setEditable(true);
+  model.reload();
+  const auto cellArea = [&](float scale) {
+    const auto shot = grid.createComponentSnapshot(grid.getLocalBounds(), true, scale);
+    const auto area = (grid.layout().cellBounds(0).toFloat() * scale).toNearestInt();
+    return shot.getClippedImage(area).createCopy();
+  };
+  const auto same = [](const juce::Image& a, const juce::Image& b) {
+    for (int y = 0; y < a.getHeight(); ++y)
+      for (int x = 0; x < a.getWidth(); ++x)
+        if (a.getPixelAt(x, y) != b.getPixelAt(x, y)) return false;
+    return true;
+  };
+  const auto before = cellArea(1.0f);
+  const auto beforeLarge = cellArea(1.5f);
+  EXPECT_TRUE(same(before, cellArea(1.0f)));
+  EXPECT_EQ(beforeLarge.getWidth(), juce::roundToInt(grid.layout().cellWidth() * 1.5f));
+  banks.renamePatch(model.getEntry(), 0, "Other name");
+  EXPECT_FALSE(same(before, cellArea(1.0f)));
+  EXPECT_FALSE(same(beforeLarge, cellArea(1.5f)));
+  const auto renamed = cellArea(1.0f);
+  grid.clickSlot(0, {});
+  EXPECT_FALSE(same(renamed, cellArea(1.0f)));
+  banks.release(model.getEntry());
 }
 
 TEST_F(CellPainting, DropZonesAreTheTopAndBottomQuarters) {

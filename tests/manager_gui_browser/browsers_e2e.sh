@@ -52,9 +52,14 @@ import json, sys
 slots = {s["slot"]: s["name"] for s in json.load(sys.stdin)["slots"]}
 print("|".join(slots.get(i, "") for i in range(int(sys.argv[1]), int(sys.argv[2]) + 1)))' "$1" "$2"
 }
+# Waits up to 10 s for the slots to read as wanted (a busy machine is slow).
 expect_names() {
   local got
-  got=$(names "$1" "$2")
+  for _ in $(seq 100); do
+    got=$(names "$1" "$2")
+    [ "$got" = "$3" ] && break
+    sleep 0.1
+  done
   [ "$got" = "$3" ] || fail "slots $1-$2 after $4: got \"$got\", wanted \"$3\""
   echo "browsers_e2e: $4: ok"
 }
@@ -122,10 +127,15 @@ drag 0 0 0 11 18    # the middle: swap
 expect_names 0 11 "Velvet Drone 12|Dusty Lead 4|Glass Bass 5|Deep Strings 6|Hollow Choir 7|Bright Pluck 8|Icy Organ 9|Soft Bells 10|Dark Keys 3|Silver Sweep 11|Warm Pad 1|Golden Brass 2" "swap"
 
 drag 1 20 0 40 18   # unit bank A slot 20 onto the file's slot 40
-for _ in $(seq 50); do [ "$(names 40 40)" = "Icy Organ 21" ] && break; sleep 0.2; done
 expect_names 40 40 "Icy Organ 21" "copy from the unit"
-drag 0 3 1 100 18   # the file's slot 3 onto unit slot 100
-for _ in $(seq 100); do grep -q '^status: ' "$work/out" && break; sleep 0.1; done
+# The file's slot 3 onto unit slot 100; the host says when the transfer is over.
+closed=$(grep -c '^transfer: closed' "$work/out" || true)
+drag 0 3 1 100 18
+for _ in $(seq 150); do
+  [ "$(grep -c '^transfer: closed' "$work/out" || true)" -gt "$closed" ] && break
+  sleep 0.1
+done
+[ "$(grep -c '^transfer: closed' "$work/out" || true)" -gt "$closed" ] || fail "the transfer onto the unit did not end"
 
 # Rename by double-click: the dialog takes the new name, Return answers OK.
 xdotool mousemove "$(cell_x 0 5)" "$(cell_y 5 18)" click --repeat 2 --delay 80 1
@@ -135,6 +145,28 @@ xdotool type --delay 30 "Renamed Patch"
 xdotool key Return
 sleep 1
 expect_names 5 5 "Renamed Patch" "rename"
+
+# Ctrl+N from a grid: the create dialog takes a name without extension;
+# Return creates the bank.
+xdotool mousemove "$(cell_x 0 0)" "$(cell_y 0 18)" click 1
+sleep 0.3
+xdotool key ctrl+n
+dialog=
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '^New Single Bank$' 2>/dev/null | head -n1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no create dialog"
+sleep 0.5
+xdotool type --delay 30 "Fresh"
+mkdir -p "$shots"
+import -window "$dialog" "$shots/browsers-create-dialog.png"
+xdotool key Return
+for _ in $(seq 30); do [ -f "$root/User/Fresh.corva" ] && break; sleep 0.1; done
+[ -f "$root/User/Fresh.corva" ] || fail "Ctrl+N did not create User/Fresh.corva"
+"$cli" bank ls "$root/User/Fresh.corva" --json | grep -q '"slots": \[\]' || fail "Fresh.corva is not an empty bank"
+echo "browsers_e2e: create dialog: ok"
 
 # Slot 0 selected, so that the picture shows a selection.
 xdotool mousemove "$(cell_x 0 0)" "$(cell_y 0 18)" click 1

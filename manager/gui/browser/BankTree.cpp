@@ -33,12 +33,6 @@ BankTreeFolder listBankTree(const juce::File& root, const juce::String& mask, co
   return listFolder(root, mask, current, 0);
 }
 
-juce::File firstBankFile(const BankTreeFolder& tree) {
-  for (const auto& sub : tree.folders)
-    if (auto f = firstBankFile(sub); f != juce::File()) return f;
-  return tree.files.isEmpty() ? juce::File() : tree.files.getFirst();
-}
-
 bool treeHoldsFile(const BankTreeFolder& tree, const juce::File& file) {
   if (tree.files.contains(file)) return true;
   for (const auto& sub : tree.folders)

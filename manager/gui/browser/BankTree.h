@@ -20,8 +20,6 @@ struct BankTreeFolder {
 // `mask` is "*.corva" or "*.corvamulti".
 BankTreeFolder listBankTree(const juce::File& root, const juce::String& mask, const juce::File& current);
 
-// The first bank file of the tree in menu order, or File().
-juce::File firstBankFile(const BankTreeFolder& tree);
 bool treeHoldsFile(const BankTreeFolder& tree, const juce::File& file);
 
 }  // namespace corvantide

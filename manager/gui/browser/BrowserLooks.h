@@ -2,6 +2,8 @@
 // How the patch browsers look: sizes in the design space and ARGB colours.
 #include <cstdint>
 
+#include "manager/gui/looks/ManagerColours.h"
+
 namespace corvantide::browserlooks {
 
 inline constexpr int kBrowserWidth = 672;
@@ -14,9 +16,9 @@ inline constexpr int kGridHeight = 629;
 inline constexpr uint32_t kGridBackground = 0xFF000000;
 inline constexpr uint32_t kBadgeText = 0xFFD3D3D3;
 inline constexpr uint32_t kBadgeFill = 0xFF1B1C1F;
-inline constexpr uint32_t kCellFill = 0xFF3A3B40;
-inline constexpr uint32_t kEmptyCellFill = 0xFF222327;
-inline constexpr uint32_t kSelectedCellFill = 0xFFB69234;
+inline constexpr uint32_t kCellFill = 0xFF3A3D43;
+inline constexpr uint32_t kEmptyCellFill = ManagerColours::kPanel;
+inline constexpr uint32_t kSelectedCellFill = ManagerColours::kAccent;
 inline constexpr uint32_t kCellText = 0xFFFFFFFF;
 inline constexpr uint32_t kSelectedCellText = 0xFF000000;
 inline constexpr float kCellFontHeight = 14.0f;
@@ -25,12 +27,11 @@ inline constexpr uint32_t kDropFrame = 0xFFFF0000;
 inline constexpr uint32_t kDropLine = 0xFF008000;
 inline constexpr int kDropThickness = 3;
 
-inline constexpr uint32_t kSelectorBackground = 0xFF2B2C30;
-inline constexpr uint32_t kSelectorOutline = 0xFF545759;
+inline constexpr uint32_t kSelectorBackground = ManagerColours::kPanel;
+inline constexpr uint32_t kSelectorOutline = ManagerColours::kOutline;
 inline constexpr uint32_t kPathText = 0xFFFFFFFF;
-inline constexpr uint32_t kSwitchActive = 0xFFB69234;
-inline constexpr uint32_t kSwitchIdle = 0xFF8A8B90;
-inline constexpr uint32_t kRevealFill = 0xFFD3D3D3;
+inline constexpr uint32_t kSwitchActive = ManagerColours::kAccent;
+inline constexpr uint32_t kSwitchIdle = ManagerColours::kDimText;
 inline constexpr uint32_t kRevealText = 0xFF000000;
 
 }  // namespace corvantide::browserlooks

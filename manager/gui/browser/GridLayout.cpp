@@ -5,7 +5,6 @@ namespace {
 
 constexpr int kRows = 16;
 constexpr int kColumns = 8;
-constexpr int kSlots = kRows * kColumns;
 constexpr int kLineLength = 8;
 
 }  // namespace
@@ -29,12 +28,6 @@ juce::Rectangle<int> GridLayout::cellBounds(int slot) const {
   const int row = slot % kRows;
   return {column * width / kColumns + 1 + badgeWidth(), row * (rowHeight() + 2) + 1, cellWidth(),
           rowHeight()};
-}
-
-int GridLayout::slotAt(juce::Point<int> point) const {
-  for (int slot = 0; slot < kSlots; ++slot)
-    if (cellBounds(slot).contains(point) || badgeBounds(slot).contains(point)) return slot;
-  return -1;
 }
 
 juce::StringArray cellLines(const juce::String& name) {

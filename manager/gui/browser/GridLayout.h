@@ -19,8 +19,6 @@ struct GridLayout {
   int cellWidth() const;
   juce::Rectangle<int> badgeBounds(int slot) const;
   juce::Rectangle<int> cellBounds(int slot) const;
-  // The slot whose cell or badge holds the point, or -1.
-  int slotAt(juce::Point<int> point) const;
 };
 
 // The lines a cell shows: one line for up to 8 characters; otherwise two of

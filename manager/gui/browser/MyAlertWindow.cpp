@@ -20,6 +20,7 @@ MyAlertWindow::MyAlertWindow(const juce::String& title, const juce::StringArray&
       multi_(currentNames.size() == 3),
       showStatusMessage_(std::move(showStatusMessage)),
       textListener_(std::make_unique<MyTextListener>()) {
+  setLookAndFeel(&look_);
   if (!multi_) {
     addTextEditor(kMultiNameEditor, currentNames[0], "Single Name:");
   } else {
@@ -48,6 +49,7 @@ MyAlertWindow::~MyAlertWindow() {
   for (const char* name : {kMultiNameEditor, kUpperNameEditor, kLowerNameEditor})
     if (auto* editor = getTextEditor(name)) editor->removeListener(textListener_.get());
   if (toggle_ != nullptr) removeCustomComponent(0);
+  setLookAndFeel(nullptr);
 }
 
 void MyAlertWindow::askForNames(const juce::StringArray& currentNames, const juce::String& title,

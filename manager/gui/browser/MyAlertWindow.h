@@ -5,13 +5,15 @@
 // completion callback. Return answers like "    OK    ", Escape like "CANCEL".
 //
 // "Name parts with Multi Name" makes the part names read-only (grey) and
-// derives them from the multi name as it stands at that moment.
+// derives them from the multi name as it stands at that moment. It is drawn
+// in the manager's dialog look.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
 
 #include "manager/data/StatusLine.h"
+#include "manager/gui/looks/AlertLookAndFeel.h"
 
 namespace corvantide {
 
@@ -48,6 +50,7 @@ class MyAlertWindow : public juce::AlertWindow {
 
   juce::StringArray editorNames() const;
 
+  AlertLookAndFeel look_;
   int maxLength_;
   bool multi_;
   StatusLine showStatusMessage_;

@@ -87,8 +87,11 @@ void MyPatchBrowserv2::showComputer() {
 
 void MyPatchBrowserv2::showUnit() {
   if (!services_.isUnitConnected || !services_.isUnitConnected()) {
-    selector_.sourceSwitch().setState(showsUnit_ ? kUnitSource : kComputerSource, juce::dontSendNotification);
     showStatus(browsertexts::kConnectFirst);
+    if (showsUnit_)
+      showComputer();
+    else
+      selector_.sourceSwitch().setState(kComputerSource, juce::dontSendNotification);
     return;
   }
   showsUnit_ = true;
@@ -183,10 +186,9 @@ void MyPatchBrowserv2::locationChanged(const LocationItem& item) {
 
 void MyPatchBrowserv2::bankListReceived(const juce::StringArray& names) {
   if (!showsUnit_) return;
-  unitBankCount_ = names.size();
   selector_.setRevealEnabled(false);
   selector_.clearItems();
-  for (const auto& item : unitItems(unitBankCount_, multi_))
+  for (const auto& item : unitItems(names.size(), multi_))
     selector_.addUnitItem(item.label, item.bankCode, item.kind);
   int number = selector_.findUnitItem(lastUnitBank_);
   if (number < 0 && selector_.numItems() > 0) number = 1;

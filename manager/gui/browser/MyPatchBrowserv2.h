@@ -97,7 +97,6 @@ class MyPatchBrowserv2 : public juce::Component,
   PatchBrowserCommands* commands_ = nullptr;
   bool showsUnit_ = false;
   bool multi_ = false;
-  int unitBankCount_ = 0;
   int lastUnitBank_ = -1;
 };
 

@@ -20,8 +20,6 @@ class MyPatchTableItem : public juce::Component, public juce::DragAndDropTarget 
   MyPatchTableItem(MyTableviewBox& grid, int slot);
 
   int slot() const { return slot_; }
-  bool isDropHighlighted() const { return highlighted_; }
-  DropZone dropZone() const { return zone_; }
   // The zone of a point in this cell for a drag from its own grid.
   DropZone zoneAt(int y) const;
 

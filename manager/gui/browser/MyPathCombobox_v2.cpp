@@ -1,40 +1,19 @@
 #include "manager/gui/browser/MyPathCombobox_v2.h"
 
+#include "BrowserPictures.h"
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
 
 namespace corvantide {
-
-// The REVEAL button: a light key with black text.
-class MyPathCombobox_v2::RevealLooks : public juce::LookAndFeel_V4 {
- public:
-  void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
-                            bool down) override {
-    using namespace browserlooks;
-    auto colour = juce::Colour(kRevealFill);
-    if (!button.isEnabled()) colour = colour.withAlpha(0.35f);
-    if (down) colour = colour.darker(0.2f);
-    if (highlighted || button.hasKeyboardFocus(false)) colour = colour.brighter(0.1f);
-    g.setColour(colour);
-    g.fillRoundedRectangle(button.getLocalBounds().toFloat().reduced(1.0f), 4.0f);
-    if (button.hasKeyboardFocus(false)) {
-      g.setColour(juce::Colour(kSwitchActive));
-      g.drawRoundedRectangle(button.getLocalBounds().toFloat().reduced(1.0f), 4.0f, 1.5f);
-    }
-  }
-  void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool) override {
-    g.setColour(juce::Colour(browserlooks::kRevealText).withAlpha(button.isEnabled() ? 1.0f : 0.4f));
-    g.setFont(juce::Font(14.0f, juce::Font::bold));
-    g.drawText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, false);
-  }
-};
 
 void MyPathCombobox_v2::LocationBox::showPopup() {
   if (beforePopup) beforePopup();
   juce::ComboBox::showPopup();
 }
 
-MyPathCombobox_v2::MyPathCombobox_v2() : revealLooks_(std::make_unique<RevealLooks>()) {
+MyPathCombobox_v2::MyPathCombobox_v2()
+    : revealPicture_(VectorImage::parse(BrowserPictures::reveal_svg, BrowserPictures::reveal_svgSize)),
+      reveal_("REVEAL", browsertexts::kRevealTooltip) {
   using namespace browserlooks;
   addAndMakeVisible(switch_);
   switch_.onClick = [this] {
@@ -52,16 +31,15 @@ MyPathCombobox_v2::MyPathCombobox_v2() : revealLooks_(std::make_unique<RevealLoo
   addAndMakeVisible(combo_);
 
   reveal_.setButtonText(browsertexts::kRevealText);
-  reveal_.setTooltip(browsertexts::kRevealTooltip);
-  reveal_.setLookAndFeel(revealLooks_.get());
+  reveal_.setImage(revealPicture_.get());
+  reveal_.setCaptionLayout(MyImageButton::Caption::Over, 0.5f);
+  reveal_.setColour(MyImageButton::captionColourId, juce::Colour(kRevealText));
   reveal_.onClick = [this] { reveal(); };
   addAndMakeVisible(reveal_);
   setSize(kSelectorWidth, kSelectorHeight);
 }
 
-MyPathCombobox_v2::~MyPathCombobox_v2() {
-  reveal_.setLookAndFeel(nullptr);
-}
+MyPathCombobox_v2::~MyPathCombobox_v2() = default;
 
 // ---- Items -----------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 #include "manager/gui/browser/BankTree.h"
 #include "manager/gui/browser/LocationItem.h"
 #include "manager/gui/browser/TargetSelectSwitch.h"
+#include "manager/gui/looks/MyImageButton.h"
+#include "manager/gui/looks/VectorImage.h"
 
 namespace corvantide {
 
@@ -71,15 +73,13 @@ class MyPathCombobox_v2 : public juce::Component {
     void showPopup() override;
     std::function<void()> beforePopup;
   };
-  class RevealLooks;
-
   void addFolder(juce::PopupMenu& menu, const BankTreeFolder& folder, DataKind kind);
   void tellLocation();
 
   TargetSelectSwitch switch_;
   LocationBox combo_;
-  juce::TextButton reveal_;
-  std::unique_ptr<RevealLooks> revealLooks_;
+  std::unique_ptr<VectorImage> revealPicture_;
+  MyImageButton reveal_;
   std::vector<LocationItem> items_;
   juce::File bankRoot_;
   juce::String currentPath_;

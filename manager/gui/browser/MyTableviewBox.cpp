@@ -91,6 +91,12 @@ void MyTableviewBox::paint(juce::Graphics& g) {
                });
 }
 
+void MyTableviewBox::paintOverChildren(juce::Graphics& g) {
+  if (!hasKeyboardFocus(false)) return;
+  g.setColour(juce::Colour(browserlooks::kSwitchActive));
+  g.drawRect(getLocalBounds(), 1);
+}
+
 void MyTableviewBox::resized() {
   const auto grid = layout();
   for (int slot = 0; slot < kSlotCount; ++slot)

@@ -43,6 +43,10 @@ class MyTableviewBox : public juce::Component, public juce::DragAndDropContainer
   void clickSlot(int slot, juce::ModifierKeys modifiers);
 
   void paint(juce::Graphics& g) override;
+  // A thin accent frame while the grid has the keyboard focus.
+  void paintOverChildren(juce::Graphics& g) override;
+  void focusGained(FocusChangeType) override { repaint(); }
+  void focusLost(FocusChangeType) override { repaint(); }
   void resized() override;
 
   // From the cells.

@@ -32,6 +32,7 @@ void MyTableviewModel::clear() {
   names_.clear();
   upperNames_.clear();
   lowerNames_.clear();
+  for (auto& text : texts_) text.size = {-1, -1};
   if (grid_ != nullptr) grid_->repaint();
 }
 
@@ -42,6 +43,7 @@ void MyTableviewModel::reload(int entry, BankDatBase& data) {
   names_.clear();
   upperNames_.clear();
   lowerNames_.clear();
+  for (auto& text : texts_) text.size = {-1, -1};
   const auto kind = data.getDataInfo().kind;
   multi_ = isMultiKind(kind);
   multiBankIndex_ = kind == DataKind::MultiUnitBank ? data.getDataInfo().bankIndex : -1;
@@ -68,20 +70,33 @@ void MyTableviewModel::paintCell(juce::Graphics& g, int slot, int width, int hei
   using namespace browserlooks;
   const auto bounds = juce::Rectangle<int>(width, height).toFloat();
   const bool named = hasName(slot);
-  g.setColour(juce::Colour(selected ? kSelectedCellFill : (named ? kCellFill : kEmptyCellFill)));
-  g.fillRoundedRectangle(bounds.reduced(0.5f), 3.0f);
+  const int field = selected ? 2 : (named ? 1 : 0);
+  const juce::Colour fill(selected ? kSelectedCellFill : (named ? kCellFill : kEmptyCellFill));
+  fields_[static_cast<size_t>(field)].draw(g, {width, height}, {}, juce::Colour(kGridBackground),
+                                           [fill, bounds](juce::Graphics& picture) {
+                                             picture.setColour(fill);
+                                             picture.fillRoundedRectangle(bounds.reduced(0.5f), 3.0f);
+                                           });
 
-  if (named) {
-    g.setColour(juce::Colour(selected ? kSelectedCellText : kCellText));
-    g.setFont(juce::Font(kCellFontHeight));
-    const auto lines = cellLines(name(slot));
-    if (lines.size() == 1) {
-      g.drawText(lines[0], bounds, juce::Justification::centred, false);
-    } else {
-      auto area = bounds;
-      g.drawText(lines[0], area.removeFromTop(bounds.getHeight() / 2), juce::Justification::centred, false);
-      g.drawText(lines[1], area, juce::Justification::centred, false);
+  if (named && slot >= 0 && slot < kSlotCount) {
+    auto& text = texts_[static_cast<size_t>(slot)];
+    if (text.size != juce::Point<int>(width, height)) {
+      // One line centred, or two lines centred in the upper and lower half.
+      text.size = {width, height};
+      text.glyphs.clear();
+      const juce::Font font(kCellFontHeight);
+      const auto lines = cellLines(name(slot));
+      const float lineHeight = lines.size() == 1 ? bounds.getHeight() : bounds.getHeight() / 2;
+      for (int i = 0; i < lines.size(); ++i) {
+        const int first = text.glyphs.getNumGlyphs();
+        text.glyphs.addCurtailedLineOfText(font, lines[i], 0.0f, 0.0f, bounds.getWidth(), false);
+        text.glyphs.justifyGlyphs(first, text.glyphs.getNumGlyphs() - first, 0.0f,
+                                  lineHeight * static_cast<float>(i), bounds.getWidth(), lineHeight,
+                                  juce::Justification::centred);
+      }
     }
+    g.setColour(juce::Colour(selected ? kSelectedCellText : kCellText));
+    text.glyphs.draw(g);
   }
 
   const auto thickness = static_cast<float>(kDropThickness);

@@ -5,6 +5,7 @@
 // asks of the editing callbacks (BankDatManager). It changes no data itself.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "manager/data/MyTableviewBoxModel_Listener.h"
 #include "manager/data/NewestFirstList.h"
 #include "manager/data/StatusLine.h"
+#include "manager/gui/browser/ScaledPicture.h"
 
 namespace corvantide {
 
@@ -95,6 +97,15 @@ class MyTableviewModel : private BankDatManager::Listener {
   std::map<int, juce::String> names_;
   std::map<int, juce::String> upperNames_;
   std::map<int, juce::String> lowerNames_;
+  // What painting a cell keeps: the laid-out lines of each name (until the
+  // names are read again or the cell's size changes) and the three name
+  // fields (empty, named, selected) at the screen's scale.
+  struct CellText {
+    juce::Point<int> size{-1, -1};
+    juce::GlyphArrangement glyphs;
+  };
+  mutable std::array<CellText, kSlotCount> texts_;
+  mutable std::array<ScaledPicture, 3> fields_;
   JUCE_DECLARE_WEAK_REFERENCEABLE(MyTableviewModel)
 };
 

@@ -11,7 +11,7 @@ class MyPatchBrowserv2;
 
 class PatchBrowserCommands {
  public:
-  // Registers itself with both browsers for their keys.
+  // Registers itself with both browsers for their keys; it goes before them.
   PatchBrowserCommands(MyPatchBrowserv2& first, MyPatchBrowserv2& second, StatusLine showStatusMessage);
   ~PatchBrowserCommands();
   PatchBrowserCommands(const PatchBrowserCommands&) = delete;

@@ -8,9 +8,11 @@ void ScaledPicture::draw(juce::Graphics& g, juce::Rectangle<int> area, const juc
   const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
   const juce::Point<int> size(area.getWidth(), area.getHeight());
   if (!image_.isValid() || key != key_ || size != size_ || scale != scale_) {
-    image_ =
-        juce::Image(juce::Image::RGB, juce::jmax(1, juce::roundToInt(static_cast<float>(size.x) * scale)),
-                    juce::jmax(1, juce::roundToInt(static_cast<float>(size.y) * scale)), false);
+    // The same size and scale draw over the old picture.
+    if (!image_.isValid() || size != size_ || scale != scale_)
+      image_ =
+          juce::Image(juce::Image::RGB, juce::jmax(1, juce::roundToInt(static_cast<float>(size.x) * scale)),
+                      juce::jmax(1, juce::roundToInt(static_cast<float>(size.y) * scale)), false);
     juce::Graphics picture(image_);
     picture.fillAll(ground);
     picture.addTransform(juce::AffineTransform::scale(scale));

@@ -18,7 +18,6 @@ class ScaledPicture {
   // area's size or the scale changed.
   void draw(juce::Graphics& g, juce::Rectangle<int> area, const juce::String& key, juce::Colour ground,
             const std::function<void(juce::Graphics&)>& render);
-  void forget() { image_ = {}; }
 
  private:
   juce::Image image_;

@@ -1,5 +1,7 @@
 #include "manager/gui/files/MyFileBrowserLookAndFeel.h"
 
+#include "manager/gui/looks/ManagerColours.h"
+
 namespace corvantide {
 namespace {
 
@@ -41,9 +43,8 @@ juce::Path bankShape() {
 
 }  // namespace
 
-MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel()
-    : juce::LookAndFeel_V4(juce::LookAndFeel_V4::ColourScheme(
-          kBackground, kPanel, kPanel, 0xFF4A4B50, kText, kAccent, juce::Colours::black, kAccent, kText)) {
+MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel() {
+  using namespace ManagerColours;
   const juce::Colour background(kBackground), panel(kPanel), text(kText), accent(kAccent);
   setColour(juce::ResizableWindow::backgroundColourId, background);
   setColour(juce::DocumentWindow::textColourId, text);
@@ -55,19 +56,17 @@ MyFileBrowserLookAndFeel::MyFileBrowserLookAndFeel()
   setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, accent.withAlpha(0.85f));
   setColour(juce::DirectoryContentsDisplayComponent::textColourId, text);
   setColour(juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colours::black);
-  setColour(juce::ListBox::backgroundColourId, juce::Colour(0xFF18181B));
-  setColour(juce::TextButton::buttonColourId, panel);
-  setColour(juce::TextButton::textColourOffId, text);
+  setColour(juce::ListBox::backgroundColourId, juce::Colour(kWindow));
   setColour(juce::Label::textColourId, text);
   setColour(juce::TextEditor::backgroundColourId, panel);
   setColour(juce::TextEditor::textColourId, text);
+  setColour(juce::TextEditor::outlineColourId, juce::Colour(kOutline));
   setColour(juce::TextEditor::focusedOutlineColourId, accent);
   setColour(juce::ComboBox::backgroundColourId, panel);
   setColour(juce::ComboBox::textColourId, text);
-  setColour(juce::AlertWindow::backgroundColourId, background);
-  setColour(juce::AlertWindow::textColourId, text);
+  setColour(juce::ComboBox::outlineColourId, juce::Colour(kOutline));
 
-  folderImage_ = filledPath(folderShape(), accent, accent.darker(0.5f));
+  folderImage_ = filledPath(folderShape(), juce::Colour(0xFFB69234), juce::Colour(0xFF7A6123));
   bankImage_ = filledPath(bankShape(), juce::Colour(0xFFD3D3D3), juce::Colour(0xFF808080));
 }
 
@@ -77,6 +76,34 @@ const juce::Drawable* MyFileBrowserLookAndFeel::getDefaultFolderImage() {
 
 const juce::Drawable* MyFileBrowserLookAndFeel::getDefaultDocumentFileImage() {
   return bankImage_.get();
+}
+
+void MyFileBrowserLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                                          juce::DirectoryContentsDisplayComponent* fileList,
+                                                          juce::FilePreviewComponent* preview,
+                                                          juce::ComboBox* currentPath,
+                                                          juce::TextEditor* filenameBox, juce::Button* goUp) {
+  constexpr int kRow = 24;
+  constexpr int kUpWidth = 44;
+  auto area = browser.getLocalBounds().reduced(0, 4);
+  auto top = area.removeFromTop(kRow);
+  auto bottom = area.removeFromBottom(kRow);
+  goUp->setBounds(top.removeFromRight(kUpWidth));
+  top.removeFromRight(6);
+  currentPath->setBounds(top);
+
+  // The label sits left of the name box, as wide as its text.
+  int labelWidth = 0;
+  for (auto* child : browser.getChildren())
+    if (auto* label = dynamic_cast<juce::Label*>(child);
+        label != nullptr && label->getAttachedComponent() == filenameBox)
+      labelWidth = juce::roundToInt(label->getFont().getStringWidthFloat(label->getText())) +
+                   label->getBorderSize().getLeftAndRight() + 4;
+  bottom.removeFromLeft(labelWidth);
+  filenameBox->setBounds(bottom);
+
+  if (preview != nullptr) preview->setBounds(area.removeFromRight(area.getWidth() / 3));
+  if (auto* list = dynamic_cast<juce::Component*>(fileList)) list->setBounds(area.reduced(0, 8));
 }
 
 }  // namespace corvantide

@@ -1,24 +1,26 @@
 #pragma once
-// How the manager's file chooser looks: dark panels, light text, the
-// manager's gold for what is selected, and folder and bank icons drawn as
-// vector paths so that they stay sharp at every window scale.
+// How the manager's file chooser looks: the dialogs' look (dark panels, the
+// shared font, the accent for what is selected), with folder and bank icons
+// drawn as vector paths so that they stay sharp at every window scale.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+#include "manager/gui/looks/AlertLookAndFeel.h"
+
 namespace corvantide {
 
-class MyFileBrowserLookAndFeel : public juce::LookAndFeel_V4 {
+class MyFileBrowserLookAndFeel : public AlertLookAndFeel {
  public:
-  static constexpr uint32_t kBackground = 0xFF212126;
-  static constexpr uint32_t kPanel = 0xFF2E2F33;
-  static constexpr uint32_t kText = 0xFFE6E6E6;
-  static constexpr uint32_t kAccent = 0xFFB69234;
-
   MyFileBrowserLookAndFeel();
 
   const juce::Drawable* getDefaultFolderImage() override;
   const juce::Drawable* getDefaultDocumentFileImage() override;
+  // As JUCE lays it out, with room for the whole name-box label.
+  void layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                  juce::DirectoryContentsDisplayComponent* fileList,
+                                  juce::FilePreviewComponent* preview, juce::ComboBox* currentPath,
+                                  juce::TextEditor* filenameBox, juce::Button* goUp) override;
 
  private:
   std::unique_ptr<juce::Drawable> folderImage_;

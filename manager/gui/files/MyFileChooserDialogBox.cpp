@@ -100,8 +100,17 @@ void MyFileChooserDialogBox::launch(Options options, Finished finished, juce::Co
     box->centreWithSize(box->getWidth(), box->getHeight());
   box->setVisible(true);
   box->enterModalState(true, nullptr, true);
-  if (auto* name = box->browser().filenameBox(); name != nullptr && !name->isReadOnly())
-    name->grabKeyboardFocus();
+  box->toFront(true);
+  // Typing goes to the name box once the window is on the screen.
+  juce::Component::SafePointer<MyFileChooserDialogBox> shown(box);
+  juce::MessageManager::callAsync([shown] {
+    if (shown == nullptr) return;
+    auto* name = shown->browser().filenameBox();
+    if (name != nullptr && !name->isReadOnly())
+      name->grabKeyboardFocus();
+    else
+      shown->browser().grabKeyboardFocus();
+  });
 }
 
 void MyFileChooserDialogBox::finish(Answer answer) {

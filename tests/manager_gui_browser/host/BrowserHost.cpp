@@ -6,7 +6,9 @@
 //
 // --right-unit switches the right browser to the unit once it has told its
 // banks; --multi starts both browsers in multi mode. Every status-line text
-// is also printed on standard output. Ctrl+R renames the selected slot.
+// is also printed on standard output, and so is the opening and closing of
+// the transfer progress (which the main window shows as a dialog). Ctrl+R renames the selected slot,
+// Ctrl+N creates a bank file of the mode in User, Ctrl+I imports banks.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -16,12 +18,36 @@
 #include "manager/data/BankDatManager.h"
 #include "manager/gui/browser/MyPatchBrowserv2.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
+#include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
+#include "manager/gui/looks/ManagerColours.h"
+#include "manager/gui/looks/ManagerLookAndFeel.h"
+#include "manager/link/TransferView.h"
 
 namespace corvantide {
 namespace {
 
 constexpr const char* kTitle = "Corvantide Browsers";
+
+// The transfer progress as lines on standard output.
+class PrintedTransfer final : public TransferView {
+ public:
+  void open(const juce::String&) override {
+    open_ = true;
+    std::cout << "transfer: open" << std::endl;
+  }
+  void setText(const juce::String&) override {}
+  void setProgress(double, bool) override {}
+  void setCancelVisible(bool) override {}
+  bool isModal() const override { return open_; }
+  void close() override {
+    open_ = false;
+    std::cout << "transfer: closed" << std::endl;
+  }
+
+ private:
+  bool open_ = false;
+};
 
 struct HostOptions {
   ConnectionOptions connection;
@@ -41,6 +67,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     std::string error;
     if (connection_.open(options.connection, error)) {
       banks.setUnitRequests(&connection_.requests());
+      connection_.engine().transferState().setView(&transfer_);
       if (auto* unit = connection_.ports().virtualUnit())
         connection_.connectTo(unit->portName());
       else
@@ -74,6 +101,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
 
   ~BrowserHost() override {
     stopTimer();
+    connection_.engine().transferState().setView(nullptr);
     commands_.reset();
     left_.reset();
     right_.reset();
@@ -81,7 +109,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     BankDatManager::getInstance().setStatusLine({});
   }
 
-  void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF3B3C40)); }
+  void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(ManagerColours::kWindow)); }
 
   void resized() override {
     left_->setBounds(42, 24, 672, 676);
@@ -90,11 +118,24 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   }
 
   bool keyPressed(const juce::KeyPress& key) override {
+    const auto status = [this](const juce::String& text) { show(text); };
     if (key == juce::KeyPress('r', juce::ModifierKeys::commandModifier, 0)) {
       commands_->rename();
-      return true;
+    } else if (key == juce::KeyPress('n', juce::ModifierKeys::commandModifier, 0)) {
+      createBankWithDialog(
+          left_->isMultiMode(), settings_.folders().user, status,
+          [this](const juce::File& file) {
+            if (file != juce::File()) show("created " + file.getFileName());
+            left_->listBankRoot();
+          },
+          this);
+    } else if (key == juce::KeyPress('i', juce::ModifierKeys::commandModifier, 0)) {
+      importWithDialog(
+          settings_, status, [this](int) { left_->listBankRoot(); }, this);
+    } else {
+      return false;
     }
-    return false;
+    return true;
   }
 
  private:
@@ -116,12 +157,14 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   }
 
   HostOptions options_;
+  PrintedTransfer transfer_;
   ManagerSettingsStore settings_;
   ManagerConnection connection_;
   std::unique_ptr<MyPatchBrowserv2> left_;
   std::unique_ptr<MyPatchBrowserv2> right_;
   std::unique_ptr<PatchBrowserCommands> commands_;
   juce::Label status_;
+  juce::TooltipWindow tooltips_{this};
 };
 
 class HostWindow final : public juce::DocumentWindow {
@@ -165,9 +208,15 @@ class BrowserHostApp final : public juce::JUCEApplication {
     window_ = std::make_unique<HostWindow>(options);
   }
 
-  void shutdown() override { window_.reset(); }
+  void shutdown() override {
+    window_.reset();
+    look_.reset();
+  }
 
  private:
+  // The main window's look, for the same letters and colours.
+  ManagerLookAndFeel manager_;
+  std::unique_ptr<ScopedDefaultLook> look_ = std::make_unique<ScopedDefaultLook>(manager_);
   std::unique_ptr<HostWindow> window_;
 };
 
