@@ -13,7 +13,7 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   umockdev libumockdev-dev
-  xvfb xdotool imagemagick x11-utils python3
+  xvfb xdotool imagemagick x11-utils tesseract-ocr python3
   fonts-open-sans
   clang libclang-rt-14-dev clang-format
   librsvg2-bin
