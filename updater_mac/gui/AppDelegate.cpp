@@ -10,6 +10,7 @@
 
 #include "launch/WindowCommandLine.h"
 #include "program/JuceProgramMain.h"
+#include "program/ProgramOptions.h"
 #include "updater_mac/UsbServices.h"
 #include "updater_mac/gui/MacUpdaterWindow.h"
 #include "updater_widgets/UpdaterFont.h"
@@ -28,7 +29,7 @@ namespace {
 class AppDelegate final : public juce::JUCEApplication {
  public:
   const juce::String getApplicationName() override { return "CorvantideUpdater"; }
-  const juce::String getApplicationVersion() override { return MainWindow::kShortVersion; }
+  const juce::String getApplicationVersion() override { return juce::String(std::string(ProjectVersion())); }
   bool moreThanOneInstanceAllowed() override { return true; }
 
   void initialise(const juce::String&) override {

@@ -11,6 +11,7 @@
 #include "engine/links/UsbLinks.h"
 #include "launch/WindowCommandLine.h"
 #include "program/JuceProgramMain.h"
+#include "program/ProgramOptions.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/SingleInstance.h"
 #include "updater_win/UpdaterInfo.h"
@@ -32,7 +33,7 @@ namespace {
 class CPC_R8App final : public juce::JUCEApplication {
  public:
   const juce::String getApplicationName() override { return kApplicationName; }
-  const juce::String getApplicationVersion() override { return kUpdaterVersion; }
+  const juce::String getApplicationVersion() override { return juce::String(std::string(ProjectVersion())); }
   // One copy at a time is kept by the program's own named lock
   // "Corvantide_Updater_Mutex" (SingleInstance), not by JUCE's.
   bool moreThanOneInstanceAllowed() override { return true; }
