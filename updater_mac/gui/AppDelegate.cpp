@@ -3,17 +3,14 @@
 // (here no application icon is left to bring it back).
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "launch/WindowCommandLine.h"
 #include "program/JuceProgramMain.h"
-#include "program/ProgramOptions.h"
 #include "updater_mac/UsbServices.h"
 #include "updater_mac/gui/MacUpdaterWindow.h"
-#include "updater_widgets/UpdaterFont.h"
+#include "updater_widgets/UpdaterApplication.h"
 
 namespace corvantide {
 
@@ -26,62 +23,30 @@ constexpr const char* kDescription =
 
 namespace {
 
-class AppDelegate final : public juce::JUCEApplication {
+class AppDelegate final : public UpdaterApplication {
  public:
+  AppDelegate() : UpdaterApplication(kProgram, kDescription) {}
   const juce::String getApplicationName() override { return "CorvantideUpdater"; }
-  const juce::String getApplicationVersion() override { return juce::String(std::string(ProjectVersion())); }
-  bool moreThanOneInstanceAllowed() override { return true; }
-
-  void initialise(const juce::String&) override {
-    std::vector<std::string> args;
-    for (const juce::String& arg : getCommandLineParameterArray()) args.push_back(arg.toStdString());
-    WindowCommandLine line = ReadWindowCommandLine(args);
-    if (line.help) return end(0, WindowUsage(kProgram, kDescription), std::cout);
-    if (!line.error.empty()) return end(1, std::string(kProgram) + ": " + line.error + "\n", std::cerr);
-    simulation_ = std::move(line.simulation);
-    if (std::string error; !simulation_.prepare(error)) {
-      return end(1, std::string(kProgram) + ": " + error + "\n", std::cerr);
-    }
-    // The macOS build draws with its system's face; here the program's own
-    // stands in, or JUCE's default when it cannot be read.
-    UpdaterFont::install();
-
-    MainWindow::Services services = UsbServices();
-    services.links = simulation_.linksOr(services.links);
-    services.countUnits = simulation_.unitCountOr(services.countUnits);
-    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [] { quit(); });
-    if (line.package) {
-      window_->open(juce::File::getCurrentWorkingDirectory()
-                        .getChildFile(juce::String::fromUTF8(line.package->c_str()))
-                        .getFullPathName()
-                        .toStdString());
-    }
-  }
-
-  void shutdown() override {
-    window_.reset();
-    if (std::string error; !simulation_.dump(error)) {
-      std::cerr << kProgram << ": " << error << "\n";
-      setApplicationReturnValue(1);
-    }
-  }
-
-  void systemRequestedQuit() override {
-    if (window_) {
-      window_->close();
-    } else {
-      quit();
-    }
-  }
 
  private:
-  void end(int status, const std::string& text, std::ostream& out) {
-    out << text << std::flush;
-    setApplicationReturnValue(status);
-    quit();
+  // The macOS build draws with its system's face; here the program's own
+  // stands in, or JUCE's default when it cannot be read.
+  void openWindow(const UnitSimulation& simulation, const std::optional<std::string>& package,
+                  bool) override {
+    MainWindow::Services services = UsbServices();
+    services.links = simulation.linksOr(services.links);
+    services.countUnits = simulation.unitCountOr(services.countUnits);
+    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [] { quit(); });
+    if (package) window_->open(*package);
   }
 
-  UnitSimulation simulation_;
+  bool closeWindow() override {
+    if (window_) window_->close();
+    return window_ != nullptr;
+  }
+
+  void destroyWindow() override { window_.reset(); }
+
   std::unique_ptr<MacUpdaterWindow> window_;
 };
 
@@ -91,6 +56,7 @@ class AppDelegate final : public juce::JUCEApplication {
 JUCE_CREATE_APPLICATION_DEFINE(corvantide::AppDelegate)
 
 int main(int argc, char* argv[]) {
-  return corvantide::RunJuceProgram(argc, argv, corvantide::kProgram,
-                                    corvantide::WindowUsage(corvantide::kProgram, corvantide::kDescription));
+  return corvantide::RunJuceProgram(
+      argc, argv, corvantide::kProgram,
+      corvantide::UpdaterApplication::usage(corvantide::kProgram, corvantide::kDescription));
 }

@@ -3,16 +3,13 @@
 // program's font, shows the update window and ends when the window closes.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/links/UsbLinks.h"
-#include "launch/WindowCommandLine.h"
 #include "program/JuceProgramMain.h"
-#include "program/ProgramOptions.h"
-#include "updater_widgets/UpdaterFont.h"
+#include "updater_widgets/UpdaterApplication.h"
 #include "updater_win/SingleInstance.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/UpdaterLog.h"
@@ -30,74 +27,43 @@ constexpr const char* kDescription =
 
 namespace {
 
-class CPC_R8App final : public juce::JUCEApplication {
+class CPC_R8App final : public UpdaterApplication {
  public:
+  CPC_R8App() : UpdaterApplication(kProgram, kDescription) {}
   const juce::String getApplicationName() override { return kApplicationName; }
-  const juce::String getApplicationVersion() override { return juce::String(std::string(ProjectVersion())); }
-  // One copy at a time is kept by the program's own named lock
-  // "Corvantide_Updater_Mutex" (SingleInstance), not by JUCE's.
-  bool moreThanOneInstanceAllowed() override { return true; }
 
-  void initialise(const juce::String&) override {
-    std::vector<std::string> args;
-    for (const juce::String& arg : getCommandLineParameterArray()) args.push_back(arg.toStdString());
-    WindowCommandLine line = ReadWindowCommandLine(args);
-    if (line.help) return end(0, WindowUsage(kProgram, kDescription), std::cout);
-    if (!line.error.empty()) return end(1, std::string(kProgram) + ": " + line.error + "\n", std::cerr);
-
-    // One copy at a time: a second one ends here, silently, and leaves the
-    // first untouched. The lock is held until the process ends.
+ private:
+  // One copy at a time, through the program's own named lock
+  // "Corvantide_Updater_Mutex": a second copy ends silently and leaves the
+  // first untouched. The lock is held until the process ends.
+  bool mayRun() override {
     instance_ = std::make_unique<SingleInstance>();
-    if (instance_->alreadyRunning()) return end(0, "", std::cout);
+    return !instance_->alreadyRunning();
+  }
 
-    simulation_ = std::move(line.simulation);
-    if (std::string error; !simulation_.prepare(error)) {
-      return end(1, std::string(kProgram) + ": " + error + "\n", std::cerr);
-    }
-    const bool fontInstalled = UpdaterFont::install();
-
+  void openWindow(const UnitSimulation& simulation, const std::optional<std::string>& package,
+                  bool fontInstalled) override {
     UpdaterWindow::Setup setup;
-    setup.makeLinks = [this](const Alert& linkAlert) { return simulation_.linksOr(makeUsbLinks(linkAlert)); };
+    setup.makeLinks = [&simulation](const Alert& linkAlert) {
+      return simulation.linksOr(makeUsbLinks(linkAlert));
+    };
     setup.log = AppendToLog;
     setup.closed = [] { quit(); };
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
     if (!fontInstalled) window_->showMessage("InstallResourceFont function fails");
-    // As a file dialog gives it: the whole path.
-    if (line.package) {
-      window_->choose(juce::File::getCurrentWorkingDirectory()
-                          .getChildFile(juce::String::fromUTF8(line.package->c_str()))
-                          .getFullPathName()
-                          .toStdString());
-    }
+    if (package) window_->choose(*package);
   }
 
-  void shutdown() override {
-    // The worker, if one runs, stops at its next transfer; the simulated
-    // unit's flash is written after it.
-    window_.reset();
-    if (std::string error; !simulation_.dump(error)) {
-      std::cerr << kProgram << ": " << error << "\n";
-      setApplicationReturnValue(1);
-    }
+  bool closeWindow() override {
+    if (window_) window_->close();
+    return window_ != nullptr;
   }
 
-  void systemRequestedQuit() override {
-    if (window_) {
-      window_->close();
-    } else {
-      quit();
-    }
-  }
-
- private:
-  void end(int status, const std::string& text, std::ostream& out) {
-    out << text << std::flush;
-    setApplicationReturnValue(status);
-    quit();
-  }
+  // The worker, if one runs, stops at its next transfer; the simulated
+  // unit's flash is written after it.
+  void destroyWindow() override { window_.reset(); }
 
   std::unique_ptr<SingleInstance> instance_;
-  UnitSimulation simulation_;
   std::unique_ptr<UpdaterWindow> window_;
 };
 
@@ -107,6 +73,7 @@ class CPC_R8App final : public juce::JUCEApplication {
 JUCE_CREATE_APPLICATION_DEFINE(corvantide::CPC_R8App)
 
 int main(int argc, char* argv[]) {
-  return corvantide::RunJuceProgram(argc, argv, corvantide::kProgram,
-                                    corvantide::WindowUsage(corvantide::kProgram, corvantide::kDescription));
+  return corvantide::RunJuceProgram(
+      argc, argv, corvantide::kProgram,
+      corvantide::UpdaterApplication::usage(corvantide::kProgram, corvantide::kDescription));
 }
