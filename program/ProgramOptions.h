@@ -8,10 +8,10 @@
 
 namespace corvantide {
 
-// The project's version, such as "0.1.0".
+// The project's version, such as "2.1.0": what every program shows as its own.
 std::string_view ProjectVersion();
 
-// "corvantide-flash 0.1.0" for the program name "corvantide-flash".
+// "corvantide-flash 2.1.0" for the program name "corvantide-flash".
 std::string VersionLine(std::string_view program);
 
 // When the first word of the arguments is "--version", prints VersionLine

@@ -11,6 +11,7 @@
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide {
 namespace {
@@ -57,7 +58,7 @@ void MainWindow::InitButton() {
 }
 
 void MainWindow::InitText() {
-  view_.setVersionLabel(std::string("Updater ") + kShortVersion);
+  view_.setVersionLabel("Updater " + std::string(ProjectVersion()));
 }
 
 void MainWindow::enable(MacButton button, bool enabled) {

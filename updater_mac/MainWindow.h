@@ -24,8 +24,6 @@ namespace corvantide {
 class MainWindow {
  public:
   static constexpr const char* kApplicationName = "Corvantide Updater";
-  // The application bundle's short version string.
-  static constexpr const char* kShortVersion = "2.1.0";
 
   // RefreshProgress: values of 0 or more are the bar's; these end a run.
   static constexpr int kAllDone = -1;

@@ -13,6 +13,7 @@
 #include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
+#include "program/ProgramOptions.h"
 #include "updater_win/LastError.h"
 #include "updater_win/UpdaterInfo.h"
 
@@ -73,11 +74,11 @@ void CorvantideUpdateEx::linkAlert(const std::string& text) {
 }
 
 std::string CorvantideUpdateEx::aboutText() {
-  return Format("%s Version %s", kApplicationName, kUpdaterVersion);
+  return Format("%s Version %s", kApplicationName, std::string(ProjectVersion()).c_str());
 }
 
 void CorvantideUpdateEx::initialise() {
-  view_.setVersionLabel(Format("Updater %s", kUpdaterVersion));
+  view_.setVersionLabel("Updater " + std::string(ProjectVersion()));
   view_.enableButton(WindowButton::StartUpdate, false);
 }
 

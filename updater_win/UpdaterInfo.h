@@ -1,9 +1,9 @@
 #pragma once
-// The Windows updater's name, version and window message.
+// The Windows updater's name and window message (its version is the
+// project's: ProjectVersion).
 namespace corvantide {
 
 inline constexpr const char* kApplicationName = "Corvantide Updater";
-inline constexpr const char* kUpdaterVersion = "2.1.0";
 
 // Posted to the update window when a run ends: wParam 0 finished, 1 an error
 // (its text is in LastError).

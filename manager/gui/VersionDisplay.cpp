@@ -2,6 +2,7 @@
 
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide {
 namespace {
@@ -37,7 +38,7 @@ void VersionDisplay::paint(juce::Graphics& g) {
   g.fillRect(area.removeFromLeft(2.0f));
   area.removeFromLeft(8.0f);
   const float half = area.getHeight() / 2;
-  drawPair(g, area.removeFromTop(half), "MANAGER", kManagerVersion);
+  drawPair(g, area.removeFromTop(half), "MANAGER", juce::String(std::string(ProjectVersion())));
   drawPair(g, area, "FIRMWARE", firmware_);
 }
 

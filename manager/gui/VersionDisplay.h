@@ -8,8 +8,6 @@ namespace corvantide {
 
 class VersionDisplay : public juce::Component {
  public:
-  static constexpr const char* kManagerVersion = "2.1.0";
-
   VersionDisplay();
 
   void setFirmwareVersion(const juce::String& text);

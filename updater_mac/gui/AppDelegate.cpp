@@ -1,50 +1,53 @@
-// The macOS-style updater's application: it owns the main window. Closing
-// the window ends the program here, where no application icon is left to
-// bring it back.
+// corvantide-updater-mac: the macOS-style updater's application. It reads
+// its command line, shows the main window and ends when the window closes
+// (here no application icon is left to bring it back).
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "program/JuceProgramMain.h"
-#include "updater_mac/MainWindow.h"
+#include "updater_mac/UsbServices.h"
+#include "updater_mac/gui/MacUpdaterWindow.h"
+#include "updater_widgets/UpdaterApplication.h"
 
 namespace corvantide {
+
+constexpr const char* kProgram = "corvantide-updater-mac";
+constexpr const char* kDescription =
+    "Opens the macOS-style Corvantide Updater window, with the macOS updater's\n"
+    "USB link: connect the unit in its update mode, open a package (.dat) and\n"
+    "press Update. PACKAGE, or a .dat file dropped on the window, is opened as\n"
+    "Open... would open it.\n";
+
 namespace {
 
-constexpr const char* kWindowTitle = "CorvantideUpdater";
-
-constexpr const char* kUsage =
-    "usage: corvantide-updater-mac [--help | --version]\n"
-    "\n"
-    "Opens the macOS-style update window, which writes a firmware package into a\n"
-    "Corvantide in its update mode over the macOS-style USB link.\n"
-    "\n"
-    "  -h, --help  show this text\n"
-    "  --version   show the program's name and version\n";
-
-class MainWindowFrame final : public juce::DocumentWindow {
+class AppDelegate final : public UpdaterApplication {
  public:
-  MainWindowFrame()
-      : juce::DocumentWindow(kWindowTitle, juce::Colours::black, juce::DocumentWindow::closeButton) {
-    setUsingNativeTitleBar(true);
-    setResizable(false, false);
-    centreWithSize(1126, 552);
-    setVisible(true);
-  }
-
-  void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
-};
-
-class AppDelegate final : public juce::JUCEApplication {
- public:
-  const juce::String getApplicationName() override { return kWindowTitle; }
-  const juce::String getApplicationVersion() override { return MainWindow::kShortVersion; }
-
-  void initialise(const juce::String&) override { window_ = std::make_unique<MainWindowFrame>(); }
-  void shutdown() override { window_.reset(); }
+  AppDelegate() : UpdaterApplication(kProgram, kDescription) {}
+  const juce::String getApplicationName() override { return "CorvantideUpdater"; }
 
  private:
-  std::unique_ptr<MainWindowFrame> window_;
+  // The macOS build draws with its system's face; here the program's own
+  // stands in, or JUCE's default when it cannot be read.
+  void openWindow(const UnitSimulation& simulation, const std::optional<std::string>& package,
+                  bool) override {
+    MainWindow::Services services = UsbServices();
+    services.links = simulation.linksOr(services.links);
+    services.countUnits = simulation.unitCountOr(services.countUnits);
+    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [] { quit(); });
+    if (package) window_->open(*package);
+  }
+
+  bool closeWindow() override {
+    if (window_) window_->close();
+    return window_ != nullptr;
+  }
+
+  void destroyWindow() override { window_.reset(); }
+
+  std::unique_ptr<MacUpdaterWindow> window_;
 };
 
 }  // namespace
@@ -53,5 +56,7 @@ class AppDelegate final : public juce::JUCEApplication {
 JUCE_CREATE_APPLICATION_DEFINE(corvantide::AppDelegate)
 
 int main(int argc, char* argv[]) {
-  return corvantide::RunJuceProgram(argc, argv, "corvantide-updater-mac", corvantide::kUsage);
+  return corvantide::RunJuceProgram(
+      argc, argv, corvantide::kProgram,
+      corvantide::UpdaterApplication::usage(corvantide::kProgram, corvantide::kDescription));
 }
