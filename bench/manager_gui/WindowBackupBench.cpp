@@ -17,6 +17,9 @@
 #include "manager/gui/CorvantideManagerGui.h"
 #include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
 
+// bench/updater_gui/WindowManagerAtoms.cpp (X11's names clash with JUCE's).
+void MakeWindowManagerAtoms();
+
 namespace {
 
 using namespace corvantide;
@@ -38,7 +41,8 @@ double median(std::vector<double> values) {
 class GivenFileDialogs : public ManagerDialogs, private BackupDialogs {
  public:
   GivenFileDialogs(juce::Component& owner, juce::LookAndFeel& look, std::string path)
-      : real_(owner, look, [] { MsgProc::instance().transferState().cancelPressed(); }, {}), path_(std::move(path)) {}
+      : real_(owner, look, [] { MsgProc::instance().transferState().cancelPressed(); }, {}),
+        path_(std::move(path)) {}
   DeviceChooser& deviceChooser() override { return real_.deviceChooser(); }
   TransferView& transferView() override { return real_.transferView(); }
   BackupDialogs& backupDialogs() override { return *this; }
@@ -63,7 +67,8 @@ class StallWatch {
       while (running_) {
         const auto posted = Clock::now();
         juce::MessageManager::callAsync([this, posted] {
-          const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
+          const int64_t waited =
+              std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
           int64_t known = longest_.load();
           while (waited > known && !longest_.compare_exchange_weak(known, waited)) {
           }
@@ -117,7 +122,9 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
     setup.dialogs = &dialogs;
     auto window = std::make_unique<CorvantideManagerGui>(processor, std::move(setup));
-    window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    // A plain window of its own on the screen (no host around it, so no
+    // title bar either): what is measured is the editor.
+    window->addToDesktop(0);
     window->setVisible(true);
     auto& engine = window->connection().engine();
     const auto idle = [&] { return engine.idle() && !engine.transferState().dialogOpen(); };
@@ -162,4 +169,10 @@ BENCHMARK(BM_BackupThroughTheWindow)->Iterations(1)->UseManualTime()->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  MakeWindowManagerAtoms();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

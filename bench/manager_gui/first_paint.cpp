@@ -20,12 +20,22 @@
 
 namespace {
 
+// The window's title; JUCE writes it as UTF8_STRING, which XFetchName does
+// not return, so the property is read whatever its encoding.
 std::string nameOf(Display* display, Window window) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return {};
-  std::string text(name);
-  XFree(name);
+  XTextProperty property{};
+  if (XGetWMName(display, window, &property) == 0 || property.value == nullptr) return {};
+  std::string text;
+  if (property.format == 8) text.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+  XFree(property.value);
   return text;
+}
+
+// Windows come and go while they are watched: an input-only window has no
+// damage to report and a short-lived one may be gone before it is asked.
+// Neither is the window looked for, so their errors are passed over.
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_paint: the X server has no DAMAGE extension\n");
     return 1;
   }
+  XSetErrorHandler(ignoreError);
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
@@ -69,7 +80,8 @@ int main(int argc, char** argv) {
       mapped.insert(event.xmap.window);
     } else if (event.type == damageEvent + XDamageNotify) {
       const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-      const bool half = 2 * damage.area.width * damage.area.height >= damage.geometry.width * damage.geometry.height;
+      const bool half =
+          2 * damage.area.width * damage.area.height >= damage.geometry.width * damage.geometry.height;
       if (mapped.count(damage.drawable) != 0 && half && nameOf(display, damage.drawable) == title)
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }

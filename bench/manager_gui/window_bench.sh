@@ -2,11 +2,11 @@
 # bench/manager_gui/window_bench.sh [BUILD_DIR]
 # The manager window's figures, measured side by side in one run on an Xvfb
 # screen of its own (the default build folder is build/):
-#   launch   corvantide-manager (at 100 %, with a simulated Grande) and a
-#            minimal JUCE standalone plug-in built the same way, started in
-#            turns; milliseconds from the start to the first frame each
-#            paints (first_paint watches the X server); medians of 7,
-#            bound 1.5x;
+#   launch   corvantide-manager (at 100 %, with a simulated Grande, and
+#            without a unit) and a minimal JUCE standalone plug-in built the
+#            same way, started in turns; milliseconds from the start to the
+#            first frame each paints (first_paint watches the X server);
+#            medians of 7, bound 1.5x;
 #   idle     corvantide-manager connected to the simulated Grande and left
 #            alone for 30 s: its processor time in % of one core, bound 2 %;
 #   backup   bench_manager_window: a whole Grande through the window against
@@ -50,20 +50,26 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 runs=7
 : > "$work/manager.ms"
+: > "$work/alone.ms"
 : > "$work/minimal.ms"
 for _ in $(seq $runs); do
   fresh_home
   "$bin/first_paint" "Corvantide Manager" "$manager" --virtual GR >> "$work/manager.ms"
   fresh_home
+  "$bin/first_paint" "Corvantide Manager" "$manager" >> "$work/alone.ms"
+  fresh_home
   "$bin/first_paint" "Corvantide Minimal" "$minimal" >> "$work/minimal.ms"
 done
 manager_ms=$(median < "$work/manager.ms")
+alone_ms=$(median < "$work/alone.ms")
 minimal_ms=$(median < "$work/minimal.ms")
-launch_ratio=$(awk -v a="$manager_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
-echo "launch to first painted frame, medians of $runs: corvantide-manager $manager_ms ms," \
-  "minimal plug-in $minimal_ms ms: ${launch_ratio}x (bound 1.5x)"
-echo "  corvantide-manager: $(tr '\n' ' ' < "$work/manager.ms")"
-echo "  minimal plug-in:    $(tr '\n' ' ' < "$work/minimal.ms")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "launch to first painted frame, medians of $runs: corvantide-manager --virtual GR $manager_ms ms," \
+  "minimal plug-in $minimal_ms ms: $(ratio "$manager_ms" "$minimal_ms")x (bound 1.5x);" \
+  "without a unit $alone_ms ms: $(ratio "$alone_ms" "$minimal_ms")x"
+echo "  corvantide-manager --virtual GR: $(tr '\n' ' ' < "$work/manager.ms")"
+echo "  corvantide-manager:              $(tr '\n' ' ' < "$work/alone.ms")"
+echo "  minimal plug-in:                 $(tr '\n' ' ' < "$work/minimal.ms")"
 
 # Processor time of a process in clock ticks (user + system).
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

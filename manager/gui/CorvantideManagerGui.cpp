@@ -117,6 +117,12 @@ void CorvantideManagerGui::buildComponents() {
   addAndMakeVisible(versionConponent);
   statusLine_.setBounds(kStatusLineBounds);
   addAndMakeVisible(statusLine_);
+  // The 500 ms repaint is for the browsers' names; these parts repaint
+  // themselves when they change and are copied from their last picture
+  // otherwise, which keeps an idle window cheap.
+  for (juce::Component* part : std::initializer_list<juce::Component*>{
+           &logo_, &connectionPanel_, &modeSwitch_, &versionConponent, &statusLine_})
+    part->setBufferedToImage(true);
 
   if (setup_.dialogs == nullptr) {
     ownDialogs_ = std::make_unique<JuceManagerDialogs>(

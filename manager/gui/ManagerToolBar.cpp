@@ -19,6 +19,9 @@ ManagerToolBar::ManagerToolBar(juce::Component& parent, VectorImageSet& pictures
     auto button = std::make_unique<MyImageButton>(spec.icon, spec.tooltip);
     button->setBounds(spec.x, kToolBarY, spec.width, kToolBarHeight);
     button->onClick = [pressed, which = spec.button] { pressed(which); };
+    // The window repaints everything twice a second; a button draws its
+    // vectors again only when it changes, and is copied otherwise.
+    button->setBufferedToImage(true);
     parent.addAndMakeVisible(*button);
     buttons_[i] = std::move(button);
   }
