@@ -14,6 +14,7 @@
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/RecordingDialogs.h"
+#include "tests/support/Snapshot.h"
 
 namespace corvantide::testkit {
 namespace {
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SavedSize,
 // Which light pixels lie in the band below the button's picture, where the
 // large set writes its caption.
 bool hasCaption(MyImageButton& button) {
-  const auto image = button.createComponentSnapshot(button.getLocalBounds());
+  const auto image = Snapshot(button);
   for (int y = image.getHeight() * 6 / 7; y < image.getHeight(); ++y)
     for (int x = 0; x < image.getWidth(); ++x)
       if (image.getPixelAt(x, y).getBrightness() > 0.5f) return true;
