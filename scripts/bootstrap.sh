@@ -14,7 +14,7 @@ packages=(
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxdamage-dev
   umockdev libumockdev-dev
   xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng
-  fonts-open-sans
+  fonts-open-sans fonts-liberation2
   clang libclang-rt-14-dev clang-format
   librsvg2-bin
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db

@@ -1,6 +1,7 @@
 #pragma once
 // The updater's own bold sans-serif face, embedded in the program (Liberation
-// Sans Bold under the SIL Open Font License, fonts/ beside this file) and
+// Sans Bold from Debian's fonts-liberation2, under the SIL Open Font License
+// in fonts/ beside this file) and
 // installed for this process only: once installed, every text that asks for
 // the default sans-serif face is drawn with it.
 #include <juce_gui_basics/juce_gui_basics.h>

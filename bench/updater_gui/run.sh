@@ -3,6 +3,7 @@
 # screen of their own: launch to first painted frame against a minimal JUCE
 # window, and a 32 MiB update with the window open against corvantide-flash.
 set -euo pipefail
+. "$(dirname "$0")/../../tests/gui/xvfb_screen.sh"
 build=${1:-$(dirname "$0")/../../build}
 bin=$build/bin
 export OMP_THREAD_LIMIT=1
@@ -13,16 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 2> /dev/null &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$work/display")
-"$bin/gui_wm" atoms
+start_screen "$work" "$bin/gui_wm"
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home"
 "$bin/first_frame_bench" "$bin/corvantide-updater" "$bin/minimal_juce_window" "${ROUNDS:-11}"

@@ -6,6 +6,7 @@
 # program to end by itself, successfully and without a word on standard
 # error.
 set -euo pipefail
+. "$(dirname "$0")/xvfb_screen.sh"
 program=$1 title=$2 wm=$3 screenshot=${4:-}
 
 work=$(mktemp -d)
@@ -22,21 +23,7 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself, so parallel tests never race for one;
-# without -noreset it would forget the atoms below when gui_wm disconnects.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-# The screen answers before any window is looked for.
-xdpyinfo > /dev/null || fail "no X screen on $DISPLAY"
-"$wm" atoms || fail "could not make the close protocol's atoms"
+start_screen "$work" "$wm" || fail "no screen"
 
 mkdir -p "$work/home"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" > "$work/stdout" 2> "$work/stderr" &
@@ -57,11 +44,7 @@ if [ -n "$screenshot" ]; then
 fi
 
 "$wm" close "$window" || fail "could not ask the window to close"
-for _ in $(seq 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "still running 5 s after its window was closed"
+ends_within "$program_pid" 50 || fail "still running 5 s after its window was closed"
 status=0
 wait "$program_pid" || status=$?
 program_pid=

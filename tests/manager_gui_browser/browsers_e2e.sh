@@ -8,6 +8,7 @@
 # the host has ended (its memory kept in a state folder). Screenshots of a
 # single and a multi browser pair land in SHOTS.
 set -euo pipefail
+. "$(dirname "$0")/../gui/xvfb_screen.sh"
 host=$1 cli=$2 wm=$3 shots=$4
 
 work=$(mktemp -d)
@@ -25,17 +26,7 @@ fail() {
   exit 1
 }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-"$wm" atoms || fail "could not make the window manager's atoms"
+start_screen "$work" "$wm" || fail "no screen"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 root=$HOME/Documents/Varnel/Corvantide/Patch

@@ -14,6 +14,7 @@
 # STYLE is win (corvantide-updater) or mac (corvantide-updater-mac). Boxes
 # are read with tesseract when it is installed. Screenshots land in SHOTS.
 set -euo pipefail
+. "$(dirname "$0")/../gui/xvfb_screen.sh"
 style=$1 scenario=$2 program=$3 flash=$4 wm=$5 shots=$6
 
 # One thread each: on a busy machine OpenMP's spinning threads make a
@@ -43,18 +44,7 @@ else
 fi
 name=$(basename "$program")
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-xdpyinfo > /dev/null || fail "no X screen on $DISPLAY"
-"$wm" atoms || fail "could not make the close protocol's atoms"
+start_screen "$work" "$wm" || fail "no screen"
 mkdir -p "$work/home" "$shots"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"
 mkdir -p "$XDG_RUNTIME_DIR"
@@ -100,11 +90,7 @@ press() {
 # itself within $1 tenths of a second, successfully and silently.
 close_and_wait() {
   "$wm" close "$main" || fail "could not ask the window to close"
-  for _ in $(seq "$1"); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && fail "still running $(($1 / 10)) s after its window was closed"
+  ends_within "$program_pid" "$1" || fail "still running $(($1 / 10)) s after its window was closed"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=
@@ -148,11 +134,7 @@ case "$scenario" in
     start
     "$program" > "$work/stdout2" 2> "$work/stderr2" &
     second_pid=$!
-    for _ in $(seq 50); do
-      kill -0 "$second_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$second_pid" 2>/dev/null && fail "the second copy is still running"
+    ends_within "$second_pid" 50 || fail "the second copy is still running"
     status=0
     wait "$second_pid" || status=$?
     second_pid=
