@@ -13,6 +13,7 @@
 #            the command line, and the longest stall of the message thread.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/gui/xvfb_screen.sh
 build=${1:-build}
 cmake --build "$build" --target corvantide_manager_Standalone corvantide_bench_minimal_Standalone first_paint \
   bench_manager_window corvantide-manager-cli gui_wm > /dev/null
@@ -28,16 +29,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$work/display")
-"$bin/gui_wm" atoms
+start_screen "$work" "$bin/gui_wm" 1920x1200x24
 
 # A fresh home whose settings say 100 %, as both windows are 1440 x 900.
 fresh_home() {

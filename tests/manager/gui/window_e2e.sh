@@ -15,6 +15,7 @@
 # Every start must end without a word on standard error when its window is
 # closed.
 set -euo pipefail
+. "$(dirname "$0")/../../gui/xvfb_screen.sh"
 manager=$1 cli=$2 wm=$3 shots=$4
 
 work=$(mktemp -d)
@@ -33,17 +34,8 @@ fail() {
 }
 say() { echo "window_e2e: $*"; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-"$wm" atoms || fail "could not make the window manager's atoms"
+# A full-HD-and-more screen: the automatic size is 130 % there.
+start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
 mkdir -p "$shots"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
@@ -141,11 +133,7 @@ transfer_done() {
 }
 stop() {
   "$wm" close "$window" || fail "could not ask the window to close"
-  for _ in $(seq 100); do
-    kill -0 "$manager_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$manager_pid" 2>/dev/null && fail "still running 10 s after its window was closed"
+  ends_within "$manager_pid" 100 || fail "still running 10 s after its window was closed"
   local status=0
   wait "$manager_pid" || status=$?
   manager_pid=
