@@ -15,10 +15,10 @@ constexpr float kSmallPadding = 0.13f;
 ManagerToolBar::ManagerToolBar(juce::Component& parent, VectorImageSet& pictures, Pressed pressed)
     : pictures_(pictures) {
   for (size_t i = 0; i < kToolButtons.size(); ++i) {
-    const auto& spec = kToolButtons[i];
-    auto button = std::make_unique<MyImageButton>(spec.icon, spec.tooltip);
-    button->setBounds(spec.x, kToolBarY, spec.width, kToolBarHeight);
-    button->onClick = [pressed, which = spec.button] { pressed(which); };
+    const auto& entry = kToolButtons[i];
+    auto button = std::make_unique<MyImageButton>(entry.icon, entry.tooltip);
+    button->setBounds(entry.x, kToolBarY, entry.width, kToolBarHeight);
+    button->onClick = [pressed, which = entry.button] { pressed(which); };
     // The window repaints everything twice a second; a button draws its
     // vectors again only when it changes, and is copied otherwise.
     button->setBufferedToImage(true);

@@ -151,11 +151,11 @@ bool hasCaption(MyImageButton& button) {
 TEST_F(Window, TheToolBarSitsAtItsPlacesWithTheSmallIconsUpToEightyPercentAndTheLargeOnesFromNinety) {
   auto& w = open();
   auto& bar = w.toolBar();
-  for (const auto& spec : kToolButtons) {
-    SCOPED_TRACE(spec.tooltip);
-    auto& button = bar.button(spec.button);
-    EXPECT_EQ(button.getBounds(), juce::Rectangle<int>(spec.x, 14, spec.width, 70));
-    EXPECT_EQ(button.getTooltip(), spec.tooltip);
+  for (const auto& entry : kToolButtons) {
+    SCOPED_TRACE(entry.tooltip);
+    auto& button = bar.button(entry.button);
+    EXPECT_EQ(button.getBounds(), juce::Rectangle<int>(entry.x, 14, entry.width, 70));
+    EXPECT_EQ(button.getTooltip(), entry.tooltip);
     EXPECT_NE(button.image(), nullptr);
   }
   EXPECT_EQ(bar.button(ToolButton::Cut).getTooltip(), "Cut (Ctrl + X) - Cut the highlighted patch(es). ");
