@@ -11,9 +11,9 @@ packages=(
   libusb-1.0-0-dev
   juce-modules-source juce-tools
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
+  libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxdamage-dev
   umockdev libumockdev-dev
-  xvfb xdotool imagemagick x11-utils tesseract-ocr python3
+  xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng
   fonts-open-sans fonts-liberation2
   clang libclang-rt-14-dev clang-format
   librsvg2-bin

@@ -8,13 +8,7 @@ bin=build/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-head -c 200000 /dev/urandom >"$work/main.bin"
-head -c 60000 /dev/urandom >"$work/patch.bin"
-head -c 4000 /dev/urandom >"$work/sub.bin"
-head -c 3000 /dev/urandom >"$work/keys.bin"
-"$bin/corvantide-flash" pack --edition FS -o "$work/sample.dat" \
-  "R8 code=$work/main.bin:1.502" "R8 patch=$work/patch.bin:1.502" \
-  "stm32 code=$work/sub.bin:0.9" "stm32F030 code=$work/keys.bin:0.4"
+scripts/demo-package.sh "$work"
 "$bin/corvantide-flash" inspect "$work/sample.dat"
 echo
 "$bin/corvantide-flash" flash "$work/sample.dat" --simulate FS --yes \

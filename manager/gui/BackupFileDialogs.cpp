@@ -1,36 +1,31 @@
 #include "manager/gui/BackupFileDialogs.h"
 
 #include "manager/gui/ManagerAlerts.h"
+#include "manager/gui/files/FileDialogs.h"
 
 namespace corvantide {
+namespace {
+
+FileChoice fileChoiceOf(const BackupFileChoice& choice) {
+  return {choice.title, choice.message, choice.nameLabel, choice.mask, choice.folder};
+}
+
+FileChosen answerWithPath(BackupDialogs::PathChosen chosen) {
+  return [chosen = std::move(chosen)](const juce::File& file) {
+    chosen(file == juce::File() ? std::string() : file.getFullPathName().toStdString());
+  };
+}
+
+}  // namespace
 
 void BackupFileDialogs::chooseNewBackup(const BackupFileChoice& choice, PathChosen chosen) {
-  launch(choice,
-         juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-             juce::FileBrowserComponent::warnAboutOverwriting,
-         [chosen, extension = choice.mask.fromLastOccurrenceOf(".", false, false)](const std::string& path) {
-           // A name typed without the backup's extension gets it.
-           juce::File file(juce::String::fromUTF8(path.c_str()));
-           if (path.empty() || file.hasFileExtension(extension)) {
-             chosen(path);
-             return;
-           }
-           chosen(file.withFileExtension(extension).getFullPathName().toStdString());
-         });
+  // Writing over a backup starts from its content: the dialog asks first.
+  chooseNewFile(fileChoiceOf(choice), choice.mask.fromLastOccurrenceOf(".", false, false), true,
+                showStatusMessage_, answerWithPath(std::move(chosen)), &owner_);
 }
 
 void BackupFileDialogs::chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) {
-  launch(choice, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-         std::move(chosen));
-}
-
-void BackupFileDialogs::launch(const BackupFileChoice& choice, int flags, PathChosen chosen) {
-  chooser_ = std::make_unique<juce::FileChooser>(choice.title + " - " + choice.message, choice.folder,
-                                                 choice.mask, false);
-  chooser_->launchAsync(flags, [chosen = std::move(chosen)](const juce::FileChooser& chooser) {
-    const juce::File file = chooser.getResult();
-    chosen(file == juce::File() ? std::string() : file.getFullPathName().toStdString());
-  });
+  chooseExistingFile(fileChoiceOf(choice), showStatusMessage_, answerWithPath(std::move(chosen)), &owner_);
 }
 
 void BackupFileDialogs::confirm(const BackupWarning& warning, Confirmed confirmed) {

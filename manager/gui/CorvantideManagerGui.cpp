@@ -3,6 +3,7 @@
 #include "ManagerPictures.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
 #include "manager/link/BackupImage.h"
@@ -41,20 +42,20 @@ CorvantideManagerGui::CorvantideManagerGui(juce::AudioProcessor& processor, Mana
     : juce::AudioProcessorEditor(processor),
       setup_(std::move(setup)),
       pictures_(ManagerPictures::getNamedResource),
+      settings_(setup_.folders),
       logo_(setup_.openUrl),
       statusLine_(setup_.statusClock) {
   // Step 2: the shared font, the folders, the settings.
   SharedFont::regular();
   SharedFont::semibold();
   setup_.folders.createFolders();
-  settings_ = readSettingsFile(setup_.folders.settingsFile);
   // Step 3.
   createDemoBanks();
   // Steps 4 and 5: the size decides the icon set the components start with.
   setSize(kDesignWidth * 4 / 5, kDesignHeight * 4 / 5);
   for (int i = 0; i < ScaleChoice::kEntries; ++i)
     sizeChoice_.addItem(ScaleChoice::textOf(i), ScaleChoice::idOf(i));
-  int index = settings_.scaleChoice;
+  int index = settings_.values().scaleChoice;
   if (!ScaleChoice::isEntry(index)) {
     const auto area = setup_.usableArea ? setup_.usableArea() : std::nullopt;
     index = ScaleChoice::indexOf(area ? ScaleChoice::automaticId(area->getWidth(), area->getHeight())
@@ -62,6 +63,7 @@ CorvantideManagerGui::CorvantideManagerGui(juce::AudioProcessor& processor, Mana
   }
   buildComponents();
   applySize(index, false);
+  buildBrowsers();
   // Step 6.
   connect();
   // Step 7.
@@ -72,10 +74,13 @@ CorvantideManagerGui::CorvantideManagerGui(juce::AudioProcessor& processor, Mana
 CorvantideManagerGui::~CorvantideManagerGui() {
   stopTimer();
   connection_->engine().transferState().setView(nullptr);
-  BankDatManager::getInstance().setStatusLine({});
   backup_.reset();
   // The MIDI device first: both ports closed, the watchdog stopped.
   connection_.reset();
+  browserCommands_.reset();
+  leftBrowser_.reset();
+  rightBrowser_.reset();
+  BankDatManager::getInstance().setStatusLine({});
   ownDialogs_.reset();
   juce::Desktop::getInstance().setGlobalScaleFactor(1.0f);
 }
@@ -110,24 +115,47 @@ void CorvantideManagerGui::buildComponents() {
   addChildComponent(modeSwitch_);
   versionConponent.setBounds(kVersionBounds);
   addAndMakeVisible(versionConponent);
-  leftBrowser_.setBounds(kLeftBrowserBounds);
-  addAndMakeVisible(leftBrowser_);
-  rightBrowser_.setBounds(kRightBrowserBounds);
-  addAndMakeVisible(rightBrowser_);
   statusLine_.setBounds(kStatusLineBounds);
   addAndMakeVisible(statusLine_);
+  // The 500 ms repaint is for the browsers' names; these parts repaint
+  // themselves when they change and are copied from their last picture
+  // otherwise, which keeps an idle window cheap.
+  for (juce::Component* part : std::initializer_list<juce::Component*>{
+           &logo_, &connectionPanel_, &modeSwitch_, &versionConponent, &statusLine_})
+    part->setBufferedToImage(true);
 
   if (setup_.dialogs == nullptr) {
     ownDialogs_ = std::make_unique<JuceManagerDialogs>(
-        *this, alertLook_, [this] { connection_->engine().transferState().cancelPressed(); });
+        *this, alertLook_, [this] { connection_->engine().transferState().cancelPressed(); }, statusText());
     dialogs_ = ownDialogs_.get();
   } else {
     dialogs_ = setup_.dialogs;
   }
 }
 
+StatusLine CorvantideManagerGui::statusText() {
+  return [this](const juce::String& text) { statusLine_.showStatusMessage(text); };
+}
+
+void CorvantideManagerGui::buildBrowsers() {
+  auto& banks = BankDatManager::getInstance();
+  banks.setStatusLine(statusText());
+  PatchBrowserServices services{banks, settings_};
+  services.showStatusMessage = statusText();
+  services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
+  services.requestBankList = [this] { connection_->device().requestUnitInfo(); };
+  services.callback = this;
+  leftBrowser_ = std::make_unique<MyPatchBrowserv2>(1, services);
+  rightBrowser_ = std::make_unique<MyPatchBrowserv2>(0, services);
+  browserCommands_ = std::make_unique<PatchBrowserCommands>(*leftBrowser_, *rightBrowser_, statusText());
+  leftBrowser_->setBounds(kLeftBrowserBounds);
+  rightBrowser_->setBounds(kRightBrowserBounds);
+  addAndMakeVisible(*leftBrowser_);
+  addAndMakeVisible(*rightBrowser_);
+}
+
 void CorvantideManagerGui::connect() {
-  const StatusLine status = [this](const juce::String& text) { statusLine_.showStatusMessage(text); };
+  const StatusLine status = statusText();
   auto* listener = static_cast<ManagerConnection::Listener*>(this);
   connection_ = std::make_unique<ManagerConnection>(status, listener);
   std::string error;
@@ -139,15 +167,14 @@ void CorvantideManagerGui::connect() {
     connection_->open({}, error);
   }
   auto& device = connection_->device();
-  device.setRememberedDeviceName(settings_.midiDevice.toStdString());
+  device.setRememberedDeviceName(settings_.values().midiDevice.toStdString());
   // Kept in memory; the next write of the settings file takes it along.
-  device.setRememberedNameChanged(
-      [this](const std::string& name) { settings_.midiDevice = juce::String::fromUTF8(name.c_str()); });
+  device.setRememberedNameChanged([this](const std::string& name) {
+    settings_.values().midiDevice = juce::String::fromUTF8(name.c_str());
+  });
   connection_->setIgnoreLossDuringTransfer(true);
   connection_->engine().transferState().setView(&dialogs_->transferView());
-  auto& banks = BankDatManager::getInstance();
-  banks.setUnitRequests(&connection_->requests());
-  banks.setStatusLine(status);
+  BankDatManager::getInstance().setUnitRequests(&connection_->requests());
   backup_ = std::make_unique<BackupRestore>(
       connection_->engine(), BackupImage::instance(), dialogs_->backupDialogs(),
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
@@ -192,14 +219,13 @@ void CorvantideManagerGui::applySize(int index, bool remember) {
   connectionPanel_.setLargeIcons(large);
   modeSwitch_.setLargeIcons(large);
   if (remember) {
-    settings_.scaleChoice = index;
+    settings_.values().scaleChoice = index;
     writeSettings();
   }
 }
 
 void CorvantideManagerGui::writeSettings() {
-  if (!writeSettingsFile(setup_.folders.settingsFile, settings_))
-    statusLine_.showStatusMessage("The settings could not be saved.");
+  if (!settings_.write()) statusLine_.showStatusMessage("The settings could not be saved.");
 }
 
 void CorvantideManagerGui::toolButtonPressed(ToolButton button) {
@@ -217,15 +243,56 @@ void CorvantideManagerGui::toolButtonPressed(ToolButton button) {
       refresh();
       break;
     case ToolButton::NewSingleBank:
+      createBank(false, false);
+      break;
     case ToolButton::NewMultiBank:
+      createBank(true, false);
+      break;
     case ToolButton::Import:
+      runAction(ManagerAction::Import);
+      break;
     case ToolButton::Rename:
+      runAction(ManagerAction::Rename);
+      break;
     case ToolButton::Cut:
+      runAction(ManagerAction::Cut);
+      break;
     case ToolButton::Copy:
+      runAction(ManagerAction::Copy);
+      break;
     case ToolButton::Paste:
+      runAction(ManagerAction::Paste);
+      break;
     case ToolButton::Delete:
+      runAction(ManagerAction::Delete);
       break;
   }
+}
+
+void CorvantideManagerGui::createBank(bool multi, bool thenRefresh) {
+  createBankWithDialog(
+      multi, setup_.folders.user, statusText(),
+      [self = juce::Component::SafePointer<CorvantideManagerGui>(this), thenRefresh](const juce::File& file) {
+        if (self == nullptr || file == juce::File()) return;
+        if (thenRefresh) {
+          self->refresh();
+        } else {
+          self->leftBrowser_->listBankRoot();
+          self->rightBrowser_->listBankRoot();
+        }
+      },
+      this);
+}
+
+void CorvantideManagerGui::importBanks() {
+  importWithDialog(
+      settings_, statusText(),
+      [self = juce::Component::SafePointer<CorvantideManagerGui>(this)](int copied) {
+        if (self == nullptr || copied == 0) return;
+        self->leftBrowser_->listBankRoot();
+        self->rightBrowser_->listBankRoot();
+      },
+      this);
 }
 
 void CorvantideManagerGui::backUp(bool restore) {
@@ -237,6 +304,8 @@ void CorvantideManagerGui::backUp(bool restore) {
 }
 
 void CorvantideManagerGui::refresh() {
+  leftBrowser_->clear();
+  rightBrowser_->clear();
   auto& device = connection_->device();
   connection_->autoConnect();
   if (device.isConnected()) {
@@ -245,7 +314,11 @@ void CorvantideManagerGui::refresh() {
     device.plainDisconnect();
     showDisconnected();
   }
-  if (device.outputName().find(kGrandeWord) == std::string::npos) modeSwitch_.setMulti(false);
+  // Both browsers read their data again, in single mode without a Grande.
+  if (device.outputName().find(kGrandeWord) == std::string::npos)
+    applyMode(false);
+  else
+    rereadBrowsers();
   versionConponent.repaint();
   connectionPanel_.repaint();
 }
@@ -253,9 +326,26 @@ void CorvantideManagerGui::refresh() {
 void CorvantideManagerGui::modeChosen(bool multi) {
   if (multi && connection_->isConnected() && !connection_->isGrande()) {
     dialogs_->showMessageBox(kMultiRefusedText);
+    toComputerSide();
     multi = false;
   }
+  applyMode(multi);
+}
+
+void CorvantideManagerGui::applyMode(bool multi) {
   modeSwitch_.setMulti(multi);
+  leftBrowser_->setMultiMode(multi);
+  rightBrowser_->setMultiMode(multi);
+}
+
+void CorvantideManagerGui::rereadBrowsers() {
+  leftBrowser_->setSource(leftBrowser_->source());
+  rightBrowser_->setSource(rightBrowser_->source());
+}
+
+void CorvantideManagerGui::toComputerSide() {
+  for (auto* browser : {leftBrowser_.get(), rightBrowser_.get()})
+    if (browser->showsUnit()) browser->setSource(kComputerSource);
 }
 
 void CorvantideManagerGui::openDeviceDialog() {
@@ -264,31 +354,62 @@ void CorvantideManagerGui::openDeviceDialog() {
 }
 
 void CorvantideManagerGui::onConnectionChanged(bool) {
-  if (connection_->device().outputName().find(kGrandeWord) == std::string::npos) modeSwitch_.setMulti(false);
+  const bool grandePort = connection_->device().outputName().find(kGrandeWord) != std::string::npos;
+  if (!grandePort && connection_->isConnected()) toComputerSide();
+  if (!grandePort)
+    applyMode(false);
+  else
+    rereadBrowsers();
 }
 
 void CorvantideManagerGui::setEdition(int edition) {
   edition_ = edition;
   connectionPanel_.setEdition(edition);
-  modeSwitch_.setVisible(edition == kGrandeEdition);
+  updateModeSelector();
 }
 
 void CorvantideManagerGui::showDisconnected() {
+  unitSideWaiting_ = false;
   setEdition(kNoEdition);
   connectionPanel_.setConnected(false);
-  modeSwitch_.setMulti(false);
+  toComputerSide();
+  if (modeSwitch_.isMulti()) applyMode(false);
   versionConponent.setFirmwareVersion({});
   repaint();
 }
 
 void CorvantideManagerGui::unitConnected() {
   connectionPanel_.setConnected(true);
+  unitSideWaiting_ = !rightBrowser_->showsUnit();
 }
 
 void CorvantideManagerGui::unitInfoChanged(const UnitInfo& info) {
-  if (!info.haveHardwareInfo) return;
-  setEdition(info.edition);
-  versionConponent.setFirmwareVersion(formatFirmwareVersion(info.firmwareVersion, info.edition));
+  if (info.haveHardwareInfo) {
+    setEdition(info.edition);
+    versionConponent.setFirmwareVersion(formatFirmwareVersion(info.firmwareVersion, info.edition));
+  }
+  if (info.complete() && unitSideWaiting_) {
+    unitSideWaiting_ = false;
+    rightBrowser_->setSource(kUnitSource);
+  }
+}
+
+void CorvantideManagerGui::showCutAndDeleteButtons(bool) {
+  // Cut and Delete work on bank files: they go while both browsers show the unit.
+  const bool show =
+      !leftBrowser_ || !rightBrowser_ || !leftBrowser_->showsUnit() || !rightBrowser_->showsUnit();
+  toolBar_->button(ToolButton::Cut).setVisible(show);
+  toolBar_->button(ToolButton::Delete).setVisible(show);
+}
+
+void CorvantideManagerGui::updateModeSelector() {
+  modeSwitch_.setVisible(edition_ == kGrandeEdition);
+}
+
+void CorvantideManagerGui::repaintPanels() {
+  connectionPanel_.repaint();
+  if (leftBrowser_) leftBrowser_->repaint();
+  if (rightBrowser_) rightBrowser_->repaint();
 }
 
 void CorvantideManagerGui::unitLost() {
@@ -320,14 +441,28 @@ void CorvantideManagerGui::runAction(ManagerAction action) {
     case ManagerAction::Refresh:
       refresh();
       break;
-    case ManagerAction::None:
     case ManagerAction::Copy:
+      browserCommands_->copy();
+      break;
     case ManagerAction::Paste:
+      browserCommands_->paste();
+      break;
     case ManagerAction::Rename:
-    case ManagerAction::NewBank:
+      browserCommands_->rename();
+      break;
     case ManagerAction::Cut:
+      browserCommands_->cut();
+      break;
     case ManagerAction::Delete:
+      browserCommands_->deleteSelected();
+      break;
+    case ManagerAction::NewBank:
+      createBank(modeSwitch_.isMulti(), true);
+      break;
     case ManagerAction::Import:
+      importBanks();
+      break;
+    case ManagerAction::None:
       break;
   }
 }
@@ -339,14 +474,6 @@ void CorvantideManagerGui::paint(juce::Graphics& g) {
   g.setColour(juce::Colour(kOutline));
   g.fillRect(0, kToolBandHeight, kDesignWidth, 1);
   for (int x : kGroupLines) g.fillRect(x, 26, 1, 46);
-}
-
-void CorvantideManagerGui::BrowserArea::paint(juce::Graphics& g) {
-  const auto bounds = getLocalBounds().toFloat().reduced(0.5f);
-  g.setColour(juce::Colour(0xFF0E0F11));
-  g.fillRoundedRectangle(bounds, 6.0f);
-  g.setColour(juce::Colour(kOutline));
-  g.drawRoundedRectangle(bounds, 6.0f, 1.0f);
 }
 
 }  // namespace corvantide

@@ -31,6 +31,10 @@
 #include "manager/gui/ModeStateSwitch.h"
 #include "manager/gui/ScaleChoice.h"
 #include "manager/gui/VersionDisplay.h"
+#include "manager/gui/browser/MyPatchBrowserv2.h"
+#include "manager/gui/browser/PatchBrowserCommands.h"
+#include "manager/gui/browser/PatchBrowser_callback.h"
+#include "manager/gui/files/ManagerSettingsStore.h"
 #include "manager/gui/looks/AlertLookAndFeel.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
 #include "manager/gui/looks/VectorImage.h"
@@ -55,6 +59,7 @@ struct ManagerWindowSetup {
 
 class CorvantideManagerGui final : public juce::AudioProcessorEditor,
                                    public juce::ApplicationCommandTarget,
+                                   private PatchBrowser_callback,
                                    private ManagerConnection::Listener,
                                    private juce::Timer {
  public:
@@ -86,7 +91,11 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   int edition() const { return edition_; }
   bool isMultiMode() const { return modeSwitch_.isMulti(); }
   ManagerConnection& connection() { return *connection_; }
-  const ManagerSettings& settings() const { return settings_; }
+  const ManagerSettings& settings() const { return settings_.values(); }
+  // The browsers, computer side first (side flag 1) and unit side first
+  // (side flag 0).
+  MyPatchBrowserv2& leftBrowser() { return *leftBrowser_; }
+  MyPatchBrowserv2& rightBrowser() { return *rightBrowser_; }
   ManagerToolBar& toolBar() { return *toolBar_; }
   ConnectStatePanel& connectionPanel() { return connectionPanel_; }
   ModeStateSwitch& modeSwitch() { return modeSwitch_; }
@@ -104,16 +113,11 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   bool perform(const InvocationInfo& info) override;
 
  private:
-  // A place held for a patch browser.
-  class BrowserArea : public juce::Component {
-   public:
-    void paint(juce::Graphics& g) override;
-  };
-
   void createDemoBanks();
   void applySize(int index, bool remember);
   void writeSettings();
   void buildComponents();
+  void buildBrowsers();
   void connect();
   void registerCommands();
   void runAction(ManagerAction action);
@@ -121,6 +125,19 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   void setEdition(int edition);
   void showDisconnected();
   void backUp(bool restore);
+  void createBank(bool multi, bool thenRefresh);
+  void importBanks();
+  // Both browsers into the mode, and the selector showing it.
+  void applyMode(bool multi);
+  // Both browsers read their source again.
+  void rereadBrowsers();
+  void toComputerSide();
+  StatusLine statusText();
+
+  // PatchBrowser_callback
+  void showCutAndDeleteButtons(bool show) override;
+  void updateModeSelector() override;
+  void repaintPanels() override;
 
   // ManagerConnection::Listener
   void unitConnected() override;
@@ -135,8 +152,8 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   AlertLookAndFeel alertLook_;
   ScopedDefaultLook defaultLook_{managerLook_};
   VectorImageSet pictures_;
-  // Step 2.
-  ManagerSettings settings_;
+  // Step 2: the settings file is read here.
+  ManagerSettingsStore settings_;
 
   juce::TooltipWindow tooltipWindow_{this};
   LogoLink logo_;
@@ -145,8 +162,9 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   ConnectStatePanel connectionPanel_;
   ModeStateSwitch modeSwitch_;
   VersionDisplay versionConponent;
-  BrowserArea leftBrowser_;
-  BrowserArea rightBrowser_;
+  std::unique_ptr<MyPatchBrowserv2> leftBrowser_;
+  std::unique_ptr<MyPatchBrowserv2> rightBrowser_;
+  std::unique_ptr<PatchBrowserCommands> browserCommands_;
   AutoResetLabel statusLine_;
 
   std::unique_ptr<ManagerDialogs> ownDialogs_;
@@ -154,6 +172,8 @@ class CorvantideManagerGui final : public juce::AudioProcessorEditor,
   std::unique_ptr<ManagerConnection> connection_;
   std::unique_ptr<BackupRestore> backup_;
   int edition_ = kNoEdition;
+  // The unit side browser turns to the unit once a new unit has told who it is.
+  bool unitSideWaiting_ = false;
 
   juce::ApplicationCommandManager commandManager_;
 };

@@ -38,7 +38,8 @@ const char* managerUsage() {
          "  --port NAME                  the MIDI ports of that name are the unit's (a remembered or\n"
          "                               automatic choice otherwise)\n"
          "  --trace FILE                 records every system-exclusive message on the unit's ports\n"
-         "  --help                       shows this text and ends\n";
+         "  -h, --help                   shows this text and ends\n"
+         "  --version                    shows the program's name and version and ends\n";
 }
 
 }  // namespace corvantide

@@ -2,7 +2,9 @@
 // What corvantide-manager takes from its command line:
 //   corvantide-manager [--virtual EDITION[:options] | --port NAME] [--trace FILE]
 // and --help. The connection options are the command-line tool's, read by
-// the same code.
+// the same code. The program's main answers --help and --version in the
+// first place before JUCE starts (program/JuceProgramMain.h); --help
+// anywhere else is answered here.
 #include <string>
 #include <vector>
 

@@ -5,12 +5,12 @@
 namespace corvantide {
 
 JuceManagerDialogs::JuceManagerDialogs(juce::Component& owner, juce::LookAndFeel& look,
-                                       std::function<void()> cancelPressed)
+                                       std::function<void()> cancelPressed, StatusLine showStatusMessage)
     : owner_(owner),
       look_(look),
       deviceChooser_(owner, look),
       transfer_(owner, look, std::move(cancelPressed)),
-      backup_(owner, look) {}
+      backup_(owner, look, std::move(showStatusMessage)) {}
 
 void JuceManagerDialogs::showMessageBox(const juce::String& message) {
   corvantide::showMessageBox({}, message, look_, &owner_);

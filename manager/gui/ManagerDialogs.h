@@ -27,8 +27,10 @@ class ManagerDialogs {
 class JuceManagerDialogs : public ManagerDialogs {
  public:
   // The windows are centred on the owner and drawn with the look, which
-  // outlive this object; cancelPressed reports the transfer's Cancel.
-  JuceManagerDialogs(juce::Component& owner, juce::LookAndFeel& look, std::function<void()> cancelPressed);
+  // outlive this object; cancelPressed reports the transfer's Cancel, and
+  // the file dialogs' refusals go to the status line.
+  JuceManagerDialogs(juce::Component& owner, juce::LookAndFeel& look, std::function<void()> cancelPressed,
+                     StatusLine showStatusMessage);
 
   DeviceChooser& deviceChooser() override { return deviceChooser_; }
   TransferView& transferView() override { return transfer_; }

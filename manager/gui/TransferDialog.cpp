@@ -26,6 +26,12 @@ class TransferWindow : public juce::DialogWindow {
 
   // There is no close button; the progress state closes the window.
   void closeButtonPressed() override {}
+
+  // The window gets the keyboard when the screen gives it the input focus,
+  // which comes after it was shown; the panel takes it from there.
+  void focusGained(FocusChangeType) override {
+    if (auto* panel = getContentComponent()) panel->grabKeyboardFocus();
+  }
 };
 
 }  // namespace
@@ -82,7 +88,7 @@ void TransferDialog::open(const juce::String& title) {
   window->centreAroundComponent(&owner_, Looks::kWidth, Looks::kHeight);
   window->setVisible(true);
   window->enterModalState(true, nullptr, true);
-  window->getContentComponent()->grabKeyboardFocus();
+  window->toFront(true);
   window_ = window;
 }
 

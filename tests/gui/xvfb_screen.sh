@@ -1,14 +1,15 @@
 # Sourced by the scripts that run windows on an X screen of their own.
 
-# start_screen WORK GUI_WM: starts an Xvfb screen, exports DISPLAY and sets
+# start_screen WORK GUI_WM [SIZE]: starts an Xvfb screen (SIZE as Xvfb's
+# -screen takes it, 1600x1000x24 by default), exports DISPLAY and sets
 # xvfb_pid (the caller's cleanup stops it). Xvfb picks a free display itself,
 # so parallel runs never race for one. GUI_WM (tests/gui/gui_wm.cpp) makes
 # the atoms JUCE expects of a window manager; -noreset keeps them after it
 # disconnects. On failure says why on standard error and returns 1.
 start_screen() {
-  local work=$1 wm=$2
+  local work=$1 wm=$2 size=${3:-1600x1000x24}
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 2> "$work/xvfb.log" &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 50); do

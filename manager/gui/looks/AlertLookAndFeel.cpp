@@ -8,7 +8,6 @@ namespace {
 
 using namespace ManagerColours;
 
-constexpr float kCorner = 5.0f;
 constexpr float kAccentLine = 3.0f;
 
 // A rounded triangle with an exclamation mark cut out of it.
@@ -46,15 +45,15 @@ AlertLookAndFeel::AlertLookAndFeel() {
 
 void AlertLookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert,
                                     const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout) {
+  // Square corners: a window on a screen without a compositor shows black
+  // where rounded corners would leave it unpainted.
   const auto bounds = alert.getLocalBounds().toFloat();
   g.setColour(alert.findColour(juce::AlertWindow::backgroundColourId));
-  g.fillRoundedRectangle(bounds, kCorner);
+  g.fillRect(bounds);
   g.setColour(juce::Colour(kAccent));
-  g.fillRoundedRectangle(bounds.withHeight(kAccentLine * 2), kCorner);
-  g.setColour(alert.findColour(juce::AlertWindow::backgroundColourId));
-  g.fillRect(bounds.withTrimmedTop(kAccentLine).withHeight(kAccentLine * 2));
+  g.fillRect(bounds.withHeight(kAccentLine));
   g.setColour(alert.findColour(juce::AlertWindow::outlineColourId));
-  g.drawRoundedRectangle(bounds.reduced(0.5f), kCorner, 1.0f);
+  g.drawRect(bounds, 1.0f);
 
   int iconSpace = 0;
   if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon) {

@@ -32,7 +32,7 @@ ManagerLookAndFeel::ManagerLookAndFeel() : juce::LookAndFeel_V4(darkScheme()) {
   setColour(juce::ComboBox::outlineColourId, juce::Colour(kOutline));
   setColour(juce::ComboBox::focusedOutlineColourId, juce::Colour(kAccent));
   setColour(juce::TextButton::buttonColourId, juce::Colour(kPanel));
-  setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xF0101113));
+  setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xFF101113));
   setColour(juce::TooltipWindow::outlineColourId, juce::Colour(kOutline));
   setColour(juce::TooltipWindow::textColourId, juce::Colour(kText));
   setColour(juce::ProgressBar::foregroundColourId, juce::Colour(kAccent));
@@ -75,10 +75,11 @@ juce::Rectangle<int> ManagerLookAndFeel::getTooltipBounds(const juce::String& ti
 
 void ManagerLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height) {
   const auto bounds = juce::Rectangle<int>(width, height).toFloat();
+  // A window of its own: square, so that no corner is left unpainted.
   g.setColour(findColour(juce::TooltipWindow::backgroundColourId));
-  g.fillRoundedRectangle(bounds, 4.0f);
+  g.fillRect(bounds);
   g.setColour(findColour(juce::TooltipWindow::outlineColourId));
-  g.drawRoundedRectangle(bounds.reduced(0.5f), 4.0f, 1.0f);
+  g.drawRect(bounds, 1.0f);
   tooltipLayout(text).draw(g, bounds.reduced(9.0f, 6.0f));
 }
 

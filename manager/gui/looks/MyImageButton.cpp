@@ -31,11 +31,16 @@ void MyImageButton::setCaptionLayout(Caption place, float heightShare) {
   repaint();
 }
 
+void MyImageButton::setImagePadding(float share) {
+  padding_ = share;
+  repaint();
+}
+
 juce::Rectangle<float> MyImageButton::imageArea() const {
   auto area = getLocalBounds().toFloat();
   if (getButtonText().isNotEmpty() && captionPlace_ == Caption::Below)
     area.removeFromBottom(area.getHeight() * captionShare_);
-  return area;
+  return area.reduced(padding_ * static_cast<float>(juce::jmin(getWidth(), getHeight())));
 }
 
 void MyImageButton::paintButton(juce::Graphics& g, bool highlighted, bool down) {

@@ -28,6 +28,8 @@ class MyImageButton : public juce::Button {
   // The caption is the button's text (setButtonText); the place and the
   // height (a share of the button's height) say how it is drawn.
   void setCaptionLayout(Caption place, float heightShare);
+  // Space left around the picture, as a share of the button's smaller side.
+  void setImagePadding(float share);
 
   void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
@@ -37,6 +39,7 @@ class MyImageButton : public juce::Button {
   const VectorImage* image_ = nullptr;
   Caption captionPlace_ = Caption::Below;
   float captionShare_ = 0.2f;
+  float padding_ = 0.0f;
 };
 
 }  // namespace corvantide

@@ -12,7 +12,9 @@
 #include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
 #include "manager/link/BackupImage.h"
 #include "sim/midi/VirtualUnit.h"
+#include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/RecordingDialogs.h"
+#include "tests/support/Snapshot.h"
 
 namespace corvantide::testkit {
 namespace {
@@ -96,7 +98,12 @@ TEST_F(Window, AFirstStartMakesTheFoldersAndADemoBankOfEachKindAndTakesTheAutoma
   EXPECT_FLOAT_EQ(juce::Desktop::getInstance().getGlobalScaleFactor(), 1.1f);
   EXPECT_EQ(w.getLocalBounds(), juce::Rectangle<int>(0, 0, 1440, 900)) << "the design size";
   EXPECT_TRUE(w.toolBar().largeIcons());
-  EXPECT_FALSE(folders.settingsFile.exists()) << "only a choice of the user is written";
+  // The browsers remember the demo banks they show; the size is written only
+  // when the user chooses one.
+  const auto lines = settingsLines();
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_TRUE(lines[1].endsWith("demo.corva")) << "the left browser, side flag 1";
 }
 
 TEST_F(Window, ABankFolderThatHoldsBanksGetsNoDemoBank) {
@@ -134,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SavedSize,
 // Which light pixels lie in the band below the button's picture, where the
 // large set writes its caption.
 bool hasCaption(MyImageButton& button) {
-  const auto image = button.createComponentSnapshot(button.getLocalBounds());
+  const auto image = Snapshot(button);
   for (int y = image.getHeight() * 6 / 7; y < image.getHeight(); ++y)
     for (int x = 0; x < image.getWidth(); ++x)
       if (image.getPixelAt(x, y).getBrightness() > 0.5f) return true;
@@ -144,11 +151,11 @@ bool hasCaption(MyImageButton& button) {
 TEST_F(Window, TheToolBarSitsAtItsPlacesWithTheSmallIconsUpToEightyPercentAndTheLargeOnesFromNinety) {
   auto& w = open();
   auto& bar = w.toolBar();
-  for (const auto& spec : kToolButtons) {
-    SCOPED_TRACE(spec.tooltip);
-    auto& button = bar.button(spec.button);
-    EXPECT_EQ(button.getBounds(), juce::Rectangle<int>(spec.x, 14, spec.width, 70));
-    EXPECT_EQ(button.getTooltip(), spec.tooltip);
+  for (const auto& entry : kToolButtons) {
+    SCOPED_TRACE(entry.tooltip);
+    auto& button = bar.button(entry.button);
+    EXPECT_EQ(button.getBounds(), juce::Rectangle<int>(entry.x, 14, entry.width, 70));
+    EXPECT_EQ(button.getTooltip(), entry.tooltip);
     EXPECT_NE(button.image(), nullptr);
   }
   EXPECT_EQ(bar.button(ToolButton::Cut).getTooltip(), "Cut (Ctrl + X) - Cut the highlighted patch(es). ");
@@ -176,7 +183,8 @@ TEST_F(Window, TheToolBarSitsAtItsPlacesWithTheSmallIconsUpToEightyPercentAndThe
 TEST_F(Window, ASizeChoiceIsWrittenWithTheRememberedDevice) {
   auto& w = open({.unitOptions = "GR"});
   ASSERT_TRUE(waitForUnit());
-  EXPECT_FALSE(folders.settingsFile.exists()) << "a new device waits for the next write";
+  ASSERT_GE(settingsLines().size(), 7);
+  EXPECT_EQ(settingsLines()[6].trim(), "") << "a new device waits for the next write";
   w.chooseSize(2);
   const auto lines = settingsLines();
   ASSERT_GE(lines.size(), 7);
@@ -282,14 +290,33 @@ TEST_F(Window, TheCommandManagerHasTheFourteenCommandsWithTheirKeys) {
   EXPECT_EQ(keys.getKeyPressesAssignedToCommand(8961)[0], juce::KeyPress('v', ctrl, 0));
 }
 
-TEST_F(Window, CtrlSRefreshesAndAsksTheUnitAgain) {
+// Both the left browser's bank file and the unit's bank change behind the
+// window's back; Ctrl+S reconnects, asks the unit again and both browsers
+// read their banks again.
+TEST_F(Window, CtrlSRefreshesBothBrowsers) {
   auto& w = open({.unitOptions = "GR"});
   ASSERT_TRUE(waitForUnit());
+  auto& left = w.leftBrowser();
+  auto& right = w.rightBrowser();
+  ASSERT_TRUE(runUntil([&] { return right.showsUnit() && right.model().hasName(0) && waitForUnit(); }))
+      << "the right browser turns to the unit";
+  EXPECT_FALSE(left.showsUnit());
+
+  CorvaDat demo;
+  demo.load(folders.bankRoot.getChildFile("demo.corva").getFullPathName().toStdString());
+  test::putPatch(demo, 0, "OUTSIDE");
+  const auto renamed = test::makePatch("RENAMED");
+  w.connection().ports().virtualUnit()->withUnit(
+      [&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
+  EXPECT_EQ(left.model().name(0), "");
+  EXPECT_NE(right.model().name(0), "RENAMED");
+
   EXPECT_TRUE(w.commandManager().getKeyMappings()->keyPressed(
       juce::KeyPress('s', juce::ModifierKeys::commandModifier, 0), &w));
   EXPECT_FALSE(w.connection().unitInfo().complete()) << "connected again, asked again";
-  ASSERT_TRUE(waitForUnit());
-  EXPECT_TRUE(w.connection().isConnected());
+  ASSERT_TRUE(runUntil([&] { return right.model().name(0) == "RENAMED" && waitForUnit(); }));
+  EXPECT_EQ(left.model().name(0), "OUTSIDE");
+  EXPECT_TRUE(right.showsUnit()) << "each browser keeps its side";
   EXPECT_EQ(w.edition(), kGrandeEdition);
 }
 

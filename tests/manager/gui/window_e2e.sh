@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# window_e2e.sh MANAGER CLI GUI_WM SHOTS
+# corvantide-manager as a user drives it, on an Xvfb screen with xdotool,
+# against a simulated Grande whose memory lives in a state folder, in a
+# scratch HOME:
+#   1. it starts at the automatic size, connects and shows the unit's
+#      firmware version (read off the screen);
+#   2. the Size button's list chooses 80 % and then 100 % (screenshots of
+#      both land in SHOTS), which the settings file keeps;
+#   3. Backup Unit writes a backup, answered with the keyboard, which
+#      corvantide-manager-cli reads back into another simulated unit;
+#   4. after the unit was changed, a second start comes up at 100 % and
+#      Restore Unit (file, then WARNING! answered with Return) brings the
+#      unit back.
+# Every start must end without a word on standard error when its window is
+# closed.
+set -euo pipefail
+. "$(dirname "$0")/../../gui/xvfb_screen.sh"
+manager=$1 cli=$2 wm=$3 shots=$4
+
+work=$(mktemp -d)
+xvfb_pid= manager_pid=
+cleanup() {
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "window_e2e: $*" >&2
+  [ -s "$work/err" ] && sed 's/^/  manager: /' "$work/err" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$shots/corvantide-manager-failed.png" 2>/dev/null || true
+  exit 1
+}
+say() { echo "window_e2e: $*"; }
+
+# A full-HD-and-more screen: the automatic size is 130 % there.
+start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
+mkdir -p "$shots"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+backups=$HOME/Documents/Varnel/Corvantide/Backup
+state=$work/unit
+unit="GR:state=$state,version=1802"
+mkdir -p "$HOME" "$state"
+
+# Bank A of the unit is made unlike a fresh unit's, so that the read-back
+# below shows the backup holds this unit.
+"$cli" pull B "$work/b.corva" --virtual "$unit" 2> /dev/null || fail "pull B"
+"$cli" push "$work/b.corva" A --virtual "$unit" 2> /dev/null || fail "push A"
+"$cli" pull A "$work/a-before.corva" --virtual "$unit" 2> /dev/null || fail "pull A"
+
+window=
+# The window's content: its top left corner and scale, from its geometry
+# (JUCE's title bar above, a one-pixel border around).
+ox= oy= scale=
+start() {
+  "$manager" --virtual "$unit" > "$work/out" 2> "$work/err" &
+  manager_pid=$!
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Corvantide Manager\$" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$manager_pid" 2>/dev/null || fail "the manager ended before its window appeared"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled \"Corvantide Manager\""
+  sleep 1
+  measure
+}
+measure() {
+  local geometry x y w h
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  x=$(sed -n 's/^X=//p' <<< "$geometry") y=$(sed -n 's/^Y=//p' <<< "$geometry")
+  w=$(sed -n 's/^WIDTH=//p' <<< "$geometry") h=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+  scale=$(python3 -c "print(round(($w - 2) / 1440, 2))")
+  ox=$((x + 1))
+  oy=$(python3 -c "print(round($y + $h - 1 - 900 * $scale))")
+}
+# A point of the design space (1440 x 900) on the screen.
+at() { python3 -c "print(round($ox + $1 * $scale), round($oy + $2 * $scale))"; }
+click() {
+  read -r px py <<< "$(at "$1" "$2")"
+  xdotool mousemove "$px" "$py" click 1
+}
+wait_for_window() {  # TITLE: the window's id once it shows
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  fail "no window titled \"$1\""
+}
+wait_gone() {  # TITLE SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "\"$1\" still open after $2 s"
+}
+# The version display, read off the screen.
+firmware_shown() {
+  read -r px py <<< "$(at 1319 14)"
+  import -window root -crop "$(python3 -c "print(f'{round(90 * $scale)}x{round(70 * $scale)}+$px+$py')")" "$work/version.png"
+  /usr/bin/convert "$work/version.png" -resize 400% -negate "$work/version-big.png"
+  tesseract "$work/version-big.png" - 2> /dev/null | tr -d ' '
+}
+# The Size button's list: from the size shown, Up or Down to the entry.
+choose_size() {  # FROM_INDEX TO_INDEX
+  click 208 49
+  sleep 0.7
+  local steps=$(($2 - $1)) key=Down
+  [ "$steps" -lt 0 ] && { steps=$((-steps)); key=Up; }
+  for _ in $(seq "$steps"); do xdotool key "$key"; done
+  xdotool key Return
+  sleep 1.5
+  measure
+}
+# A file dialog: the name typed into its name box, then Return.
+answer_file() {  # TITLE NAME
+  local dialog
+  dialog=$(wait_for_window "$1")
+  sleep 0.5
+  xdotool mousemove --window "$dialog" 300 430 click 1
+  sleep 0.2
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+transfer_done() {
+  wait_for_window "Transferring:" > /dev/null
+  wait_gone "Transferring:" 120
+}
+stop() {
+  "$wm" close "$window" || fail "could not ask the window to close"
+  ends_within "$manager_pid" 100 || fail "still running 10 s after its window was closed"
+  local status=0
+  wait "$manager_pid" || status=$?
+  manager_pid=
+  [ "$status" -eq 0 ] || fail "ended with status $status"
+  [ -s "$work/err" ] && fail "wrote to standard error"
+  return 0
+}
+
+# 1. The first start: 130 % on this screen, connected, firmware 1.202.
+start
+[ "$scale" = 1.3 ] || fail "started at scale $scale, wanted the automatic 1.3"
+for _ in $(seq 50); do
+  [[ "$(firmware_shown)" == *1.202* ]] && break
+  sleep 0.2
+done
+[[ "$(firmware_shown)" == *1.202* ]] || fail "the firmware version is not shown: $(firmware_shown)"
+say "started at 130 %, connected, firmware 1.202 shown"
+
+# 2. 80 %, then 100 %.
+choose_size 7 2
+[ "$scale" = 0.8 ] || fail "scale $scale after choosing 80 %"
+import -window "$window" "$shots/corvantide-manager-80.png"
+choose_size 2 4
+[ "$scale" = 1.0 ] || fail "scale $scale after choosing 100 %"
+import -window "$window" "$shots/corvantide-manager-100.png"
+[ "$(head -c 1 "$HOME/.config/Corvantide/ini")" = 4 ] || fail "the settings file does not keep 100 %"
+say "sizes 80 % and 100 % chosen, screenshots in $shots"
+
+# 3. Backup Unit.
+click 1038 49
+answer_file "Backup Unit" e2e
+transfer_done
+backup=$backups/e2e.corvagrdbackup
+[ -s "$backup" ] || fail "no backup file written"
+stop
+say "backup written: $(stat -c %s "$backup") bytes"
+copy="GR:state=$work/copy"
+mkdir -p "$work/copy"
+"$cli" restore "$backup" --yes --virtual "$copy" 2> "$work/readback.log" || fail "the CLI could not restore the backup"
+grep -q "8 banks, 5 multi banks" "$work/readback.log" || fail "the backup lacks banks: $(cat "$work/readback.log")"
+"$cli" pull A "$work/a-copy.corva" --virtual "$copy" 2> /dev/null || fail "pull A from the copy"
+cmp -s "$work/a-before.corva" "$work/a-copy.corva" || fail "the backup does not hold the unit's bank A"
+say "corvantide-manager-cli read the backup back: $(tr -d '\r' < "$work/readback.log" | grep banks | tail -n1)"
+
+# 4. The unit changes; the second start keeps 100 % and restores it.
+"$cli" pull C "$work/c.corva" --virtual "$unit" 2> /dev/null || fail "pull C"
+"$cli" push "$work/c.corva" A --virtual "$unit" 2> /dev/null || fail "push C onto A"
+start
+[ "$scale" = 1.0 ] || fail "the second start is at scale $scale, not the 100 % chosen before"
+for _ in $(seq 50); do
+  [[ "$(firmware_shown)" == *1.202* ]] && break
+  sleep 0.2
+done
+click 1094 49
+answer_file "Restore Unit" e2e.corvagrdbackup
+warning=$(wait_for_window "WARNING!")
+import -window "$warning" "$shots/corvantide-manager-warning.png"
+xdotool key Return
+transfer_done
+stop
+"$cli" pull A "$work/a-after.corva" --virtual "$unit" 2> /dev/null || fail "pull A after the restore"
+cmp -s "$work/a-before.corva" "$work/a-after.corva" || fail "the restore did not bring bank A back"
+say "restore through the tool bar brought the unit's bank A back"
