@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "manager/link/SliceAssembly.h"
 #include "sim/midi/UnitMemory.h"
 
 namespace corvantide::sim {
@@ -89,9 +90,7 @@ class MidiUnit {
   Sender sender_;
 
   Bytes answer_;
-  Bytes reassembly_ = Bytes(4096);
-  std::array<bool, 32> received_{};
-  int reassembled_ = 0;
+  SliceAssembly reassembly_;
   std::vector<Bytes> outSlices_;
   int outSlice_ = 0;
 };

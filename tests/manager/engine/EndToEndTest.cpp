@@ -230,6 +230,53 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
   EXPECT_EQ(units.getData(unit)->getName(0), sim::recordName(memory().patches[7][0], sim::kNameOffset));
 }
 
+// Frames held back longer than a request's time-out reach the other end in
+// the middle of later messages. A transfer may then run out of retries (the
+// communication error says so), but no slice may ever complete another
+// message: a slot holds either what it held before or every byte sent.
+class DelayedFrames : public EngineEndToEnd, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  // Whether the transfer went through; wrong bytes fail the test either way.
+  bool finished() const { return !queue.errorLatched(); }
+};
+
+TEST_P(DelayedFrames, NoSlotEverHoldsBytesOfTwoMessages) {
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
+  options.linkFaults.delayPercent = 0.3;
+  options.linkFaults.delayMs = 5200;
+  options.linkFaults.seed = GetParam();
+  connect(options);
+  const auto before = memory();
+  const int file = units.openSingleBankFile(path("pulled.corva"));
+  int unit = units.openSingleUnitBank(3);
+  run();
+  ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
+  run();
+  ASSERT_GT(this->unit->linkCounters().delayed, 0u);
+  const bool pulled = finished();
+  for (int s = 0; s < sim::kSlots; ++s) {
+    const auto bytes = slotBytes(*units.getData(file), s);
+    ASSERT_TRUE(bytes == before.patches[3][s] || (!pulled && bytes.empty())) << "pulled slot " << s;
+  }
+  if (!pulled) return;
+
+  units.release(unit);
+  unit = units.openSingleUnitBank(6);
+  run();
+  ASSERT_TRUE(units.copyPatches(unit, 0, kWholeBank, file));
+  run();
+  const bool pushed = finished();
+  const auto after = memory();
+  for (int s = 0; s < sim::kSlots; ++s) {
+    const auto& bytes = after.patches[6][s];
+    ASSERT_TRUE(bytes == before.patches[3][s] || (!pushed && bytes == before.patches[6][s]))
+        << "pushed slot " << s;
+  }
+}
+
+// Seeds under which every pushed bank came out wrong before.
+INSTANTIATE_TEST_SUITE_P(Seeds, DelayedFrames, ::testing::Values(13u, 14u, 15u, 16u));
+
 // The unit answers on the cable's own thread, as a MIDI input thread would,
 // while the engine and the queue tick on the message thread.
 TEST_F(EngineEndToEnd, RealTimeDeliveryFromTheInputThread) {
