@@ -27,6 +27,19 @@ int tuningIndex(const juce::String& name) {
   return index < TuningStore::kTables ? index : -1;
 }
 
+// A backup holds a folder per bank it carries; a bank file or any other
+// archive has none.
+bool holdsBankFolder(juce::ZipFile& archive) {
+  for (int i = 0; i < archive.getNumEntries(); ++i) {
+    const auto& name = archive.getEntry(i)->filename;
+    for (int b = 0; b < kBackupSingleBanks; ++b)
+      if (name.startsWith(singleFolder(b))) return true;
+    for (int m = 0; m < kBackupMultiBanks; ++m)
+      if (name.startsWith(multiFolder(m))) return true;
+  }
+  return false;
+}
+
 bool holdsAnything(const MultiCorvaDat& bank) {
   for (int s = 0; s < kSlotCount; ++s)
     if (bank.upperBank().isPresent(s) || bank.lowerBank().isPresent(s) || bank.isRecordPresent(s))
@@ -62,6 +75,7 @@ void BackupImage::clear() {
   for (auto& b : banks_) b->clear();
   for (auto& m : multiBanks_) m->clear();
   favourites_.count = 0;
+  for (int t = 0; t < TuningStore::kTables; ++t) tunings_.store(t, nullptr, 0);
 }
 
 bool BackupImage::isBankComplete(int index) const {
@@ -85,7 +99,7 @@ bool BackupImage::readBackupFile(const std::string& path) {
 bool BackupImage::readBackupBytes(const void* data, size_t size) {
   juce::MemoryInputStream stream(data, size, false);
   juce::ZipFile archive(stream);
-  if (archive.getNumEntries() == 0) return false;
+  if (!holdsBankFolder(archive)) return false;
   for (int b = 0; b < kBackupSingleBanks; ++b) readSingleBankEntries(archive, bank(b), singleFolder(b));
   for (int m = 0; m < kBackupMultiBanks; ++m) readMultiBankEntries(archive, multiBank(m), multiFolder(m));
   std::vector<uint16_t> favourites;
