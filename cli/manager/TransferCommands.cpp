@@ -80,15 +80,28 @@ bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& 
   return false;
 }
 
-// Which slots of a bank file hold something.
+// Which slots of a bank file go to the unit: a patch, or a whole multi.
 std::vector<bool> filledSlots(const BankDatBase& data) {
-  const auto* multi =
-      data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+  const bool multi = data.getDataInfo().kind == DataKind::MultiFile;
+  const auto record = std::make_unique<MultiPatchRecord>();
   std::vector<bool> filled;
   for (int slot = 0; slot < kSlotCount; ++slot)
-    filled.push_back(multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
-                           : data.getPatch(slot, nullptr) > 0);
+    filled.push_back(multi ? data.getMultiPatch(slot, *record) > 0 : data.getPatch(slot, nullptr) > 0);
   return filled;
+}
+
+// The slots of a multi bank file that hold parts of a multi but not all three.
+std::vector<int> partialMultis(const BankDatBase& data) {
+  std::vector<int> partial;
+  if (data.getDataInfo().kind != DataKind::MultiFile) return partial;
+  const auto& multi = static_cast<const MultiCorvaDat&>(data);
+  const auto filled = filledSlots(data);
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (!filled[static_cast<size_t>(slot)] &&
+        (multi.isRecordPresent(slot) || multi.upperBank().isPresent(slot) ||
+         multi.lowerBank().isPresent(slot)))
+      partial.push_back(slot);
+  return partial;
 }
 
 int countFilled(const std::vector<bool>& filled) {
@@ -226,6 +239,13 @@ int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& ba
   const int filled = countFilled(slots);
   io.err << "pushing " << filled << " slots into bank " << unitBankName(bank)
          << (burn ? "" : " (not stored in flash)") << "\n";
+  if (const auto partial = partialMultis(copy.file()); !partial.empty()) {
+    io.err << "note: slot" << (partial.size() > 1 ? "s " : " ");
+    for (size_t i = 0; i < partial.size(); ++i) io.err << (i > 0 ? ", " : "") << partial[i];
+    io.err << (partial.size() > 1 ? " hold" : " holds")
+           << " no whole multi (upper, lower and multi record) and " << (partial.size() > 1 ? "are" : "is")
+           << " not sent\n";
+  }
   // The copy sends the filled slots one after the other, as a drag between
   // the browsers does; say so before the unit's slots shift.
   if (hasGaps(slots))

@@ -6,6 +6,7 @@
 
 #include "cli/manager/JsonText.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/MultiCorvaDat.h"
 #include "sim/midi/MidiUnit.h"
 #include "tests/support/ManagerCliTest.h"
 
@@ -138,6 +139,25 @@ TEST_F(UnitCommands, MultiBankPullThenPushOnAGrande) {
   EXPECT_EQ(memory.multis[2], memory.multis[0]);
   EXPECT_EQ(memory.patches[8 + 2], memory.patches[8 + 0]);
   EXPECT_EQ(memory.patches[13 + 2], memory.patches[13 + 0]);
+}
+
+// A multi goes to the unit only whole; the count printed is what was sent.
+TEST_F(UnitCommands, PushOfPartsWithoutTheirMultiRecordSkipsThem) {
+  ASSERT_EQ(run({"pull", "M1", path("m.corvamulti"), "--virtual", grande()}).exit, 0);
+  MultiCorvaDat file;
+  ASSERT_EQ(file.load(path("m.corvamulti")), 0);
+  file.fillRecord(1, nullptr, 0);
+  ASSERT_EQ(file.save(), kSaved);
+  const auto before = unit().memory();
+  const Outcome pushed = run({"push", path("m.corvamulti"), "M3", "--virtual", grande()});
+  ASSERT_EQ(pushed.exit, 0) << pushed.err;
+  EXPECT_THAT(pushed.err, HasSubstr("pushing 127 slots"));
+  EXPECT_THAT(pushed.err, HasSubstr("slot 1 holds no whole multi"));
+  EXPECT_THAT(pushed.err, HasSubstr("pushed 127 slots"));
+  const auto after = unit().memory();
+  EXPECT_EQ(after.multis[2][1], before.multis[0][2]);
+  EXPECT_EQ(after.patches[8 + 2][1], before.patches[8 + 0][2]);
+  EXPECT_EQ(after.multis[2][127], before.multis[2][127]);
 }
 
 struct FailureCase {
