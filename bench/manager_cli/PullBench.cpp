@@ -29,7 +29,8 @@ void BM_PullSingleBank(benchmark::State& state) {
     }
     const sim::LinkCounters before = unit.virtualUnit()->linkCounters();
     const auto start = std::chrono::steady_clock::now();
-    const int result = cli::pullBank(unit, {false, 0}, bankFile.getFile(), io);
+    const int result =
+        cli::pullBank(unit, {false, 0}, bankFile.getFile().getFullPathName().toStdString(), io);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (result != cli::kExitOk) {

@@ -1,8 +1,12 @@
 #include <iostream>
 
 #include "cli/manager/ManagerCli.h"
+#include "manager/data/TemporaryFiles.h"
 
 int main(int argc, char** argv) {
+  // A temporary file being written (or a lock file held) when the program is
+  // stopped goes with it.
+  corvantide::removeTemporaryFilesOnSignals();
   corvantide::cli::CliStreams io{std::cout, std::cerr};
   return corvantide::cli::runManagerCli(corvantide::cli::Args(argv + 1, argv + argc), io);
 }

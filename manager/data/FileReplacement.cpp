@@ -1,30 +1,76 @@
 #include "manager/data/FileReplacement.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
-namespace corvantide {
+#include "manager/data/PathNames.h"
+#include "manager/data/TemporaryFiles.h"
 
-bool writeWholeBlock(juce::OutputStream& out, const juce::MemoryBlock& content) {
-  return out.write(content.getData(), content.getSize());
+namespace corvantide {
+namespace {
+
+bool fail(std::string* reason, const std::string& text) {
+  if (reason != nullptr) *reason = text;
+  return false;
 }
 
-bool replaceFileWith(const juce::File& target, const juce::MemoryBlock& content,
-                     const ContentWriter& writer) {
-  if (content.isEmpty()) return target.deleteFile();
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
 
-  juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-  {
-    juce::FileOutputStream out(temporary.getFile());
-    if (!out.openedOk() || !writer(out, content)) return false;
-    out.flush();  // also syncs the file to disk
-    if (out.getStatus().failed()) return false;
+}  // namespace
+
+bool replaceFileWith(const std::filesystem::path& target, const juce::MemoryBlock& content,
+                     std::string* reason) {
+  const auto file = followLinks(target);
+  if (content.isEmpty()) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return !error || fail(reason, error.message());
+  }
+
+  removeStaleTemporaryFiles(file);
+  // A file of the same mode as the one it replaces; a new one as files are made.
+  struct stat existing {};
+  const bool replacing = ::stat(file.c_str(), &existing) == 0;
+  const mode_t mode = replacing ? existing.st_mode & 07777 : 0666;
+  const auto temporary = temporaryFileFor(file);
+  TemporaryFileGuard guard(temporary);
+  ::unlink(temporary.c_str());  // one of ours that a process of the same number left
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return fail(reason, std::strerror(errno));
+  bool ok = writeAll(fd, static_cast<const char*>(content.getData()), content.getSize());
+  int error = ok ? 0 : errno;
+  // The old file's mode whole: the creation mask may have taken bits away.
+  if (ok && replacing) (void)::fchmod(fd, mode);
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
   }
   // A plain rename: it either replaces the target whole or leaves it alone.
-  std::error_code error;
-  std::filesystem::rename(temporary.getFile().getFullPathName().toStdString(),
-                          target.getFullPathName().toStdString(), error);
-  return !error;
+  if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) return true;
+  ::unlink(temporary.c_str());
+  return fail(reason, std::strerror(error != 0 ? error : EIO));
 }
 
 }  // namespace corvantide

@@ -3,6 +3,7 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/FavouritesEntry.h"
 #include "manager/data/FileReplacement.h"
+#include "manager/data/RegularFile.h"
 
 namespace corvantide {
 namespace {
@@ -76,6 +77,8 @@ void BackupImage::clear() {
   for (auto& m : multiBanks_) m->clear();
   favourites_.count = 0;
   for (int t = 0; t < TuningStore::kTables; ++t) tunings_.store(t, nullptr, 0);
+  lastWriteOk_ = false;
+  lastWriteProblem_.clear();
 }
 
 bool BackupImage::isBankComplete(int index) const {
@@ -92,8 +95,10 @@ bool BackupImage::isMultiBankComplete(int index) const {
 
 bool BackupImage::readBackupFile(const std::string& path) {
   path_ = path;
-  juce::MemoryBlock bytes;
-  return readWholeFile(juce::File(path), bytes) && readBackupBytes(bytes.getData(), bytes.getSize());
+  std::vector<uint8_t> bytes;
+  FileReadError error;
+  return readRegularFile(path, kMaxBankFileBytes, bytes, error) &&
+         readBackupBytes(bytes.data(), bytes.size());
 }
 
 bool BackupImage::readBackupBytes(const void* data, size_t size) {
@@ -107,14 +112,15 @@ bool BackupImage::readBackupBytes(const void* data, size_t size) {
   std::vector<uint8_t> table;
   for (int i = 0; i < archive.getNumEntries(); ++i) {
     const int index = tuningIndex(archive.getEntry(i)->filename);
-    if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table))
+    if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table) == EntryRead::Whole)
       tunings_.store(index, table.data(), static_cast<int>(table.size()));
   }
   return true;
 }
 
-bool BackupImage::writeBackupFile() const {
-  return !path_.empty() && replaceFileWith(juce::File(path_), archiveBytes());
+bool BackupImage::writeBackupFile() {
+  lastWriteOk_ = !path_.empty() && replaceFileWith(path_, archiveBytes(), &lastWriteProblem_);
+  return lastWriteOk_;
 }
 
 juce::MemoryBlock BackupImage::archiveBytes() const {

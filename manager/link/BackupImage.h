@@ -56,7 +56,11 @@ class BackupImage {
   // The same from bytes in memory.
   bool readBackupBytes(const void* data, size_t size);
   // Writes the image to the current path; false when it could not.
-  bool writeBackupFile() const;
+  bool writeBackupFile();
+  // Whether the last writing since clear() replaced the file (false before
+  // the first), and why it did not.
+  bool lastWriteOk() const { return lastWriteOk_; }
+  const std::string& lastWriteProblem() const { return lastWriteProblem_; }
   // The archive that writeBackupFile writes.
   juce::MemoryBlock archiveBytes() const;
 
@@ -71,6 +75,8 @@ class BackupImage {
   FavouriteList favourites_;
   TuningStore tunings_;
   std::string path_;
+  bool lastWriteOk_ = false;
+  std::string lastWriteProblem_;
 };
 
 }  // namespace corvantide

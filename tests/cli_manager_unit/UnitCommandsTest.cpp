@@ -6,8 +6,10 @@
 
 #include "cli/manager/JsonText.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "sim/midi/MidiUnit.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testkit {
@@ -158,6 +160,28 @@ TEST_F(UnitCommands, PushOfPartsWithoutTheirMultiRecordSkipsThem) {
   EXPECT_EQ(after.multis[2][1], before.multis[0][2]);
   EXPECT_EQ(after.patches[8 + 2][1], before.patches[8 + 0][2]);
   EXPECT_EQ(after.multis[2][127], before.multis[2][127]);
+}
+
+// Factory banks are never changed, also not by a pull; a pull that cannot
+// write leaves the file as it was and says why.
+TEST_F(UnitCommands, PullNeverReplacesAFactoryBankAndSaysWhenItCannotWrite) {
+  ASSERT_EQ(run({"pull", "A", path("factory.corva"), "--virtual", grande()}).exit, 0);
+  const auto before = juce::File(path("factory.corva")).loadFileAsString();
+  factory = FactoryDigests({FactoryDigests::digestOf(path("factory.corva"))});
+  const Outcome refused = run({"pull", "B", path("factory.corva"), "--virtual", grande()});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_THAT(refused.err, HasSubstr(messages::kReadOnly));
+  EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
+
+  factory = FactoryDigests();
+  Outcome full;
+  {
+    FullDisk disk(1000);
+    full = run({"pull", "B", path("factory.corva"), "--virtual", "FS"});
+  }
+  EXPECT_EQ(full.exit, 1);
+  EXPECT_THAT(full.err, HasSubstr("cannot write " + path("factory.corva") + ": File too large"));
+  EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
 }
 
 struct FailureCase {

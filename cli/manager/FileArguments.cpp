@@ -1,0 +1,33 @@
+#include "cli/manager/FileArguments.h"
+
+#include <ostream>
+#include <system_error>
+
+#include "manager/data/EditMessages.h"
+
+namespace corvantide::cli {
+
+std::filesystem::path absolutePath(const std::string& argument) {
+  std::error_code error;
+  auto path = std::filesystem::absolute(argument, error);
+  return error ? std::filesystem::path(argument) : path;
+}
+
+FactoryDigests factoryDigests(const CliStreams& io) {
+  return io.factoryDigests != nullptr ? *io.factoryDigests : FactoryDigests::loadBesideProgram();
+}
+
+bool refuseFactoryBank(const std::filesystem::path& file, const CliStreams& io) {
+  if (!factoryDigests(io).isFactoryFile(file)) return false;
+  io.err << messages::kReadOnly << "\n";
+  return true;
+}
+
+std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& file, CliStreams& io) {
+  std::string reason;
+  auto lock = FileLock::acquire(file, reason);
+  if (lock == nullptr) io.err << "cannot write " << file.string() << ": " << reason << "\n";
+  return lock;
+}
+
+}  // namespace corvantide::cli

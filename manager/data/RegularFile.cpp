@@ -1,0 +1,54 @@
+#include "manager/data/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace corvantide {
+
+bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
+                     FileReadError& error) {
+  out.clear();
+  error = {};
+  // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error.missing = errno == ENOENT;
+    error.reason = error.missing ? "no such file" : std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool ok = ::fstat(fd, &status) == 0;
+  if (!ok) {
+    error.reason = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    error.reason = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
+    ok = false;
+  } else if (static_cast<uint64_t>(status.st_size) > limit) {
+    error.reason = "larger than " + std::to_string(limit) + " bytes";
+    ok = false;
+  }
+  uint8_t buffer[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error.reason = std::strerror(errno);
+      ok = false;
+    } else if (out.size() + static_cast<size_t>(got) > limit) {
+      error.reason = "larger than " + std::to_string(limit) + " bytes";  // it grew while being read
+      ok = false;
+    } else {
+      out.insert(out.end(), buffer, buffer + got);
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
+}  // namespace corvantide
