@@ -60,9 +60,9 @@ int BankDatBase::saveAndNotify() {
     changePending_ = true;
     return kSaved;
   }
-  const int result = save();
+  lastSave_ = save();
   notifyListeners();
-  return result;
+  return lastSave_;
 }
 
 void BankDatBase::notifyListeners() {

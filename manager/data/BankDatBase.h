@@ -65,6 +65,8 @@ class BankDatBase {
 
   // save(), then tell every listener, the most recently added first.
   int saveAndNotify();
+  // Whether the last save that saveAndNotify made (outside a batch) failed.
+  bool lastSaveFailed() const { return lastSave_ == kSaveFailed; }
   // Tells the listeners without saving, for data that did not change.
   void notifyListeners();
 
@@ -75,6 +77,7 @@ class BankDatBase {
   std::vector<Listener*> listeners_;
   int batchDepth_ = 0;
   bool changePending_ = false;
+  int lastSave_ = kSaved;
 };
 
 }  // namespace corvantide

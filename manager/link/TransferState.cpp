@@ -155,6 +155,12 @@ void TransferState::abort() {
   phase_ = TransferPhase::Abort;
 }
 
+void TransferState::fail(const juce::String& reason) {
+  if (phase_ == TransferPhase::Abort) return;  // said once; the next step ends it
+  if (callbacks_.showStatusMessage) callbacks_.showStatusMessage(reason);
+  abort();
+}
+
 void TransferState::closeDialog() {
   if (dialogOpen_ && view_ != nullptr) view_->close();
   dialogOpen_ = false;

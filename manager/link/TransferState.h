@@ -63,6 +63,8 @@ class TransferState {
   // Closes the dialog with the abort state (a disconnect): the next step
   // drops everything.
   void abort();
+  // Ends the transfer as a failure: says why in the status line, then aborts.
+  void fail(const juce::String& reason);
   // Dismisses the dialog and returns to Idle.
   void closeDialog();
   // The multi sequences count multis instead of patch transfers.

@@ -2,8 +2,10 @@
 // browsers reaches the unit, and the unit ends up as a bank file does after
 // the same operations.
 #include "manager/data/CorvaBank.h"
+#include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "tests/manager/engine/UnitFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace corvantide {
 namespace {
@@ -210,6 +212,28 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
   EXPECT_EQ(disconnects, 1);
   EXPECT_NEAR(took, 20000, 500);
   EXPECT_EQ(units.getData(file)->getPatch(0, nullptr), 0);
+}
+
+// A fetch into a bank file whose saves fail (the disk is full) stops as a
+// failure, with the bank file's message, instead of fetching on unreported.
+TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
+  engine.transferState().setCallbacks({[this](const juce::String& text) { status.add(text); }, {}, {}});
+  const int file = units.openSingleBankFile(path("fetched.corva"));
+  const int unit = units.openSingleUnitBank(3);
+  run();
+  ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
+  double took = 0;
+  {
+    testkit::FullDisk disk;
+    took = run();
+  }
+  EXPECT_EQ(status.joinIntoString("|").toStdString(), messages::kSaveFailed);
+  EXPECT_TRUE(engine.idle());
+  bool silent = true;
+  this->unit->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
+  EXPECT_FALSE(silent) << "the unit was asked to leave its silent mode";
+  EXPECT_LT(took, 2000) << "not all 128 patches were fetched first";
 }
 
 TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGoesOn) {
