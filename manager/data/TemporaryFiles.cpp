@@ -63,7 +63,7 @@ void removeStaleTemporaryFiles(const std::filesystem::path& target) {
 
 void removeTemporaryFilesOnSignals() {
   static const bool installed = [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
       struct sigaction action {};
       action.sa_handler = removeAndEnd;
       sigemptyset(&action.sa_mask);

@@ -5,8 +5,9 @@
 // - each has a name of its own for its target and this process,
 //   ".<name>.tmp-<pid>", and the next writer of the same target removes those
 //   whose process has ended (a crash or a kill left them);
-// - while one exists, a SIGINT, SIGTERM or SIGHUP removes it before the
-//   process ends, once the program has called removeTemporaryFilesOnSignals.
+// - while one exists, a SIGINT, SIGTERM or SIGHUP (or the SIGXFSZ of a
+//   write past the file size limit) removes it before the process ends,
+//   once the program has called removeTemporaryFilesOnSignals.
 #include <filesystem>
 
 namespace corvantide {

@@ -3,6 +3,7 @@
 #include "manager/data/FileReplacement.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,13 +110,33 @@ TEST(TemporaryFiles, TheNextWriterRemovesStaleOnes) {
             ".b.corva.tmp-" + std::to_string(::getpid()));
 }
 
-TEST(TemporaryFiles, ASignalRemovesThemBeforeTheProcessEnds) {
+// A program stopped while it writes leaves no temporary file: here the
+// write itself ends the process (past the file size limit, SIGXFSZ), as a
+// Ctrl+C or a kill would.
+TEST(TemporaryFiles, ASignalWhileWritingRemovesTheTemporaryFile) {
   test::ScratchFolder scratch;
-  const auto path = scratch.path(".bank.corva.tmp-1");
+  scratch.file("bank.corva").replaceWithText("old content");
   EXPECT_EXIT(
       {
         removeTemporaryFilesOnSignals();
-        scratch.file(".bank.corva.tmp-1").replaceWithText("half written");
+        rlimit small;
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        replaceFileWith(scratch.path("bank.corva"), text("new content that ends the program"));
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
+  EXPECT_EQ(scratch.file("bank.corva").loadFileAsString(), "old content");
+}
+
+TEST(TemporaryFiles, AGuardedFileGoesWithASignal) {
+  test::ScratchFolder scratch;
+  const auto path = scratch.path(".bank.corva.lock");
+  EXPECT_EXIT(
+      {
+        removeTemporaryFilesOnSignals();
+        scratch.file(".bank.corva.lock").create();
         TemporaryFileGuard guard(path);
         std::raise(SIGTERM);
       },
