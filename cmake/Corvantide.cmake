@@ -63,6 +63,8 @@ function(corvantide_add_gtest)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  # Tests wait for posted messages by running the message loop.
+  corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
   # gtest_discover_tests runs the discovery and every test through the
   # target's emulator, which is how a wrapper such as umockdev-wrapper is put
   # in front of the program.
@@ -82,6 +84,8 @@ function(corvantide_add_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark corvantide_warnings)
+  # Like the tests, benchmarks run the message loop themselves.
+  corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
 endfunction()
 
 # corvantide_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir)
@@ -96,6 +100,8 @@ function(corvantide_add_fuzzer)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} corvantide_warnings)
+  # The same settings as the tests, so that both share one JUCE runtime.
+  corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
   if(CORVANTIDE_FUZZ)
     target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)

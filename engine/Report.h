@@ -7,6 +7,7 @@
 
 #include "engine/MessageSink.h"
 #include "engine/UpdateEngine.h"
+#include "trace/PrintfFormat.h"
 
 namespace corvantide {
 
@@ -26,7 +27,7 @@ class Reporter {
 
   // Does nothing when there is no sink or the type is below 1. The sink and
   // clock must outlive the reporter.
-  void Report(int type, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+  void Report(int type, const char* format, ...) const CORVANTIDE_PRINTF_FORMAT(3, 4);
 
   std::time_t now() const { return clock_(); }
 

@@ -59,7 +59,7 @@ bool UpdateEngine::readReply() {
   return true;
 }
 
-void UpdateEngine::Probe(int targetId) {
+bool UpdateEngine::Probe(int targetId) {
   SessionState& state = SessionState::instance();
   state.sequenceCounter = 1;
   targetVersion_ = 1;
@@ -72,25 +72,27 @@ void UpdateEngine::Probe(int targetId) {
     state.subBoardIsGd32 = false;
     state.keyboardIsGd32 = false;
   }
-  for (int reads = 0; reads < 2; ++reads) {
+  bool answered = false;
+  for (int reads = 0; reads < 2 && !answered; ++reads) {
     if (!readReply()) continue;
     targetVersion_ = packet_.version();
     const uint8_t command = packet_.command();
     const bool status4 = packet_.status() == 4;
-    if (command == CMD_BYE || (command == CMD_ACK && status4)) break;
+    answered = command == CMD_BYE || (command == CMD_ACK && status4);
     if (command == (CMD_ACK | FLAG_SUB_BOARD) && status4) {
       state.subBoardIsGd32 = true;
-      break;
+      answered = true;
     }
     if (command == (CMD_ACK | FLAG_KEYBOARD) && status4) {
       state.keyboardIsGd32 = true;
-      break;
+      answered = true;
     }
   }
   if (state.unitWithoutIdentity) {
     state.subBoardIsGd32 = false;
     state.keyboardIsGd32 = false;
   }
+  return answered;
 }
 
 bool UpdateEngine::Hello(int targetId, int* identity) {

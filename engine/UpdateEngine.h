@@ -61,8 +61,9 @@ class UpdateEngine {
   void close();
 
   // Learns the unit's protocol version and controller variants; reads up to
-  // two replies.
-  void Probe(int targetId);
+  // two replies. True when one of them ended the probe by its rules; false
+  // leaves the controller variants unknown.
+  bool Probe(int targetId);
   // The handshake. On success, identity (when given) becomes the unit's
   // edition 1..4 if the reply names one, and is left alone otherwise.
   bool Hello(int targetId, int* identity = nullptr);

@@ -41,9 +41,16 @@ int BurnComponent(UpdateEngine& engine, uint32_t flashAddress, const uint8_t* da
     return 1;
   }
   reporter.Report(MSG_INFO, "Open USB success.");
-  engine.Probe(targetId);
+  const bool probeAnswered = engine.Probe(targetId);
 
   const VariantMatch variant = MatchControllerVariant(targetId, state);
+  if (variant.applies && !probeAnswered) {
+    // Without the probe's answer the chip variant is unknown: guessing would
+    // write one variant's code into the other or pass over the right one.
+    reporter.Report(MSG_ERROR, "%s", kNoReplyMessage);
+    engine.Bye(targetId);
+    return 1;
+  }
   if (variant.applies) {
     reporter.Report(MSG_INFO, "%.*s", static_cast<int>(variant.found.size()), variant.found.data());
     if (variant.matches) {

@@ -20,7 +20,8 @@ int ChunkSizeFor(int targetId);
 // checksum, farewell. A controller component meant for the other chip
 // variant is passed over: as a success (link left open, no farewell) when the
 // package also holds the variant found, otherwise as a failure after the
-// note (type 5) and a farewell.
+// note (type 5) and a farewell. A controller component whose probe got no
+// valid reply fails with "No reply from the unit.": its variant is unknown.
 int BurnComponent(UpdateEngine& engine, uint32_t flashAddress, const uint8_t* data, int32_t length,
                   const MessageSink& sink, int targetId, const JobClock& clock = SystemClock);
 

@@ -1,7 +1,7 @@
 #include "engine/UpdateWorker.h"
 
 #include "engine/UpdateJob.h"
-#include "engine/links/UsbLinkFailure.h"
+#include "engine/UsbLinkFailure.h"
 
 namespace corvantide {
 

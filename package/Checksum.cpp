@@ -13,9 +13,7 @@ uint16_t PacketChecksum(const uint8_t* bytes, size_t count) {
   return static_cast<uint16_t>(~sum & 0xFFFFu);
 }
 
-namespace {
-
-size_t fileChecksumBlockSize(int targetId) {
+size_t FileChecksumBlockSize(int targetId) {
   switch (targetId) {
     case 1:
     case 4:
@@ -28,10 +26,8 @@ size_t fileChecksumBlockSize(int targetId) {
   }
 }
 
-}  // namespace
-
 uint32_t FileChecksum(const uint8_t* data, size_t size, int targetId) {
-  const size_t block = fileChecksumBlockSize(targetId);
+  const size_t block = FileChecksumBlockSize(targetId);
   uint32_t total = 0;
   for (size_t offset = 0; offset < size; offset += block) {
     const size_t length = (size - offset < block) ? size - offset : block;

@@ -11,7 +11,7 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   umockdev libumockdev-dev
-  xvfb
+  xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev clang-format
 )
 

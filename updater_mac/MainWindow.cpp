@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/EditionPrompt.h"
+#include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
+#include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
@@ -26,12 +27,21 @@ std::string Fraction(int index, int count) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowView& view, Services services)
-    : view_(view), services_(std::move(services)) {}
+    : view_(view),
+      services_(std::move(services)),
+      mainThread_(services_.wakeWindow),
+      links_(StoppableLinks(services_.links, [this] { return mainThread_.closed(); })) {}
 
 MainWindow::~MainWindow() {
+  close();
   waitForWorker();
 }
 
+void MainWindow::close() {
+  mainThread_.close();
+}
+
+// Only once the worker has ended or can no longer reach the main thread.
 void MainWindow::waitForWorker() {
   if (worker_.joinable()) worker_.join();
 }
@@ -62,28 +72,38 @@ void MainWindow::SetButtonEnable(bool enabled) {
 }
 
 bool MainWindow::OpenDat() {
-  if (!buttonEnabled(MacButton::Open)) return false;
-  const std::optional<std::string> chosen =
-      view_.runOpenPanel({"Open File", "Open the update file", {"dat"}, false, false});
-  if (!chosen) return false;
+  if (!buttonEnabled(MacButton::Open) || asking_) return false;
+  asking_ = true;
+  view_.runOpenPanel({"Open File", "Open the update file", {"dat"}, false, false},
+                     mainThread_.guard([this](std::optional<std::string> chosen) {
+                       asking_ = false;
+                       panelClosed(chosen);
+                     }));
+  return true;
+}
+
+void MainWindow::panelClosed(const std::optional<std::string>& chosen) {
+  if (!chosen) return;
   view_.setPath(*chosen);
 
   package_ = DatFile{};
   package_.m_name = *chosen;
   // The reader's own refusals are message boxes with an OK button.
   const Alert readerMessage = [this](const std::string& text) {
-    view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}});
+    view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {}}, {});
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
+  std::ifstream file;
+  std::string notOpened;
   const int result =
-      file ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
-           : kPackageInvalid;
+      OpenRegularFile(package_.m_name, file, notOpened)
+          ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
+          : kPackageInvalid;
   if (result < 0) {
     ShowErrorMessage("File can't open: " + package_.m_name + ".");
     package_.files_info.clear();
     package_.m_product = kEditionNone;
     InitButton();
-    return false;
+    return;
   }
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
 
@@ -92,55 +112,71 @@ bool MainWindow::OpenDat() {
   view_.setStatus("Ready,Please Push Start button");
   enable(MacButton::Refresh, true);
   RefreshDevice();
-  return true;
 }
 
 void MainWindow::RefreshDevice() {
-  if (!buttonEnabled(MacButton::Refresh)) return;
+  if (!buttonEnabled(MacButton::Refresh) || asking_) return;
   // The count is not shown: a start without a unit tells the user itself.
   if (services_.countUnits) services_.countUnits();
   enable(MacButton::Update, true);
 }
 
-MainWindow::StartOutcome MainWindow::UpdateDevice() {
-  if (!buttonEnabled(MacButton::Update)) return StartOutcome::Refused;
+bool MainWindow::UpdateDevice() {
+  if (!buttonEnabled(MacButton::Update) || asking_) return false;
   waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   SessionState::instance().unitWithoutIdentity = false;
 
   if (package_.m_product != kEditionNone) {
-    const StartOutcome checked = checkUnit();
-    if (checked != StartOutcome::Started) return checked;
+    checkUnit();
+  } else {
+    startWorker();
   }
-  SetButtonEnable(false);
-  running_ = true;
-  worker_ = std::thread([this] {
-    ThreadUpdate();
-    running_ = false;
-  });
-  return StartOutcome::Started;
+  return true;
 }
 
-MainWindow::StartOutcome MainWindow::checkUnit() {
-  UpdateEngine engine(services_.links, EngineProfile::MacOS);
+void MainWindow::checkUnit() {
+  UpdateEngine engine(links_, EngineProfile::MacOS);
   for (int attempt = 0; attempt < kCheckAttempts; ++attempt) {
     int identity = kEditionNone;
     const int failed = CheckUnit(engine, kTargetMainBoard, sink(), &identity, services_.clock);
     engine.Bye(kTargetMainBoard);
     // A link that did not open has said so through the sink; a failed
     // handshake says nothing.
-    if (failed) return StartOutcome::CheckFailed;
+    if (failed) {
+      results_.start = StartOutcome::CheckFailed;
+      return;
+    }
     if (identity == kEditionNone) continue;
     if (identity != package_.m_product) {
       ShowErrorMessage("Incompatible file! ");
-      return StartOutcome::Incompatible;
+      results_.start = StartOutcome::Incompatible;
+      return;
     }
-    return StartOutcome::Started;
+    return startWorker();
   }
   SessionState::instance().unitWithoutIdentity = true;
-  return LanchMyMessageBox(EditionPrompt(package_.m_product)) ? StartOutcome::ExitChosen
-                                                              : StartOutcome::Started;
+  asking_ = true;
+  LanchMyMessageBox(EditionPrompt(package_.m_product), [this](PromptAnswer answer) {
+    asking_ = false;
+    if (answer == PromptAnswer::Exit) {
+      results_.start = StartOutcome::ExitChosen;
+      return;
+    }
+    startWorker();
+  });
+}
+
+void MainWindow::startWorker() {
+  SetButtonEnable(false);
+  running_ = true;
+  worker_ = std::thread([this] {
+    ThreadUpdate();
+    running_ = false;
+  });
+  results_.start = StartOutcome::Started;
 }
 
 // The worker: the package and the table stay as they are while it runs,
@@ -154,7 +190,7 @@ void MainWindow::ThreadUpdate() {
     mainThread_.post([this, i] { RefreshLabel(i); });
     const FileChunk_t& component = components[static_cast<size_t>(i - 1)];
     const ResolvedTarget target = ResolveTarget(component.name, kMacComponentTable);
-    UpdateEngine engine(services_.links, EngineProfile::MacOS);
+    UpdateEngine engine(links_, EngineProfile::MacOS);
     if (BurnComponent(engine, target.flashAddress, component.data.get(), component.length, sink(),
                       target.targetId, services_.clock) != 0) {
       mainThread_.post([this] { RefreshProgress(kStopped); });
@@ -164,7 +200,10 @@ void MainWindow::ThreadUpdate() {
   mainThread_.post([this] { RefreshProgress(kAllDone); });
 }
 
+// On the reporting thread: the worker's, or the main thread's during the
+// check. Nothing at all once the window has closed.
 void MainWindow::onSinkMessage(int type, const std::string& text) {
+  if (mainThread_.closed()) return;
   if (type == MSG_PROGRESS) {
     const int value = std::atoi(text.c_str());
     mainThread_.post([this, value] { RefreshProgress(value); });
@@ -179,47 +218,47 @@ void MainWindow::RefreshLabel(int index) {
 
 void MainWindow::RefreshProgress(int value) {
   if (value >= 0) {
+    errorStanding_ = false;
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
     results_.finished = true;
+    // The buttons come back when the alert is closed, as after a modal one.
     view_.runAlert({kApplicationName,
                     "Information",
                     "Update finished.Please reboot the Corvantide.",
                     AlertStyle::Informational,
-                    {}});
-    SetButtonEnable(true);
+                    {}},
+                   mainThread_.guard([this](int) { SetButtonEnable(true); }));
   } else if (value == kStopped) {
     results_.stopped = true;
+    results_.stoppedByError = errorStanding_;
     SetButtonEnable(true);
   }
 }
 
 void MainWindow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
+  errorStanding_ = true;
   ShowErrorMessage("Update error. " + text);
 }
 
 void MainWindow::ShowErrorMessage(const std::string& text) {
-  view_.runAlert({kApplicationName, "Error", text, AlertStyle::Warning, {}});
+  view_.runAlert({kApplicationName, "Error", text, AlertStyle::Warning, {}}, {});
 }
 
-bool MainWindow::LanchMyMessageBox(const std::string& text) {
-  return view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {"Exit", "Continue"}}) != 1;
+void MainWindow::LanchMyMessageBox(const std::string& text, std::function<void(PromptAnswer)> answered) {
+  constexpr int kContinueButton = 1;
+  view_.runAlert({kApplicationName, text, "", AlertStyle::Warning, {"Exit", "Continue"}},
+                 mainThread_.guard([answered = std::move(answered)](int button) {
+                   answered(button == kContinueButton ? PromptAnswer::Continue : PromptAnswer::Exit);
+                 }));
 }
 
 void MainWindow::runUntilIdle() {
-  for (;;) {
-    // Read before draining: the worker posts its last call before it ends.
-    const bool running = running_;
-    mainThread_.drain();
-    if (!running) {
-      waitForWorker();
-      mainThread_.drain();
-      return;
-    }
-    mainThread_.waitForCall(std::chrono::milliseconds(50));
-  }
+  mainThread_.runWhile([this] { return running_.load(); });
+  waitForWorker();
+  mainThread_.drain();
 }
 
 }  // namespace corvantide

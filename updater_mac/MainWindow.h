@@ -8,13 +8,15 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/BulkLink.h"
+#include "engine/EditionPrompt.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Report.h"
 #include "package/DatFile.h"
-#include "updater_mac/MainThreadQueue.h"
 #include "updater_mac/MainWindowView.h"
 
 namespace corvantide {
@@ -33,6 +35,10 @@ class MainWindow {
     LinkFactory links;                // the macOS-style link, or the simulated unit
     std::function<int()> countUnits;  // Count units of the registry, made on first use
     JobClock clock = SystemClock;
+    // Runs on the worker's thread after each call queued for the main
+    // thread; a window schedules a drain of mainThread() with it. It must
+    // stay callable until this logic is destroyed.
+    std::function<void()> wakeWindow;
   };
 
   // How UpdateDevice ended on the main thread.
@@ -41,18 +47,22 @@ class MainWindow {
     CheckFailed,   // the link did not open or the handshake failed
     Incompatible,  // "Incompatible file! "
     ExitChosen,    // "Exit" at the edition question
-    Refused,       // the update button is disabled
   };
 
   // What the main thread has shown since the last start.
   struct RunResults {
-    bool finished = false;  // "Update finished.Please reboot the Corvantide."
-    bool stopped = false;   // end code -2
-    int errorAlerts = 0;    // "Update error. ..." alerts
+    std::optional<StartOutcome> start;  // none while the edition question waits
+    bool finished = false;              // "Update finished.Please reboot the Corvantide."
+    bool stopped = false;               // end code -2
+    int errorAlerts = 0;                // "Update error. ..." alerts
+    // The run stopped right after an error alert, with no progress between
+    // (a checksum error cured by a resend is followed by progress).
+    bool stoppedByError = false;
   };
 
+  // On the main thread.
   MainWindow(MainWindowView& view, Services services);
-  // Waits for a running worker.
+  // Closes, then waits for the worker, which stops at its next transfer.
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -64,10 +74,14 @@ class MainWindow {
   // "Updater 2.1.0" in the version label.
   void InitText();
 
-  // The three buttons. Each does nothing while its button is disabled.
-  bool OpenDat();  // true when a package was read
+  // The three buttons. Each does nothing while its button is disabled or a
+  // panel or question is open, and says so with false.
+  // The open panel; the package is read when it closes.
+  bool OpenDat();
   void RefreshDevice();
-  StartOutcome UpdateDevice();
+  // The check, the question when the unit names no edition, and the worker;
+  // results().start says how it ended.
+  bool UpdateDevice();
 
   // Main-thread methods; the worker queues them.
   void RefreshLabel(int index);
@@ -75,8 +89,9 @@ class MainWindow {
   void popupErrorMessage(const std::string& text);
 
   void ShowErrorMessage(const std::string& text);
-  // The Exit/Continue question; true unless "Continue" was chosen.
-  bool LanchMyMessageBox(const std::string& text);
+  // The Exit/Continue question; answered tells which was chosen (a closed
+  // alert is Exit).
+  void LanchMyMessageBox(const std::string& text, std::function<void(PromptAnswer)> answered);
   // Open, refresh and update together.
   void SetButtonEnable(bool enabled);
 
@@ -84,14 +99,19 @@ class MainWindow {
   // queued for the main thread, everything else is dropped.
   void onSinkMessage(int type, const std::string& text);
 
+  // Quitting (which ends the program at once, also during an update): the
+  // alerts' answers are ignored from now on, the worker's calls for the
+  // main thread are dropped and its link stops, so it ends at its next
+  // transfer. Nothing waits here.
+  void close();
+
   // The queue the worker's calls wait in; the main thread drains it.
   MainThreadQueue& mainThread() { return mainThread_; }
-  // The main thread's loop while an update runs: runs queued calls until the
-  // worker has ended and nothing is left.
+  // The main thread's loop for a terminal or a test: runs queued calls until
+  // the worker has ended and nothing is left.
   void runUntilIdle();
 
   bool updateRunning() const { return running_.load(); }
-  void waitForWorker();
   bool buttonEnabled(MacButton button) const { return buttons_[static_cast<size_t>(button)]; }
   const DatFile& package() const { return package_; }
   int totalFileNum() const { return totalFileNum_.load(); }
@@ -99,8 +119,11 @@ class MainWindow {
 
  private:
   void ThreadUpdate();
-  StartOutcome checkUnit();
+  void panelClosed(const std::optional<std::string>& chosen);
+  void checkUnit();
+  void startWorker();
   void enable(MacButton button, bool enabled);
+  void waitForWorker();
   MessageSink sink() {
     return [this](int type, const std::string& text) { onSinkMessage(type, text); };
   }
@@ -108,11 +131,14 @@ class MainWindow {
   MainWindowView& view_;
   Services services_;
   MainThreadQueue mainThread_;
+  LinkFactory links_;
   DatFile package_;
+  bool asking_ = false;  // the open panel or the question is open
   // The worker writes it, the main thread's RefreshLabel reads it.
   std::atomic<int> totalFileNum_{0};
   std::array<bool, 3> buttons_ = {true, true, true};
   RunResults results_;
+  bool errorStanding_ = false;  // main thread: no progress since the last error alert
   std::atomic<bool> running_{false};
   std::thread worker_;
 };

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "engine/EditionPrompt.h"
+#include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
-#include "engine/links/UsbLinkFailure.h"
+#include "engine/UsbLinkFailure.h"
+#include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
 #include "updater_win/LastError.h"
@@ -26,17 +28,48 @@ std::string Format(const char* format, const char* a, const char* b = "") {
   return text;
 }
 
+std::string Counter(int index, int count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d/%d", index, count);
+  return text;
+}
+
 }  // namespace
 
 CorvantideUpdateEx::CorvantideUpdateEx(UpdateWindowView& view, Services services)
-    : view_(view), services_(std::move(services)) {}
+    : view_(view), services_(std::move(services)), mainThread_(services_.wakeWindow) {
+  const Alert alert = [this](const std::string& text) { linkAlert(text); };
+  LinkFactory links = services_.makeLinks ? services_.makeLinks(alert) : LinkFactory();
+  links_ = StoppableLinks(std::move(links), [this] { return mainThread_.closed(); });
+}
 
 CorvantideUpdateEx::~CorvantideUpdateEx() {
+  close();
   waitForWorker();
 }
 
+void CorvantideUpdateEx::close() {
+  mainThread_.close();
+}
+
+// Only once the worker has ended or cannot wait for the window any more.
 void CorvantideUpdateEx::waitForWorker() {
   if (worker_.joinable()) worker_.join();
+}
+
+void CorvantideUpdateEx::runUntilIdle() {
+  mainThread_.runWhile([this] { return running_.load(); });
+  waitForWorker();
+  mainThread_.drain();
+}
+
+// The link waits, as under a modal box, until the box is closed; on the
+// window's thread (the check) the box only queues, since that thread shows
+// it.
+void CorvantideUpdateEx::linkAlert(const std::string& text) {
+  mainThread_.postAndWait([this, text](MainThreadQueue::Done done) {
+    view_.ShowMessageBox(text, false, false, [done](PromptAnswer) { done(); });
+  });
 }
 
 std::string CorvantideUpdateEx::aboutText() {
@@ -49,12 +82,20 @@ void CorvantideUpdateEx::initialise() {
 }
 
 bool CorvantideUpdateEx::onSelectFile() {
-  if (running_) return false;
-  const std::optional<std::string> chosen = view_.showOpenFileDialog(
-      {"Open", {{"Data file(*.dat)", "*.dat"}, {"all file(*.*)", "*.*"}}, true, 260});
+  if (running_ || asking_) return false;
+  asking_ = true;
+  view_.showOpenFileDialog({"Open", {{"Data file(*.dat)", "*.dat"}, {"all file(*.*)", "*.*"}}, true, 260},
+                           mainThread_.guard([this](std::optional<std::string> chosen) {
+                             asking_ = false;
+                             fileChosen(chosen);
+                           }));
+  return true;
+}
+
+void CorvantideUpdateEx::fileChosen(const std::optional<std::string>& chosen) {
   if (!chosen) {
     message("No file selected.");
-    return false;
+    return;
   }
   std::error_code error;
   package_.m_name = std::filesystem::exists(*chosen, error) ? *chosen : std::string();
@@ -64,25 +105,28 @@ bool CorvantideUpdateEx::onSelectFile() {
   // A failed selection leaves nothing to start, whatever was loaded before.
   auto refuse = [this] {
     package_.files_info.clear();
+    packageLoaded_ = false;
     view_.enableButton(WindowButton::StartUpdate, false);
     message("Invalid file!");
-    return false;
   };
-  std::ifstream file(package_.m_name, std::ios::binary);
-  if (package_.m_name.empty() || !file) return refuse();
+  std::ifstream file;
+  std::string notOpened;
+  if (package_.m_name.empty() || !OpenRegularFile(package_.m_name, file, notOpened)) return refuse();
   const Alert readerMessage = [this](const std::string& text) { message(text); };
   if (ReadPackage(file, package_.files_info, &package_.m_product, readerMessage) < 0) return refuse();
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
 
+  packageLoaded_ = true;
   view_.enableButton(WindowButton::StartUpdate, true);
   view_.setPath(package_.m_name);
   view_.setProgress(0);
-  return true;
 }
 
-StartOutcome CorvantideUpdateEx::onStartUpdate() {
-  if (running_) return StartOutcome::Busy;
+bool CorvantideUpdateEx::onStartUpdate() {
+  if (running_ || asking_) return false;
+  waitForWorker();  // a finished run's thread
   results_ = {};
+  errorStanding_ = false;
   view_.setProgress(0);
   view_.hideNote();
   SessionState& state = SessionState::instance();
@@ -91,38 +135,16 @@ StartOutcome CorvantideUpdateEx::onStartUpdate() {
   state.unitWithoutIdentity = false;
 
   if (package_.m_product != kEditionNone) {
-    const StartOutcome checked = checkUnit();
-    if (checked != StartOutcome::Started) return checked;
+    checkUnit();
+  } else {
+    startWorker();
   }
-  if (package_.files_info.empty()) {
-    message("No file selected.");
-    return StartOutcome::NoFile;
-  }
-
-  waitForWorker();
-  componentIndex_ = 0;
-  componentCount_ = static_cast<int>(package_.files_info.size());
-  running_ = true;
-  worker_ = std::thread([this] {
-    WorkerCallbacks callbacks;
-    callbacks.setButtonsEnabled = [this](bool enabled) {
-      view_.enableButton(WindowButton::SelectFile, enabled);
-      view_.enableButton(WindowButton::StartUpdate, enabled);
-    };
-    callbacks.postResult = [this](int wParam) { view_.postMessage(WM_UPDATE_RESULT, wParam); };
-    callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
-    const WorkerSetup setup{services_.links, EngineProfile::Windows, kComponentTable, services_.clock};
-    UpdateWorker(
-        package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
-        callbacks, setup);
-    running_ = false;
-  });
-  return StartOutcome::Started;
+  return true;
 }
 
-StartOutcome CorvantideUpdateEx::checkUnit() {
+void CorvantideUpdateEx::checkUnit() {
   const MessageSink sink = [this](int type, const std::string& text) { onSinkMessage(type, text); };
-  UpdateEngine engine(services_.links, EngineProfile::Windows);
+  UpdateEngine engine(links_, EngineProfile::Windows);
   int identity = 0;
   bool answered = false;
   // The check runs on the window's thread, where nothing else would catch a
@@ -136,41 +158,83 @@ StartOutcome CorvantideUpdateEx::checkUnit() {
   } catch (const UsbLinkFailure& failure) {
     Reporter(sink, EngineProfile::Windows, services_.clock)
         .Report(MSG_ERROR, "%s", LinkFailureMessage(failure.code()));
-    return StartOutcome::LinkFailed;
+    return endStart(StartOutcome::LinkFailed);
   }
-  if (!answered) return StartOutcome::CheckFailed;
+  if (!answered) return endStart(StartOutcome::CheckFailed);
 
   if (identity == kEditionNone) {
     SessionState::instance().unitWithoutIdentity = true;
-    if (view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true) != 0)
-      return StartOutcome::ExitChosen;
+    asking_ = true;
+    view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true,
+                         mainThread_.guard([this](PromptAnswer answer) {
+                           asking_ = false;
+                           if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
+                           startWorker();
+                         }));
   } else if (identity != package_.m_product) {
     message("Incompatible file! ", true);
-    return StartOutcome::Incompatible;
+    endStart(StartOutcome::Incompatible);
+  } else {
+    startWorker();
   }
-  return StartOutcome::Started;
 }
 
+void CorvantideUpdateEx::startWorker() {
+  if (package_.files_info.empty()) {
+    message("No file selected.");
+    return endStart(StartOutcome::NoFile);
+  }
+  componentIndex_ = 0;
+  componentCount_ = static_cast<int>(package_.files_info.size());
+  running_ = true;
+  worker_ = std::thread([this] {
+    WorkerCallbacks callbacks;
+    callbacks.setButtonsEnabled = [this](bool enabled) {
+      mainThread_.post([this, enabled] {
+        view_.enableButton(WindowButton::SelectFile, enabled);
+        view_.enableButton(WindowButton::StartUpdate, enabled);
+      });
+    };
+    callbacks.postResult = [this](int wParam) {
+      mainThread_.post([this, wParam] { onWindowMessage(WM_UPDATE_RESULT, wParam); });
+    };
+    callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
+    const WorkerSetup setup{links_, EngineProfile::Windows, kComponentTable, services_.clock};
+    UpdateWorker(
+        package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
+        callbacks, setup);
+    running_ = false;
+  });
+  endStart(StartOutcome::Started);
+}
+
+// On the reporting thread: the worker's, or the window's during the check.
+// Nothing reaches the window directly, and nothing at all once it has closed.
 void CorvantideUpdateEx::onSinkMessage(int type, const std::string& text) {
+  if (mainThread_.closed()) return;
   switch (type) {
     case MSG_PROGRESS: {
-      view_.setProgress(std::atoi(text.c_str()));
-      char counter[32];
-      std::snprintf(counter, sizeof counter, "%d/%d", componentIndex_ + 1, componentCount_);
-      view_.setCounter(counter);
+      errorStanding_ = false;
+      const int percent = std::atoi(text.c_str());
+      const std::string counter = Counter(componentIndex_ + 1, componentCount_);
+      mainThread_.post([this, percent, counter] {
+        view_.setProgress(percent);
+        view_.setCounter(counter);
+      });
       break;
     }
     case MSG_ERROR:
+      errorStanding_ = true;
       if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
-      view_.postMessage(WM_UPDATE_RESULT, kResultError);
+      mainThread_.post([this] { onWindowMessage(WM_UPDATE_RESULT, kResultError); });
       break;
     case MSG_SHOW_NOTE:
-      view_.showNote(kNoteText);
+      mainThread_.post([this] { view_.showNote(kNoteText); });
       break;
     case MSG_HIDE_NOTE:
       if (services_.sleep) services_.sleep(kNoteHideDelayMs);
-      view_.hideNote();
+      mainThread_.post([this] { view_.hideNote(); });
       break;
     default:
       if (services_.log) services_.log(text);

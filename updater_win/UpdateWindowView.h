@@ -1,15 +1,22 @@
 #pragma once
 // What the update window's logic needs of its window. A JUCE window, a
-// terminal or a test recorder implements it. The progress bar, the counter,
-// the note and the buttons are set from the update worker's thread as well as
-// from the window's own, so a view must accept them from any thread (the
-// worker never waits for the window); message boxes and the file dialog are
-// called on the window's thread, or on the worker's when a link shows one.
+// terminal or a test recorder implements it.
+//
+// Every call comes on the window's thread: CorvantideUpdateEx posts its
+// worker's calls there itself (MainThreadQueue). Message boxes and the file
+// dialog are asynchronous: they return at once and report through their
+// completion, on the window's thread, when the user is done; a terminal or
+// a test may call the completion before the call returns. Boxes asked for
+// while one is showing wait their turn, so they appear one at a time, in
+// the order asked. After the window has closed, completions do nothing.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/EditionPrompt.h"
 
 namespace corvantide {
 
@@ -22,16 +29,20 @@ struct OpenFileDialog {
 
 enum class WindowButton { SelectFile, StartUpdate };
 
+// Continue for "OK" or "Continue", Exit for "Exit" or a box closed otherwise.
+using BoxClosed = std::function<void(PromptAnswer answer)>;
+// The chosen path, or nothing when the dialog was cancelled.
+using FileChosen = std::function<void(std::optional<std::string> path)>;
+
 class UpdateWindowView {
  public:
   virtual ~UpdateWindowView() = default;
 
   // "Corvantide Updater" box with the text in white, or in orange when it
   // reports an error. One "OK" button, or with choice "Continue" and "Exit".
-  // Returns 0 for OK or Continue, 1 for Exit or a box closed otherwise.
-  virtual int ShowMessageBox(const std::string& text, bool errorColour, bool choice) = 0;
-  // The chosen path, or nothing when the dialog was cancelled.
-  virtual std::optional<std::string> showOpenFileDialog(const OpenFileDialog& dialog) = 0;
+  // closed may be empty when nobody waits for the answer.
+  virtual void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) = 0;
+  virtual void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) = 0;
 
   virtual void setVersionLabel(const std::string& text) = 0;  // label 1036
   virtual void setPath(const std::string& text) = 0;          // path box 1025
@@ -40,10 +51,6 @@ class UpdateWindowView {
   virtual void showNote(std::string_view text) = 0;           // note 1037
   virtual void hideNote() = 0;
   virtual void enableButton(WindowButton button, bool enabled) = 0;
-
-  // Queues a window message for the window's thread, which hands it back to
-  // CorvantideUpdateEx::onWindowMessage. Safe from any thread.
-  virtual void postMessage(int message, int wParam) = 0;
 };
 
 }  // namespace corvantide

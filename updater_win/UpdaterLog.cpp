@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -20,8 +21,22 @@ bool CanAppend(const fs::path& path) {
 
 }  // namespace
 
-UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder)
-    : file_(std::move(file)), fallbackFolder_(std::move(fallbackFolder)) {}
+bool HoldsUpdaterLog(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char stamp[20] = {};
+  in.read(stamp, sizeof stamp);
+  if (in.gcount() == 0) return true;
+  if (in.gcount() != sizeof stamp) return false;
+  constexpr std::string_view kShape = "0000/00/00 00:00:00 ";
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (kShape[i] == '0' ? !digit : stamp[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder, Owner owner)
+    : file_(std::move(file)), fallbackFolder_(std::move(fallbackFolder)), owner_(owner) {}
 
 void UpdaterLog::choosePath() {
   chosen_ = true;
@@ -35,7 +50,8 @@ void UpdaterLog::choosePath() {
   }
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
-  if (!error && size > kSizeLimit) fs::remove(path, error);
+  const bool ours = owner_ == Owner::Program || path != file_ || HoldsUpdaterLog(path);
+  if (!error && size > kSizeLimit && ours) fs::remove(path, error);
   path_ = path;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The updater's log file, "PC_R8.log" beside the program. Texts are appended
 // unchanged (they carry their own time stamp and no line break). On the first
-// entry of a process a file above 1 MiB is deleted. Where the program's folder
-// cannot be written (an installed program), the log goes to the per-user
-// state folder instead; if neither can be written the text is dropped.
+// entry of a process a file above 1 MiB is deleted; a file the user named is
+// deleted only when it is a log of ours (it begins with an entry's time
+// stamp), never whatever else it may be. Where the program's folder cannot be
+// written (an installed program), the log goes to the per-user state folder
+// instead; if neither can be written the text is dropped.
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -16,9 +18,13 @@ class UpdaterLog {
   static constexpr const char* kFileName = "PC_R8.log";
   static constexpr std::uintmax_t kSizeLimit = 1048576;
 
+  // Whose file it is: the program's own log, or one the user named.
+  enum class Owner { Program, User };
+
   // Entries go to file; when it cannot be written, to kFileName in
   // fallbackFolder (created when missing), if one is given.
-  explicit UpdaterLog(std::filesystem::path file, std::filesystem::path fallbackFolder = {});
+  explicit UpdaterLog(std::filesystem::path file, std::filesystem::path fallbackFolder = {},
+                      Owner owner = Owner::Program);
 
   void append(const std::string& text);
 
@@ -32,9 +38,14 @@ class UpdaterLog {
   mutable std::mutex mutex_;
   std::filesystem::path file_;
   std::filesystem::path fallbackFolder_;
+  Owner owner_;
   bool chosen_ = false;
   std::filesystem::path path_;
 };
+
+// True when the file is empty or begins with a log entry's time stamp
+// ("YYYY/MM/DD hh:mm:ss ").
+bool HoldsUpdaterLog(const std::filesystem::path& file);
 
 // The folder of the running program.
 std::filesystem::path ProgramFolder();

@@ -113,7 +113,7 @@ void BM_RawRead(benchmark::State& state) {
     const int fd = ::open(package.path().c_str(), O_RDONLY);
     size_t done = 0;
     while (done < package.size()) {
-      const ssize_t got = ::read(fd, buffer.get() + done, package.size() - done);
+      const auto got = ::read(fd, buffer.get() + done, package.size() - done);
       if (got <= 0) break;
       done += static_cast<size_t>(got);
     }

@@ -19,9 +19,9 @@ using namespace corvantide;
 class FixedFile : public BackupDialogs {
  public:
   explicit FixedFile(std::string path) : path_(std::move(path)) {}
-  std::string chooseNewBackup(const BackupFileChoice&) override { return path_; }
-  std::string chooseExistingBackup(const BackupFileChoice&) override { return path_; }
-  bool confirm(const BackupWarning&) override { return true; }
+  void chooseNewBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path_); }
+  void chooseExistingBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path_); }
+  void confirm(const BackupWarning&, Confirmed confirmed) override { confirmed(true); }
 
  private:
   std::string path_;

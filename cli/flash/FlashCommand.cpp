@@ -2,12 +2,14 @@
 // Windows-style one or, with --mac, the macOS-style one.
 #include <unistd.h>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/Subcommand.h"
-#include "engine/TracingLink.h"
+#include "cli/flash/Text.h"
+#include "files/RegularFile.h"
 #include "sim/update/FlashDump.h"
 
 namespace corvantide::cli {
@@ -31,14 +33,45 @@ constexpr std::string_view kUsage =
     "                    (without it the question is asked on a terminal, and\n"
     "                    answered Exit when standard input is none)\n"
     "  --dump-flash DIR  with --simulate: write the unit's flash afterwards, one\n"
-    "                    file per chip and address (main-40020000.bin, ...)\n"
+    "                    file per chip and address (main-40020000.bin, ...);\n"
+    "                    DIR is checked, and its earlier dump files removed,\n"
+    "                    before the update starts\n"
     "  --log FILE        append the log to FILE instead of PC_R8.log beside\n"
-    "                    the program (the macOS-style flow keeps no log)\n"
+    "                    the program (the macOS-style flow keeps no log); FILE\n"
+    "                    is deleted above 1 MiB only when it holds our log\n"
     "  --trace FILE      record every open, close and transfer of the USB\n"
-    "                    sessions in FILE (JSON Lines)\n"
+    "                    sessions in FILE (JSON Lines), written from the start\n"
+    "                    of the run\n"
+    "\n"
+    "PACKAGE must be a regular file; a package, bank or backup file is refused\n"
+    "as the --log or --trace FILE.\n"
     "\n"
     "Exit status: 0 finished, 1 usage error, 2 invalid package, 3 incompatible\n"
-    "unit or Exit chosen, 4 an update error, 5 stopped without an error text.\n";
+    "unit or Exit chosen, 4 the run ended with an update error, 5 it stopped\n"
+    "without an error text.\n";
+
+// What an existing file is when it is one of the project's data files,
+// which a log or a trace must never overwrite or delete; empty otherwise.
+std::string DataFileKind(const std::string& path) {
+  // Only a regular file is opened here: opening a FIFO would wait for a writer.
+  if (!RegularFileProblem(path).empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  char start[6] = {};
+  if (!in.read(start, sizeof start)) return {};
+  const std::string_view bytes(start, sizeof start);
+  if (bytes == "R8Pack") return "a firmware package";
+  if (bytes.substr(0, 4) == std::string_view("PK\3\4", 4) ||
+      bytes.substr(0, 4) == std::string_view("PK\5\6", 4))
+    return "a bank or backup file";
+  return {};
+}
+
+// Refuses a --log or --trace FILE that is a data file of ours.
+std::string RefusedOutput(std::string_view option, const std::optional<std::string>& path) {
+  if (!path) return {};
+  const std::string kind = DataFileKind(*path);
+  return kind.empty() ? std::string() : std::string(option) + ": " + Printable(*path) + " is " + kind;
+}
 
 int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
   const bool mac = args.takeFlag("--mac");
@@ -52,6 +85,14 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
   if (positionals.size() != 1) return UsageError(err, "flash", "expects exactly one PACKAGE");
   if (dumpFolder && !simulate) return UsageError(err, "flash", "--dump-flash needs --simulate");
   if (mac && logFile) return UsageError(err, "flash", "--log: the macOS-style flow keeps no log");
+  for (const std::string& refused : {RefusedOutput("--log", logFile), RefusedOutput("--trace", traceFile)}) {
+    if (!refused.empty()) return UsageError(err, "flash", refused);
+  }
+  // A FIFO would wait for a writer for ever.
+  if (const std::string problem = RegularFileProblem(positionals[0]); !problem.empty()) {
+    err << "corvantide-flash flash: " << Printable(positionals[0]) << ": " << problem << "\n";
+    return kExitRejected;
+  }
 
   std::unique_ptr<sim::UpdateModeUnit> unit;
   if (simulate) {
@@ -60,18 +101,18 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
     if (!sim::ParseUpdateUnitOptions(*simulate, options, error)) return UsageError(err, "flash", error);
     unit = std::make_unique<sim::UpdateModeUnit>(options);
   }
-  std::unique_ptr<WireTrace> trace;
-  if (traceFile) {
+  // Checked before the update, which cannot be undone, rather than after it.
+  if (dumpFolder) {
     std::string error;
-    trace = WireTrace::create(*traceFile, error);
-    if (!trace) return UsageError(err, "flash", error);
+    if (!sim::PrepareFlashDump(*dumpFolder, error)) return UsageError(err, "flash", error);
   }
+  RunTrace trace(traceFile);
 
   const PromptPolicy policy = yes                      ? PromptPolicy::Continue
                               : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
                                                        : PromptPolicy::Exit;
   TerminalScreen screen(out, err, std::cin, policy, ::isatty(STDOUT_FILENO) != 0);
-  const FlashSetup setup{positionals[0], unit.get(), trace.get(), logFile};
+  const FlashSetup setup{positionals[0], unit.get(), &trace, logFile};
   const int status = mac ? RunMacFlash(setup, screen) : RunWindowsFlash(setup, screen);
 
   if (dumpFolder) {
@@ -86,8 +127,21 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-LinkFactory Traced(LinkFactory links, WireTrace* trace) {
-  return trace ? TracingLinkFactory(std::move(links), *trace) : links;
+LinkFactory Traced(LinkFactory links, RunTrace* trace) {
+  return trace ? trace->wrap(std::move(links)) : links;
+}
+
+bool BeginRun(const FlashSetup& setup, TerminalScreen& screen) {
+  std::string error;
+  if (!setup.trace || setup.trace->start(error)) return true;
+  screen.line("corvantide-flash flash: " + error, true);
+  return false;
+}
+
+void SayStopped(TerminalScreen& screen, const std::string& lastLogEntry) {
+  std::string text = "Update stopped without an error message.";
+  if (!lastLogEntry.empty()) text += " Last log entry: " + Printable(lastLogEntry);
+  screen.line(text, true);
 }
 
 constinit const Subcommand kFlashCommand{"flash", "write a package into the unit (or the simulated one)",

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/flash/RunTrace.h"
 #include "cli/flash/TerminalScreen.h"
 #include "engine/BulkLink.h"
 #include "sim/update/UpdateModeUnit.h"
-#include "trace/WireTrace.h"
 
 namespace corvantide::cli {
 
@@ -21,12 +21,20 @@ enum FlashExit : int {
 struct FlashSetup {
   std::string package;
   sim::UpdateModeUnit* unit = nullptr;  // --simulate; none: USB
-  WireTrace* trace = nullptr;           // --trace
+  RunTrace* trace = nullptr;            // --trace
   std::optional<std::string> logFile;   // --log (Windows-style only)
 };
 
 // The links wrapped so that the trace records them; as they are without one.
-LinkFactory Traced(LinkFactory links, WireTrace* trace);
+LinkFactory Traced(LinkFactory links, RunTrace* trace);
+
+// Called by a flow once its package was read: starts the trace. False, with
+// the reason on the screen, when the trace cannot be written.
+bool BeginRun(const FlashSetup& setup, TerminalScreen& screen);
+
+// The one closing line of a run that stopped without an error message, with
+// the last entry of its log when there is one.
+void SayStopped(TerminalScreen& screen, const std::string& lastLogEntry = {});
 
 // Each returns the exit status of its run.
 int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen);

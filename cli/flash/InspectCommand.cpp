@@ -88,8 +88,8 @@ void printJson(const PackageInput& input, ComponentTable table, std::ostream& ou
 
 int reject(const PackageInput& input, const std::string& path, bool json, std::ostream& out,
            std::ostream& err) {
-  const std::string reason =
-      input.opened ? std::string(PackageResultText(input.result)) : "cannot open the file";
+  const std::string reason = input.opened ? std::string(PackageResultText(input.result))
+                                          : "cannot open the file: " + input.openError;
   if (json) {
     out << "{\"result\": " << (input.opened ? std::to_string(input.result) : std::string("null"))
         << ", \"message\": " << JsonQuote(input.message.empty() ? reason : input.message) << "}\n";

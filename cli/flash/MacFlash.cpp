@@ -12,14 +12,16 @@
 namespace corvantide::cli {
 namespace {
 
-int ExitFor(MainWindow::StartOutcome outcome, const MainWindow::RunResults& results) {
-  switch (outcome) {
+// Why the run ended, as for the Windows-style flow. The terminal answers
+// every question at once; one left open would count as Exit.
+int ExitFor(const MainWindow::RunResults& results) {
+  switch (results.start.value_or(MainWindow::StartOutcome::ExitChosen)) {
     case MainWindow::StartOutcome::Incompatible:
     case MainWindow::StartOutcome::ExitChosen:
       return kExitIncompatible;
     case MainWindow::StartOutcome::Started:
       if (results.finished) return kExitOk;
-      [[fallthrough]];
+      return results.stoppedByError ? kExitUpdateError : kExitStopped;
     default:
       return results.errorAlerts > 0 ? kExitUpdateError : kExitStopped;
   }
@@ -39,11 +41,17 @@ int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
 
   MainWindow window(view, services);
   window.Launch();
-  if (!window.OpenDat()) return kExitRejected;
-  const MainWindow::StartOutcome outcome = window.UpdateDevice();
+  window.OpenDat();
+  // The update button comes on only with a package open.
+  if (!window.buttonEnabled(MacButton::Update)) return kExitRejected;
+  if (!BeginRun(setup, screen)) return kExitUsage;
+  window.UpdateDevice();
   window.runUntilIdle();
   screen.finish();
-  return ExitFor(outcome, window.results());
+  const int status = ExitFor(window.results());
+  // This updater keeps no log to say more.
+  if (status == kExitStopped) SayStopped(screen);
+  return status;
 }
 
 }  // namespace corvantide::cli

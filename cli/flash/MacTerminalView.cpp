@@ -6,15 +6,19 @@ MacTerminalView::MacTerminalView(TerminalScreen& screen, std::string packagePath
     : screen_(screen), packagePath_(std::move(packagePath)) {}
 
 // The question's buttons are "Exit" (0) and "Continue" (1).
-int MacTerminalView::runAlert(const AlertRequest& alert) {
-  if (alert.buttons.size() == 2) return screen_.askContinue(alert.message) ? 1 : 0;
-  screen_.line(alert.informativeText.empty() ? alert.message : alert.informativeText,
-               alert.style == AlertStyle::Warning);
-  return 0;
+void MacTerminalView::runAlert(const AlertRequest& alert, AlertClosed closed) {
+  int button = 0;
+  if (alert.buttons.size() == 2) {
+    button = screen_.askContinue(alert.message) ? 1 : 0;
+  } else {
+    screen_.line(alert.informativeText.empty() ? alert.message : alert.informativeText,
+                 alert.style == AlertStyle::Warning);
+  }
+  if (closed) closed(button);
 }
 
-std::optional<std::string> MacTerminalView::runOpenPanel(const OpenPanelRequest&) {
-  return packagePath_;
+void MacTerminalView::runOpenPanel(const OpenPanelRequest&, PanelClosed closed) {
+  closed(packagePath_);
 }
 
 void MacTerminalView::setVersionLabel(const std::string& text) {

@@ -2,7 +2,9 @@
 // The macOS-style update window in a terminal: alerts are printed lines
 // (warnings on standard error), the Exit/Continue question is asked on
 // standard input or answered by a policy, and the process label and the bar
-// make one progress line per component.
+// make one progress line per component. Alerts and the open panel answer at
+// once; the program's main thread runs the window's queue
+// (MainWindow::runUntilIdle).
 #include <string>
 
 #include "cli/flash/TerminalScreen.h"
@@ -14,8 +16,8 @@ class MacTerminalView : public MainWindowView {
  public:
   MacTerminalView(TerminalScreen& screen, std::string packagePath);
 
-  int runAlert(const AlertRequest& alert) override;
-  std::optional<std::string> runOpenPanel(const OpenPanelRequest& panel) override;
+  void runAlert(const AlertRequest& alert, AlertClosed closed) override;
+  void runOpenPanel(const OpenPanelRequest& panel, PanelClosed closed) override;
   void setVersionLabel(const std::string& text) override;
   void setPath(const std::string& text) override;
   void setComponentLabel(const std::string&) override {}

@@ -1,14 +1,17 @@
 // corvantide-flash pack: builds a package from component files, in the order
 // given. Refuses what the reader would refuse, so every package it writes
-// reads back.
+// reads back, and replaces OUT only with a whole package.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "cli/flash/ReplacingFile.h"
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
+#include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageFormat.h"
@@ -27,8 +30,10 @@ constexpr std::string_view kUsage =
     "the last ':' separates the version, so write FILE: for a path that holds one.\n"
     "\n"
     "  --edition CODE  the edition's model code, or none\n"
-    "  -o, --output    the package file to write\n"
-    "  --ver WORD      the header's version word, 0 to 65535 (default 0)\n"
+    "  -o, --output    the package file to write; it is replaced only by a whole\n"
+    "                  package, so a failure leaves it as it was\n"
+    "  --ver WORD      the header's version word, 0 to 65535, decimal or 0x hex\n"
+    "                  (default 0)\n"
     "\n"
     "Exit status: 0 written, 1 usage error or refused component.\n";
 
@@ -57,6 +62,8 @@ std::string parseComponent(const std::string& argument, Component& component) {
   if (row < 0) return "'" + component.name + "' is not a component name of the table";
   if (component.version.size() > kTextFieldSize)
     return "version '" + component.version + "' is longer than 20 characters";
+  if (const std::string problem = RegularFileProblem(component.file); !problem.empty())
+    return "cannot read " + file + ": " + problem;
   std::error_code error;
   const auto size = std::filesystem::file_size(component.file, error);
   if (error) return "cannot read " + file + ": " + error.message();
@@ -68,41 +75,52 @@ std::string parseComponent(const std::string& argument, Component& component) {
   return {};
 }
 
-bool copyExactly(const std::filesystem::path& from, std::ostream& to, int32_t length) {
-  std::ifstream in(from, std::ios::binary);
+// Copies the component's bytes; an error names the file that failed.
+bool copyComponent(const Component& component, ReplacingFile& out, std::string& error) {
+  std::ifstream in(component.file, std::ios::binary);
   std::vector<char> buffer(1 << 20);
-  for (int64_t left = length; left > 0;) {
+  for (int64_t left = component.length; left > 0;) {
     const auto want =
         static_cast<std::streamsize>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
     in.read(buffer.data(), want);
-    if (in.gcount() != want) return false;
-    to.write(buffer.data(), want);
+    if (in.gcount() != want) {
+      error = "cannot read " + component.file.string() + ": it ended before its " +
+              std::to_string(component.length) + " bytes";
+      return false;
+    }
+    if (!out.write(buffer.data(), static_cast<size_t>(want), error)) return false;
     left -= want;
   }
-  return static_cast<bool>(to);
+  return true;
 }
 
-bool writePackage(const std::string& out, int edition, uint16_t ver,
-                  const std::vector<Component>& components) {
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << EncodeHeader(edition, ver);
+// The package goes to a temporary file that replaces OUT only when it is
+// whole: a failure leaves OUT as it was, whatever it is.
+bool writePackage(const std::string& path, int edition, uint16_t ver,
+                  const std::vector<Component>& components, std::string& error) {
+  ReplacingFile out(path);
+  if (!out.open(error)) return false;
+  const std::string header = EncodeHeader(edition, ver);
+  if (!out.write(header.data(), header.size(), error)) return false;
   for (const Component& component : components) {
-    file << EncodeRecordHead(component.name, component.version, component.length);
-    if (!copyExactly(component.file, file, component.length)) return false;
+    const std::string head = EncodeRecordHead(component.name, component.version, component.length);
+    if (!out.write(head.data(), head.size(), error) || !copyComponent(component, out, error)) return false;
   }
-  file.close();
-  return static_cast<bool>(file);
+  return out.commit(error);
 }
 
-std::optional<uint16_t> parseWord(const std::string& text) {
-  try {
-    size_t used = 0;
-    const unsigned long value = std::stoul(text, &used, 0);
-    if (used == text.size() && value <= 0xFFFF) return static_cast<uint16_t>(value);
-  } catch (const std::exception&) {
+// Decimal, or hexadecimal after "0x": a leading zero is no octal prefix.
+std::optional<uint16_t> parseWord(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
   }
-  return std::nullopt;
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+    return std::nullopt;
+  return static_cast<uint16_t>(value);
 }
 
 int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
@@ -126,10 +144,9 @@ int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string error = parseComponent(arguments[i], components[i]);
     if (!error.empty()) return UsageError(err, "pack", error);
   }
-  if (!writePackage(*output, edition, *ver, components)) {
-    std::error_code ignored;
-    std::filesystem::remove(*output, ignored);
-    err << "corvantide-flash pack: could not write " << *output << "\n";
+  std::string error;
+  if (!writePackage(*output, edition, *ver, components, error)) {
+    err << "corvantide-flash pack: " << error << "\n";
     return kExitUsage;
   }
   out << "Packed " << components.size() << " component(s) into " << *output << "\n";

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
 
@@ -9,8 +10,8 @@ namespace corvantide::cli {
 
 PackageInput LoadPackage(const std::string& path, ComponentTable table, const Alert& alert) {
   PackageInput input;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return input;
+  std::ifstream file;
+  if (!OpenRegularFile(path, file, input.openError)) return input;
   input.opened = true;
   input.package.m_name = path;
   const Alert keep = [&](const std::string& text) {

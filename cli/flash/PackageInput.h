@@ -13,8 +13,9 @@ enum class EditionSource { None, Header, FileName };
 
 struct PackageInput {
   bool opened = false;
-  int result = 0;       // ReadPackage's result; meaningful when opened
-  std::string message;  // the reader's own message, when it gave one
+  std::string openError;  // why it was not opened: only regular files are
+  int result = 0;         // ReadPackage's result; meaningful when opened
+  std::string message;    // the reader's own message, when it gave one
   EditionSource editionSource = EditionSource::None;
   DatFile package;  // holds the components only when result is 0
 };

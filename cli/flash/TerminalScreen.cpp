@@ -31,20 +31,23 @@ void TerminalScreen::line(std::string_view text, bool error) {
   printLine(error ? err_ : out_, text);
 }
 
+// The question goes to standard error, which stays on the terminal when
+// standard output is redirected.
 bool TerminalScreen::askContinue(const std::string& text) {
   const std::lock_guard lock(mutex_);
   switch (policy_) {
     case PromptPolicy::Continue:
-      printLine(out_, text + " [Continue: --yes]");
+      printLine(err_, text + " [Continue: --yes]");
       return true;
     case PromptPolicy::Exit:
-      printLine(out_, text + " [Exit: no terminal to ask; --yes continues]");
+      printLine(err_, text + " [Exit: no terminal to ask; --yes continues]");
       return false;
     case PromptPolicy::Ask:
       break;
   }
   endBarLine();
-  out_ << text << " Continue or Exit? [c/E] " << std::flush;
+  out_.flush();
+  err_ << text << " Continue or Exit? [c/E] " << std::flush;
   std::string answer;
   if (!std::getline(in_, answer)) return false;
   return answer == "c" || answer == "C" || answer == "continue" || answer == "Continue";

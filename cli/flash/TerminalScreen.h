@@ -1,7 +1,7 @@
 #pragma once
 // What both updater windows look like in a terminal: message lines (errors on
-// standard error), the Continue/Exit question asked on standard input or
-// answered by a policy, and one live progress line per component with its
+// standard error), the Continue/Exit question (on standard error) answered on
+// standard input or by a policy, and one live progress line per component with its
 // counter. The bar is redrawn only when its percentage or counter changes,
 // however often it is set. Safe from any thread.
 #include <istream>

@@ -2,10 +2,9 @@
 // The update window as a terminal shows it: message boxes are printed lines
 // (error boxes on standard error), the edition prompt asks on standard input
 // or is answered by a policy, the progress bar is one live line per component
-// with the counter, and the note is a line of its own.
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+// with the counter, and the note is a line of its own. Boxes and the file
+// dialog answer at once; the program's main thread is the window's thread
+// and runs the window's queue (CorvantideUpdateEx::runUntilIdle).
 #include <string>
 
 #include "cli/flash/TerminalScreen.h"
@@ -17,8 +16,8 @@ class TerminalView : public UpdateWindowView {
  public:
   TerminalView(TerminalScreen& screen, std::string packagePath);
 
-  int ShowMessageBox(const std::string& text, bool errorColour, bool choice) override;
-  std::optional<std::string> showOpenFileDialog(const OpenFileDialog& dialog) override;
+  void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) override;
+  void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override;
   void setVersionLabel(const std::string& text) override;
   void setPath(const std::string& text) override;
   void setProgress(int percent) override;
@@ -26,19 +25,10 @@ class TerminalView : public UpdateWindowView {
   void showNote(std::string_view text) override;
   void hideNote() override {}
   void enableButton(WindowButton, bool) override {}
-  void postMessage(int message, int wParam) override;
-
-  // The window's message loop: hands posted messages to the window until its
-  // worker has ended and nothing is left.
-  void pump(CorvantideUpdateEx& window);
 
  private:
   TerminalScreen& screen_;
   std::string packagePath_;
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<int, int>> posted_;
 };
 
 }  // namespace corvantide::cli

@@ -3,6 +3,7 @@
 // on its own thread, and the results shown as lines.
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "cli/flash/FlashFlows.h"
@@ -15,6 +16,9 @@
 namespace corvantide::cli {
 namespace {
 
+// Why the run ended: an error that ends a run is its last report, so a
+// checksum error that a resend cured does not make a later silent stop an
+// error.
 int ExitFor(StartOutcome outcome, const RunResults& results) {
   switch (outcome) {
     case StartOutcome::Incompatible:
@@ -24,10 +28,18 @@ int ExitFor(StartOutcome outcome, const RunResults& results) {
       return kExitUpdateError;
     case StartOutcome::Started:
       if (results.finished) return kExitOk;
-      [[fallthrough]];
+      return results.stoppedByError ? kExitUpdateError : kExitStopped;
     default:
       return results.errorBoxes > 0 ? kExitUpdateError : kExitStopped;
   }
+}
+
+// A log entry without its time stamp and closing line break.
+std::string EntryText(const std::string& entry) {
+  std::string text =
+      entry.size() >= static_cast<size_t>(kTimestampSize) ? entry.substr(kTimestampSize) : entry;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -35,22 +47,39 @@ int ExitFor(StartOutcome outcome, const RunResults& results) {
 int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   TerminalView view(screen, setup.package);
   std::unique_ptr<UpdaterLog> log;
-  if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile);
+  if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile, "", UpdaterLog::Owner::User);
   CorvantideUpdateEx::Services services;
-  const Alert linkMessage = [&view](const std::string& text) { view.ShowMessageBox(text, false, false); };
-  services.links =
-      Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage), setup.trace);
-  services.log =
-      log ? std::function<void(const std::string&)>([&log](const std::string& text) { log->append(text); })
-          : AppendToLog;
+  services.makeLinks = [&setup](const Alert& linkMessage) {
+    return Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage),
+                  setup.trace);
+  };
+  // The check and the worker log in turn, never at once; the last entry is
+  // read after the worker has ended.
+  std::string lastEntry;
+  services.log = [&log, &lastEntry](const std::string& text) {
+    lastEntry = text;
+    if (log) {
+      log->append(text);
+    } else {
+      AppendToLog(text);
+    }
+  };
   services.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
   CorvantideUpdateEx window(view, services);
   window.initialise();
-  if (!window.onSelectFile()) return kExitRejected;
-  const StartOutcome outcome = window.onStartUpdate();
-  view.pump(window);
-  return ExitFor(outcome, window.results());
+  window.onSelectFile();
+  if (!window.packageLoaded()) return kExitRejected;
+  if (!BeginRun(setup, screen)) return kExitUsage;
+  window.onStartUpdate();
+  window.runUntilIdle();
+  screen.finish();
+  // The terminal answers every question at once; one left open would count
+  // as Exit.
+  const StartOutcome outcome = window.results().start.value_or(StartOutcome::ExitChosen);
+  const int status = ExitFor(outcome, window.results());
+  if (status == kExitStopped && outcome != StartOutcome::NoFile) SayStopped(screen, EntryText(lastEntry));
+  return status;
 }
 
 }  // namespace corvantide::cli

@@ -1,5 +1,6 @@
 // corvantide-flash: the updater without a window.
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,5 +46,11 @@ int run(const std::vector<std::string>& args) {
 }  // namespace corvantide::cli
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that goes away (flash ... | head -3) must not stop an update
+  // that is writing flash: output to it is dropped and the run goes on to
+  // its own exit status.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   return corvantide::cli::run(std::vector<std::string>(argv + 1, argv + argc));
 }

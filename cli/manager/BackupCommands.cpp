@@ -10,7 +10,7 @@
 #include "cli/manager/FileArguments.h"
 #include "cli/manager/TerminalTransferView.h"
 #include "cli/manager/UnitConnection.h"
-#include "manager/data/PathNames.h"
+#include "files/PathNames.h"
 #include "manager/link/BackupImage.h"
 #include "manager/link/BackupRestore.h"
 
@@ -67,15 +67,18 @@ bool fitEdition(std::filesystem::path& file, int edition, bool mustExist, CliStr
 }
 
 // The file is already chosen on the command line; the warning is answered
-// by --yes or on the terminal.
+// by --yes or on the terminal. Each answers at once.
 class CommandLineDialogs : public BackupDialogs {
  public:
   CommandLineDialogs(const std::filesystem::path& file, bool yes, CliStreams& io)
       : file_(file), yes_(yes), io_(io) {}
 
-  std::string chooseNewBackup(const BackupFileChoice&) override { return path(); }
-  std::string chooseExistingBackup(const BackupFileChoice&) override { return path(); }
-  bool confirm(const BackupWarning& warning) override {
+  void chooseNewBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
+  void chooseExistingBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
+  void confirm(const BackupWarning& warning, Confirmed confirmed) override { confirmed(ask(warning)); }
+
+ private:
+  bool ask(const BackupWarning& warning) {
     if (yes_) return true;
     if (!isatty(STDIN_FILENO)) {
       io_.err << "restore replaces every bank of the unit: add --yes to go ahead\n";
@@ -87,7 +90,6 @@ class CommandLineDialogs : public BackupDialogs {
     return juce::String(answer).trim().equalsIgnoreCase(warning.yes) || answer == "y";
   }
 
- private:
   std::string path() const { return file_.string(); }
   std::filesystem::path file_;
   bool yes_;
@@ -103,6 +105,7 @@ bool runTransfer(UnitConnection& unit, CliStreams& io) {
   bool cancelled = false;
   bool recoveryFailed = false;
   state.setView(&view);
+  const TransferCallbacks connectionCallbacks = state.callbacks();
   TransferCallbacks callbacks;
   callbacks.showStatusMessage = [&io](const juce::String& text) { io.err << "\n" << text << "\n"; };
   callbacks.onDisconnect = [&recoveryFailed] { recoveryFailed = true; };
@@ -120,7 +123,7 @@ bool runTransfer(UnitConnection& unit, CliStreams& io) {
     }
     return recoveryFailed || (unit.engine().idle() && !state.dialogOpen());
   });
-  state.setCallbacks({});
+  state.setCallbacks(connectionCallbacks);
   state.setView(nullptr);
   if (recoveryFailed) io.err << "the unit did not recover after the cancel\n";
   if (cancelled && ok && !recoveryFailed) io.err << "cancelled\n";
@@ -161,7 +164,10 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
                           [&io](const juce::String& text) { io.err << text << "\n"; }, juce::File()});
   // The unit's greeting has its own progress; it is over before this starts.
   if (!unit.waitFor([&unit] { return !unit.engine().transferState().dialogOpen(); })) return kExitFailed;
-  const bool started = restore ? commands.restoreUnit(edition) : commands.backupUnit(edition);
+  // The command line's dialogs answer at once.
+  bool started = false;
+  const auto start = [&started](bool s) { started = s; };
+  restore ? commands.restoreUnit(edition, start) : commands.backupUnit(edition, start);
   if (!started) return kExitFailed;
   if (restore) {
     io.err << "restoring ";

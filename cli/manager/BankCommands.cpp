@@ -10,11 +10,11 @@
 #include "cli/manager/FileArguments.h"
 #include "cli/manager/JsonText.h"
 #include "cli/manager/SlotList.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/NameRules.h"
-#include "manager/data/PathNames.h"
 
 namespace corvantide::cli {
 namespace {
@@ -34,7 +34,8 @@ class BankSession {
   explicit BankSession(CliStreams& io)
       : io_(io),
         manager_(
-            nullptr, [this](const std::string& text) { status_ = text; }, factoryDigests(io)) {}
+            nullptr, [this](const juce::String& text) { status_ = text.toStdString(); }, factoryDigests(io)) {
+  }
 
   ~BankSession() {
     for (int entry : entries_) manager_.release(entry);

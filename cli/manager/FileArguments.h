@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/manager/ManagerCli.h"
+#include "files/FileLock.h"
 #include "manager/data/FactoryDigests.h"
-#include "manager/data/FileLock.h"
 
 namespace corvantide::cli {
 

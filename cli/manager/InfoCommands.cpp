@@ -53,7 +53,7 @@ int runNamesCommand(const Args& arguments, CliStreams& io) {
     return kExitFailed;
   }
   io.err << "reading the names of bank " << args[0] << "\n";
-  BankDatManager manager(&unit.requests(), [&](const std::string& text) { io.err << text << "\n"; }, {});
+  BankDatManager manager(&unit.requests(), [&](const juce::String& text) { io.err << text << "\n"; }, {});
   const int entry =
       bank->multi ? manager.openMultiUnitBank(bank->index) : manager.openSingleUnitBank(bank->index);
   const bool read = entry >= 0 && unit.waitUntilIdle();

@@ -25,10 +25,14 @@ int runPortsCommand(const Args& arguments, CliStreams& io) {
     io.err << (error.empty() ? "unexpected arguments" : error) << "\nusage:\n" << kPortsUsage;
     return kExitUsage;
   }
-  UnitConnection connection(io);
-  if (!connection.preparePorts(options)) return kExitFailed;
-  const auto inputs = connection.ports().inputNames();
-  const auto outputs = connection.ports().outputNames();
+  juce::ScopedJuceInitialiser_GUI juce;
+  ManagerPorts ports;
+  if (!ports.prepare(options, error)) {
+    io.err << error << "\n";
+    return kExitFailed;
+  }
+  const auto inputs = ports.provider().inputNames();
+  const auto outputs = ports.provider().outputNames();
   if (json) {
     io.out << "{\"inputs\": " << jsonNames(inputs) << ", \"outputs\": " << jsonNames(outputs) << "}\n";
     return kExitOk;

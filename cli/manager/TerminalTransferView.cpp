@@ -26,12 +26,13 @@ std::string oneLine(const juce::String& text) {
 TerminalTransferView::TerminalTransferView(std::ostream& err, bool interactive)
     : err_(err), interactive_(interactive) {}
 
-void TerminalTransferView::open(const TransferLayout& layout) {
+void TerminalTransferView::open(const juce::String& title) {
   open_ = true;
   cancelVisible_ = true;
-  title_ = layout.title;
+  title_ = title;
   text_ = {};
   progress_ = 0;
+  indeterminate_ = false;
   printedTenth_ = -2;
 }
 
@@ -44,14 +45,15 @@ void TerminalTransferView::setText(const juce::String& text) {
   }
   // Off a terminal the counts are shown at each tenth, every other text once.
   const bool count = text.startsWith("(");
-  const int tenth = count && progress_ <= 1.0 ? static_cast<int>(progress_ * 10) : -1;
+  const int tenth = count && !indeterminate_ ? static_cast<int>(progress_ * 10) : -1;
   if (count && tenth == printedTenth_) return;
   printedTenth_ = tenth;
   err_ << title_ << " " << oneLine(text_) << "\n";
 }
 
-void TerminalTransferView::setProgress(double value, uint32_t) {
+void TerminalTransferView::setProgress(double value, bool indeterminate) {
   progress_ = value;
+  indeterminate_ = indeterminate;
   ++spin_;
   if (interactive_) draw();
 }
@@ -69,7 +71,7 @@ void TerminalTransferView::close() {
 
 void TerminalTransferView::draw() {
   std::string bar(kBarWidth, ' ');
-  if (progress_ > 1.0) {
+  if (indeterminate_) {
     // Nothing to count: a block that moves back and forth.
     const int span = kBarWidth - 3;
     const int at = spin_ % (2 * span);

@@ -13,9 +13,9 @@ class TerminalTransferView : public TransferView {
  public:
   TerminalTransferView(std::ostream& err, bool interactive);
 
-  void open(const TransferLayout& layout) override;
+  void open(const juce::String& title) override;
   void setText(const juce::String& text) override;
-  void setProgress(double value, uint32_t background) override;
+  void setProgress(double value, bool indeterminate) override;
   void setCancelVisible(bool visible) override;
   bool isModal() const override { return open_; }
   void close() override;
@@ -31,6 +31,7 @@ class TerminalTransferView : public TransferView {
   bool open_ = false;
   bool cancelVisible_ = false;
   double progress_ = 0;
+  bool indeterminate_ = false;
   juce::String title_;
   juce::String text_;
   int spin_ = 0;

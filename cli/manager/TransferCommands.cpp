@@ -7,10 +7,10 @@
 
 #include "cli/manager/FileArguments.h"
 #include "cli/manager/UnitConnection.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/data/PathNames.h"
 #include "manager/data/UnitRequests.h"
 
 namespace corvantide::cli {
@@ -66,7 +66,6 @@ class WithoutBurn : public UnitRequests {
                   int destinationSlot) override {
     inner_.copyOnUnit(source, selection, destination, destinationSlot);
   }
-  void forgetData(const BankDatBase& data) override { inner_.forgetData(data); }
 
  private:
   UnitRequests& inner_;
@@ -120,7 +119,8 @@ class BankPush {
   BankPush(UnitConnection& unit, UnitRequests& requests, CliStreams& io)
       : unit_(unit),
         manager_(
-            &requests, [this](const std::string& text) { refusal_ = text; }, factoryDigests(io)),
+            &requests, [this](const juce::String& text) { refusal_ = text.toStdString(); },
+            factoryDigests(io)),
         io_(io) {}
   ~BankPush() {
     if (fileEntry_ >= 0) manager_.release(fileEntry_);

@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/manager/ManagerCli.h"
-#include "manager/data/TemporaryFiles.h"
+#include "files/TemporaryFiles.h"
 
 int main(int argc, char** argv) {
   // A temporary file being written (or a lock file held) when the program is

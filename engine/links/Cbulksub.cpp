@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <thread>
 #include <utility>
@@ -29,7 +30,7 @@ void settle() {
 
 struct DeviceList {
   libusb_device** devices = nullptr;
-  ssize_t count = 0;
+  std::ptrdiff_t count = 0;
   explicit DeviceList(libusb_context* context) : count(libusb_get_device_list(context, &devices)) {}
   ~DeviceList() {
     if (count >= 0) libusb_free_device_list(devices, 1);
@@ -42,7 +43,7 @@ libusb_device* firstUnit(const DeviceList& list) {
   auto order = [](libusb_device* d) {
     return std::pair(libusb_get_bus_number(d), libusb_get_device_address(d));
   };
-  for (ssize_t i = 0; i < list.count; ++i) {
+  for (std::ptrdiff_t i = 0; i < list.count; ++i) {
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(list.devices[i], &descriptor) != 0) continue;
     if (descriptor.idVendor != Cbulksub::kVendorId || descriptor.idProduct != Cbulksub::kProductId) continue;

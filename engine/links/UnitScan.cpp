@@ -3,6 +3,7 @@
 #include <libusb.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/links/Cbulksub.h"
 #include "engine/links/cnComm.h"
@@ -15,8 +16,8 @@ UnitScan ScanForUnits() {
   if (libusb_init(&context) == 0) {
     scan.libusbAvailable = true;
     libusb_device** devices = nullptr;
-    const ssize_t count = libusb_get_device_list(context, &devices);
-    for (ssize_t i = 0; i < count; ++i) {
+    const std::ptrdiff_t count = libusb_get_device_list(context, &devices);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
       libusb_device_descriptor descriptor{};
       if (libusb_get_device_descriptor(devices[i], &descriptor) != 0) continue;
       if (descriptor.idVendor != Cbulksub::kVendorId || descriptor.idProduct != Cbulksub::kProductId)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/links/UsbLinkFailure.h"
+#include "engine/UsbLinkFailure.h"
 
 namespace corvantide {
 namespace {

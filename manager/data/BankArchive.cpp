@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "files/FileReplacement.h"
+#include "files/PathNames.h"
+#include "files/RegularFile.h"
 #include "manager/data/CorvaDat.h"
-#include "manager/data/FileReplacement.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/data/PathNames.h"
-#include "manager/data/RegularFile.h"
 
 namespace corvantide {
 namespace {
@@ -221,13 +221,15 @@ bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string
 bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason) {
   juce::ZipFile::Builder archive;
   addSingleBankEntries(archive, bank);
-  return replaceFileWith(path, serialiseArchive(archive), reason);
+  const auto bytes = serialiseArchive(archive);
+  return replaceFileWith(path, bytes.getData(), bytes.getSize(), reason);
 }
 
 bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason) {
   juce::ZipFile::Builder archive;
   addMultiBankEntries(archive, bank);
-  return replaceFileWith(path, serialiseArchive(archive), reason);
+  const auto bytes = serialiseArchive(archive);
+  return replaceFileWith(path, bytes.getData(), bytes.getSize(), reason);
 }
 
 bool createEmptyBankFile(const std::string& path, std::string* reason) {

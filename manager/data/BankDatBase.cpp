@@ -1,7 +1,5 @@
 #include "manager/data/BankDatBase.h"
 
-#include <algorithm>
-
 namespace corvantide {
 
 BankDatBase::ChangeBatch::ChangeBatch(BankDatBase& data) : data_(data) {
@@ -67,19 +65,18 @@ int BankDatBase::saveAndNotify() {
 
 void BankDatBase::notifyListeners() {
   const DataInfo info = getDataInfo();
-  // A listener may remove itself while being told; walk a copy.
-  const auto listeners = listeners_;
-  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-    (*it)->dataChanged(info.kind, info.bankIndex, info.filePath);
+  const juce::WeakReference<BankDatBase> self(this);
+  listeners_.callWhile(
+      [&self] { return self != nullptr; },
+      [&info](Listener& listener) { listener.dataChanged(info.kind, info.bankIndex, info.filePath); });
 }
 
 void BankDatBase::addListener(Listener* listener) {
-  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  if (listener != nullptr) listeners_.add(listener);
 }
 
 void BankDatBase::removeListener(Listener* listener) {
-  std::erase(listeners_, listener);
+  if (listener != nullptr) listeners_.remove(listener);
 }
 
 }  // namespace corvantide

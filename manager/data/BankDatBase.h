@@ -1,11 +1,17 @@
 #pragma once
 // One bank as the browsers and the editing operations see it: a bank file or a
 // bank of the unit, single or multi. Callers learn which with getDataInfo.
+//
+// Whatever names bank data without owning it (a request waiting for the
+// unit) holds a juce::WeakReference to it, which reads null once the data is
+// gone.
+
+#include <juce_core/juce_core.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "manager/data/NewestFirstList.h"
 #include "manager/data/PatchData.h"
 #include "manager/data/SlotSelection.h"
 
@@ -67,17 +73,37 @@ class BankDatBase {
   int saveAndNotify();
   // Whether the last save that saveAndNotify made (outside a batch) failed.
   bool lastSaveFailed() const { return lastSave_ == kSaveFailed; }
-  // Tells the listeners without saving, for data that did not change.
+  // Tells the listeners without saving, for data that did not change. A
+  // listener may remove itself or another while it is told (one removed
+  // before its turn is not told), or even destroy this data (the rest are
+  // then not told).
   void notifyListeners();
 
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
 
  private:
-  std::vector<Listener*> listeners_;
+  NewestFirstList<Listener> listeners_;
   int batchDepth_ = 0;
   bool changePending_ = false;
   int lastSave_ = kSaved;
+  JUCE_DECLARE_WEAK_REFERENCEABLE(BankDatBase)
+};
+
+// Bank data named by something that does not own it (a request waiting for
+// the unit): reads null once the data is gone. Made and read on the message
+// thread, where the data lives.
+template <typename Data>
+class DataRef {
+ public:
+  // Implicit: a request is built from the pointer it names.
+  DataRef(Data* data = nullptr) : ref_(data) {}
+  Data* get() const { return static_cast<Data*>(ref_.get()); }
+  Data* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  juce::WeakReference<BankDatBase> ref_;
 };
 
 }  // namespace corvantide

@@ -30,10 +30,9 @@ BankDatManager& BankDatManager::getInstance() {
   return instance;
 }
 
-BankDatManager::BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage,
-                               FactoryDigests factoryDigests)
+BankDatManager::BankDatManager(UnitRequests* requests, StatusLine statusLine, FactoryDigests factoryDigests)
     : requests_(requests),
-      showStatusMessage_(std::move(showStatusMessage)),
+      statusLine_(std::move(statusLine)),
       factoryDigests_(std::move(factoryDigests)),
       singleClipboard_(std::make_unique<CorvaDat>()),
       multiClipboard_(std::make_unique<MultiCorvaDat>()) {}
@@ -137,8 +136,7 @@ void BankDatManager::release(int entry) {
   if (dataAt(entry) == nullptr) return;
   auto& e = entries_[entry];
   if (--e.users > 0) return;
-  // Requests still waiting for the unit must not reach data that is gone.
-  if (requests_ != nullptr) requests_->forgetData(*e.data);
+  // Requests still waiting for the unit hold only weak references to it.
   e.data.reset();
   e.users = 0;
 }
@@ -159,12 +157,11 @@ int BankDatManager::getUserCount(int entry) const {
 // ---- Change notification ---------------------------------------------------
 
 void BankDatManager::addListener(Listener* listener) {
-  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  if (listener != nullptr) listeners_.add(listener);
 }
 
 void BankDatManager::removeListener(Listener* listener) {
-  std::erase(listeners_, listener);
+  if (listener != nullptr) listeners_.remove(listener);
 }
 
 void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string& filePath) {
@@ -175,15 +172,17 @@ void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string
     const bool same =
         info.kind == kind && (isFileKind(kind) ? info.filePath == filePath : info.bankIndex == bankIndex);
     if (!same) continue;
-    const auto listeners = listeners_;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) (*it)->entryChanged(i, *data);
+    // A listener may release the entry: the rest are not told about gone data.
+    const juce::WeakReference<BankDatBase> told(data);
+    listeners_.callWhile([&told] { return told != nullptr; },
+                         [i, data](Listener& listener) { listener.entryChanged(i, *data); });
   }
 }
 
 // ---- Helpers ---------------------------------------------------------------
 
-bool BankDatManager::refuse(const std::string& message) const {
-  if (showStatusMessage_) showStatusMessage_(message);
+bool BankDatManager::refuse(const juce::String& message) const {
+  if (statusLine_) statusLine_(message);
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "manager/data/FactoryDigests.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/data/MyTableviewBoxModel_Listener.h"
+#include "manager/data/StatusLine.h"
 
 namespace corvantide {
 
@@ -22,9 +23,9 @@ class UnitBankBase;
 
 class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::Listener {
  public:
-  using StatusCallback = std::function<void(const std::string& text)>;
-
-  // The browsers' table models: told the entry whose data changed.
+  // The browsers' table models: told the entry whose data changed, the most
+  // recently added first. A listener may remove itself or another, or
+  // release the entry, while it is told.
   class Listener {
    public:
     virtual ~Listener() = default;
@@ -35,18 +36,16 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
 
   // The process-wide manager. It has no transfer engine (unit banks do not
   // open) until setUnitRequests is called, and shows nothing until
-  // setStatusCallback is called.
+  // setStatusLine is called.
   static BankDatManager& getInstance();
 
-  BankDatManager(UnitRequests* requests, StatusCallback showStatusMessage, FactoryDigests factoryDigests);
+  BankDatManager(UnitRequests* requests, StatusLine statusLine, FactoryDigests factoryDigests);
   ~BankDatManager() override;
   BankDatManager(const BankDatManager&) = delete;
   BankDatManager& operator=(const BankDatManager&) = delete;
 
   void setUnitRequests(UnitRequests* requests) { requests_ = requests; }
-  void setStatusCallback(StatusCallback showStatusMessage) {
-    showStatusMessage_ = std::move(showStatusMessage);
-  }
+  void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
   // for unit banks, when there is no transfer engine). A bank file that is
@@ -90,7 +89,7 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   int openFile(DataKind kind, const std::string& path);
   int openUnit(DataKind kind, int bank);
   BankDatBase* dataAt(int entry) const;
-  bool refuse(const std::string& message) const;
+  bool refuse(const juce::String& message) const;
   // Ends a batch of changes to a bank file, reporting a failed save.
   bool finishFileChange(BankDatBase::ChangeBatch& batch) const;
   bool isFilled(const BankDatBase& data, DataKind kind, int slot) const;
@@ -99,13 +98,13 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   void rereadMultiBank(BankDatBase& data);
 
   UnitRequests* requests_;
-  StatusCallback showStatusMessage_;
+  StatusLine statusLine_;
   FactoryDigests factoryDigests_;
   std::array<Entry, kEntryCount> entries_;
   std::unique_ptr<CorvaDat> singleClipboard_;
   std::unique_ptr<MultiCorvaDat> multiClipboard_;
   bool isFactoryData_ = false;
-  std::vector<Listener*> listeners_;
+  NewestFirstList<Listener> listeners_;
 };
 
 }  // namespace corvantide

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "manager/data/ByteText.h"
+
 namespace corvantide::messages {
 
 inline constexpr const char* kInsertEmptyItem = "Insert failed, insert empty item not supported.";
@@ -18,8 +20,9 @@ inline constexpr const char* kDeleteFromUnit = "Delete patch from Corvantide not
 // A bank file that could not be rewritten after a change.
 inline constexpr const char* kSaveFailed = "Saving the bank file failed.";
 // A bank file that is there but cannot be read; it is left as it is.
-inline std::string cannotReadBankFile(const std::string& path, const std::string& reason) {
-  return "Cannot read the bank file " + path + " (" + reason + "); it is left as it is.";
+inline juce::String cannotReadBankFile(const std::string& path, const std::string& reason) {
+  return "Cannot read the bank file " + textOfBytes(path) + " (" + textOfBytes(reason) +
+         "); it is left as it is.";
 }
 
 inline constexpr const char* kNameTooLong = "Name exceeds 16 characters.";

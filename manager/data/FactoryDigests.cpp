@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "files/RegularFile.h"
 #include "manager/data/BankArchive.h"
-#include "manager/data/RegularFile.h"
 
 namespace corvantide {
 namespace {

@@ -2,7 +2,9 @@
 // What the bank data asks of the transfer engine. The unit's banks are never
 // changed here: a unit bank or an editing operation asks for a sequence of
 // requests, and the engine changes the cached banks through their apply...
-// operations when the unit answers. The transfer engine implements this.
+// operations when the unit answers. The transfer engine implements this; the
+// data it is given may be destroyed while its requests wait (they do not
+// reach it then).
 
 #include <string>
 #include <vector>
@@ -55,9 +57,6 @@ class UnitRequests {
                           UnitBankBase& target) = 0;
   virtual void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
                           int destinationSlot) = 0;
-
-  // `data` is about to be destroyed: requests that name it must not reach it.
-  virtual void forgetData(const BankDatBase& data) = 0;
 };
 
 }  // namespace corvantide

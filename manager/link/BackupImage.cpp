@@ -1,9 +1,9 @@
 #include "manager/link/BackupImage.h"
 
+#include "files/FileReplacement.h"
+#include "files/RegularFile.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/FavouritesEntry.h"
-#include "manager/data/FileReplacement.h"
-#include "manager/data/RegularFile.h"
 
 namespace corvantide {
 namespace {
@@ -119,7 +119,9 @@ bool BackupImage::readBackupBytes(const void* data, size_t size) {
 }
 
 bool BackupImage::writeBackupFile() {
-  lastWriteOk_ = !path_.empty() && replaceFileWith(path_, archiveBytes(), &lastWriteProblem_);
+  const auto bytes = archiveBytes();
+  lastWriteOk_ =
+      !path_.empty() && replaceFileWith(path_, bytes.getData(), bytes.getSize(), &lastWriteProblem_);
   return lastWriteOk_;
 }
 

@@ -18,13 +18,12 @@
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/link/FavouriteList.h"
 #include "manager/link/TuningStore.h"
+#include "manager/link/UnitEdition.h"
 
 namespace corvantide {
 
 inline constexpr int kBackupSingleBanks = 8;
 inline constexpr int kBackupMultiBanks = 5;
-// Editions in the unit's numbering: 3 is the Grande, with its own extension.
-inline constexpr int kGrandeEdition = 3;
 
 // "corvagrdbackup" for the Grande, "corvabackup" for the others.
 const char* backupExtension(int edition);

@@ -17,30 +17,52 @@ BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs&
                              Environment environment)
     : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {}
 
-bool BackupRestore::backupUnit(int edition) {
-  if (!env_.isConnected || !env_.isConnected()) {
-    if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
-    return false;
-  }
-  const auto path = dialogs_.chooseNewBackup({"Backup Unit", "Choose folder and name your new backup.",
-                                              "New Backup Name:", backupMask(edition), env_.backupFolder});
-  if (path.empty()) return false;
+bool BackupRestore::refuseWithoutUnit(const Started& started) {
+  if (env_.isConnected && env_.isConnected()) return false;
+  if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
+  if (started) started(false);
+  return true;
+}
+
+void BackupRestore::backupUnit(int edition, Started started) {
+  if (refuseWithoutUnit(started)) return;
+  dialogs_.chooseNewBackup(
+      {"Backup Unit", "Choose folder and name your new backup.", "New Backup Name:", backupMask(edition),
+       env_.backupFolder},
+      [self = juce::WeakReference<BackupRestore>(this), edition, started](const std::string& path) {
+        if (self == nullptr) return;
+        if (!path.empty()) self->backUpInto(path, edition);
+        if (started) started(!path.empty());
+      });
+}
+
+void BackupRestore::backUpInto(const std::string& path, int edition) {
   // An existing file's content survives where the unit does not overwrite it.
   image_.clear();
   image_.readBackupFile(path);
   postBackup(edition);
-  return true;
 }
 
-bool BackupRestore::restoreUnit(int edition) {
-  if (!env_.isConnected || !env_.isConnected()) {
-    if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
-    return false;
-  }
-  const auto path =
-      dialogs_.chooseExistingBackup({"Restore Unit", "Choose the backup file to restore your unit.",
-                                     "Backup Name:", backupMask(edition), env_.backupFolder});
-  if (path.empty() || !dialogs_.confirm(BackupWarning{})) return false;
+void BackupRestore::restoreUnit(int edition, Started started) {
+  if (refuseWithoutUnit(started)) return;
+  dialogs_.chooseExistingBackup(
+      {"Restore Unit", "Choose the backup file to restore your unit.", "Backup Name:", backupMask(edition),
+       env_.backupFolder},
+      [self = juce::WeakReference<BackupRestore>(this), started](const std::string& path) {
+        if (self == nullptr) return;
+        if (path.empty()) {
+          if (started) started(false);
+          return;
+        }
+        self->dialogs_.confirm(BackupWarning{}, [self, path, started](bool yes) {
+          if (self == nullptr) return;
+          const bool restoring = yes && self->restoreFrom(path);
+          if (started) started(restoring);
+        });
+      });
+}
+
+bool BackupRestore::restoreFrom(const std::string& path) {
   image_.clear();
   if (!image_.readBackupFile(path)) {
     if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);

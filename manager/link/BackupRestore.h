@@ -3,11 +3,14 @@
 // such a file back into the unit, through the backup image and the transfer
 // engine's sequences. The file choice and the warning come through an
 // interface (dialogs in the window, arguments and a prompt on the command
-// line).
+// line). Everything runs on the message thread; the questions are answered
+// through completion callbacks and the commands go on from there.
 #include <functional>
 #include <string>
 
 #include <juce_core/juce_core.h>
+
+#include "manager/data/StatusLine.h"
 
 namespace corvantide {
 
@@ -34,21 +37,27 @@ struct BackupWarning {
   juce::String no = "NO";    // result false
 };
 
+// Asked on the message thread; each answers through its callback, on the
+// message thread, at once or later.
 class BackupDialogs {
  public:
+  // The path, or empty when none was given.
+  using PathChosen = std::function<void(const std::string& path)>;
+  using Confirmed = std::function<void(bool yes)>;
+
   virtual ~BackupDialogs() = default;
-  // A new file's path, or empty when none was given.
-  virtual std::string chooseNewBackup(const BackupFileChoice& choice) = 0;
-  // An existing file's path, or empty when none was chosen.
-  virtual std::string chooseExistingBackup(const BackupFileChoice& choice) = 0;
-  virtual bool confirm(const BackupWarning& warning) = 0;
+  // A new file.
+  virtual void chooseNewBackup(const BackupFileChoice& choice, PathChosen chosen) = 0;
+  // An existing file.
+  virtual void chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) = 0;
+  virtual void confirm(const BackupWarning& warning, Confirmed confirmed) = 0;
 };
 
 class BackupRestore {
  public:
   struct Environment {
     std::function<bool()> isConnected;
-    std::function<void(const juce::String&)> showStatusMessage;
+    StatusLine showStatusMessage;
     juce::File backupFolder;
   };
 
@@ -57,12 +66,19 @@ class BackupRestore {
   // tuning table.
   BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment);
 
-  // The tool bar's commands, with the edition of the connected unit. False
-  // when refused or stopped before anything was asked of the unit.
-  bool backupUnit(int edition);
-  bool restoreUnit(int edition);
+  // Told whether the transfer was started: false when the command was
+  // refused or stopped before anything was asked of the unit. Not told when
+  // this object is gone by the time a question is answered.
+  using Started = std::function<void(bool started)>;
+
+  // The tool bar's commands, with the edition of the connected unit.
+  void backupUnit(int edition, Started started = {});
+  void restoreUnit(int edition, Started started = {});
 
  private:
+  bool refuseWithoutUnit(const Started& started);
+  void backUpInto(const std::string& path, int edition);
+  bool restoreFrom(const std::string& path);
   void postBackup(int edition);
   void postRestore();
 
@@ -70,6 +86,8 @@ class BackupRestore {
   BackupImage& image_;
   BackupDialogs& dialogs_;
   Environment env_;
+  // The dialogs' answers reach the commands only while they exist.
+  JUCE_DECLARE_WEAK_REFERENCEABLE(BackupRestore)
 };
 
 }  // namespace corvantide

@@ -3,15 +3,13 @@
 // exists, so users opt in by creating the folder.
 #include <juce_core/juce_core.h>
 
+#include "trace/PrintfFormat.h"
+
 namespace corvantide {
 
 // Formats one printf-style line (at most 2047 characters), removes its line
 // breaks and appends it to "synth.log" in the debug folder.
-#if defined(__GNUC__)
-void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-#else
-void DebugLog(const char* format, ...);
-#endif
+void DebugLog(const char* format, ...) CORVANTIDE_PRINTF_FORMAT(1, 2);
 
 // "c:/corvantide" on Windows; elsewhere ~/.local/state/corvantide/debug.
 juce::File defaultDebugLogFolder();

@@ -1,5 +1,7 @@
 #pragma once
 // The unit's favourites: at most 128 16-bit patch identifiers and their count.
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -19,6 +21,9 @@ struct FavouriteList {
   }
   void assign(const std::vector<uint16_t>& from) { assign(from.data(), static_cast<int>(from.size())); }
   std::vector<uint16_t> toVector() const { return {values.begin(), values.begin() + count}; }
+
+  // Requests that fill it reach it only while it exists.
+  JUCE_DECLARE_WEAK_REFERENCEABLE(FavouriteList)
 };
 
 }  // namespace corvantide

@@ -1,11 +1,14 @@
 #include "manager/link/FirmwareVersion.h"
 
+#include "manager/link/UnitEdition.h"
+
 namespace corvantide {
 
 juce::String formatFirmwareVersion(int version, int edition) {
-  if (version == 0xFFFF) return "x.xxx";
+  if (version == kUnknownFirmwareVersion) return "x.xxx";
   juce::String digits(version);
-  if ((edition == 3 || edition == 4) && digits.length() > 1 && digits[1] >= '6' && digits[1] <= '9')
+  if ((edition == kGrandeEdition || edition == kWandererEdition) && digits.length() > 1 && digits[1] >= '6' &&
+      digits[1] <= '9')
     digits = digits.substring(0, 1) +
              juce::String::charToString(static_cast<juce::juce_wchar>(digits[1] - 6)) + digits.substring(2);
   return digits.substring(0, 1) + "." + digits.substring(1);

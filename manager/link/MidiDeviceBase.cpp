@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/FirmwareVersion.h"
 #include "manager/link/Requests.h"
 #include "manager/link/SysExMessageQueue.h"
+#include "manager/link/UnitEdition.h"
 
 namespace corvantide {
 namespace {
@@ -35,9 +37,7 @@ MidiDeviceBase::Services MidiDeviceBase::realServices() {
   Services services;
   services.nowMs = [] { return static_cast<int64_t>(juce::Time::currentTimeMillis()); };
   services.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  services.runOnMessageThread = [](std::function<void()> fn) {
-    juce::MessageManager::callAsync(std::move(fn));
-  };
+  services.runOnMessageThread = juceMessageThread();
   return services;
 }
 
@@ -45,25 +45,16 @@ MidiDeviceBase::MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue
                                Services services)
     : ports_(ports), queue_(queue), callback_(callback), services_(std::move(services)) {
   lastActivityMs_ = services_.nowMs();
-  // The queue calls these on the message thread; the bad-edition path
-  // schedules one there, possibly after this object is gone.
-  std::weak_ptr<int> alive = alive_;
-  auto guarded = [this, alive](void (MidiDeviceBase::*member)()) {
-    return [this, alive, member] {
-      if (alive.lock()) (this->*member)();
-    };
-  };
+  // The queue calls these on the message thread while they are installed;
+  // the destructor takes them out again.
   LinkCallbacks callbacks;
-  callbacks.showStatusMessage = [this, alive](const juce::String& text) {
-    if (alive.lock()) showStatus(text);
-  };
-  callbacks.closePortsAndNotify = [this, alive] {
-    if (!alive.lock()) return;
+  callbacks.showStatusMessage = [this](const juce::String& text) { showStatus(text); };
+  callbacks.closePortsAndNotify = [this] {
     closePorts();
     notifyDisconnect();
   };
-  callbacks.plainDisconnect = guarded(&MidiDeviceBase::plainDisconnect);
-  callbacks.hardwareVersionFallback = guarded(&MidiDeviceBase::hardwareVersionFallback);
+  callbacks.plainDisconnect = [this] { plainDisconnect(); };
+  callbacks.hardwareVersionFallback = [this] { hardwareVersionFallback(); };
   queue_.setCallbacks(std::move(callbacks));
   if (services_.startWatchdog) watchdog_ = std::thread([this] { runWatchdog(); });
 }
@@ -77,7 +68,6 @@ MidiDeviceBase::~MidiDeviceBase() {
   if (watchdog_.joinable()) watchdog_.join();
   closePorts();
   queue_.setCallbacks({});
-  alive_.reset();
 }
 
 bool MidiDeviceBase::autoConnect() {
@@ -92,17 +82,26 @@ bool MidiDeviceBase::autoConnect() {
   return true;
 }
 
-bool MidiDeviceBase::selectDeviceDialog(DeviceChooser& chooser) {
-  DeviceChoice choice;
-  choice.inputs = ports_.inputNames();
-  choice.outputs = ports_.outputNames();
-  choice.input = indexOf(choice.inputs, inputName());
-  choice.output = indexOf(choice.outputs, outputName());
-  if (!chooser.choose(choice)) return false;
-  openPorts(choice.input, choice.output);
+void MidiDeviceBase::selectDeviceDialog(DeviceChooser& chooser, std::function<void(bool connected)> done) {
+  DeviceChoice offered;
+  offered.inputs = ports_.inputNames();
+  offered.outputs = ports_.outputNames();
+  offered.input = indexOf(offered.inputs, inputName());
+  offered.output = indexOf(offered.outputs, outputName());
+  chooser.choose(offered, [self = juce::WeakReference<MidiDeviceBase>(this),
+                           done = std::move(done)](std::optional<DeviceChoice> choice) {
+    if (self == nullptr) return;
+    const bool connected = self->openChoice(choice);
+    if (done) done(connected);
+  });
+}
+
+bool MidiDeviceBase::openChoice(const std::optional<DeviceChoice>& choice) {
+  if (!choice) return false;
+  openPorts(choice->input, choice->output);
   if (!isConnected()) return false;
-  connectAndRemember(choice.input >= 0 && choice.input < static_cast<int>(choice.inputs.size())
-                         ? choice.inputs[static_cast<size_t>(choice.input)]
+  connectAndRemember(choice->input >= 0 && choice->input < static_cast<int>(choice->inputs.size())
+                         ? choice->inputs[static_cast<size_t>(choice->input)]
                          : inputName());
   return true;
 }
@@ -172,7 +171,7 @@ void MidiDeviceBase::openPorts(int inputIndex, int outputIndex) {
   const char* message = !inputOpen && !outputOpen ? "Open input and output MIDI device error."
                         : !inputOpen              ? "Open input MIDI device error."
                                                   : "Open output MIDI device error.";
-  schedule([this, message] { showStatus(message); });
+  calls_.post([message](MidiDeviceBase& device) { device.showStatus(message); });
 }
 
 void MidiDeviceBase::closePorts() {
@@ -214,7 +213,8 @@ void MidiDeviceBase::hardwareVersionFallback() {
     return;
   }
   if (progressAbort_) progressAbort_();
-  CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(1, 0xFFFF));
+  CorvaInfoWrapper::notifyHardwareInfo(
+      CorvaInfoWrapper::packHardwareInfo(kFullsizeEdition, kUnknownFirmwareVersion));
 }
 
 void MidiDeviceBase::plainDisconnect() {
@@ -235,7 +235,8 @@ void MidiDeviceBase::watchdogPass() {
   const int64_t now = services_.nowMs();
   // The watchdog refreshes the time itself, so this fires only when the
   // thread was held up (the computer slept), not when the unit is quiet.
-  if (now - lastActivityMs_.load() > kWatchdogLimitMs) schedule([this] { notifyDisconnect(); });
+  if (now - lastActivityMs_.load() > kWatchdogLimitMs)
+    calls_.post([](MidiDeviceBase& device) { device.notifyDisconnect(); });
   lastActivityMs_ = now;
 }
 
@@ -254,18 +255,12 @@ void MidiDeviceBase::runWatchdog() {
   }
 }
 
-void MidiDeviceBase::schedule(std::function<void()> fn) {
-  services_.runOnMessageThread([alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
-    if (alive.lock()) fn();
-  });
-}
-
 void MidiDeviceBase::notifyDisconnect() {
   if (callback_) callback_->onDisconnect();
 }
 
 void MidiDeviceBase::showStatus(const juce::String& text) {
-  if (showStatus_) showStatus_(text);
+  if (statusLine_) statusLine_(text);
 }
 
 }  // namespace corvantide

@@ -7,7 +7,7 @@
 // Threads: everything but the input callback and the watchdog runs on the
 // message thread. The input callback runs on the port's input thread; the
 // watchdog and the reopen worker are threads of their own. What they need
-// done on the message thread is scheduled there.
+// done on the message thread is posted there (Services::runOnMessageThread).
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -16,11 +16,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "manager/data/StatusLine.h"
 #include "manager/link/LinkCallbacks.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/MidiPorts.h"
 
 namespace corvantide {
@@ -36,21 +39,28 @@ class device_callback {
 };
 
 // The "Select MIDI Device" dialog's content: the current port lists and the
-// open ports' indices (-1: none). The chooser sets input and output to the
-// user's choice and returns true for OK.
+// open ports' indices (-1: none), then the user's choice.
 struct DeviceChoice {
   static constexpr const char* kTitle = "Select MIDI Device";
-  static constexpr uint32_t kBackground = 0xFF3B545A;
+  static constexpr const char* kInputName = "MIDIInput";
+  static constexpr const char* kInputLabel = "MIDI Input";
+  static constexpr const char* kOutputName = "MIDIOutput";
+  static constexpr const char* kOutputLabel = "MIDI Output";
+  static constexpr const char* kOk = "OK";
   std::vector<std::string> inputs;
   std::vector<std::string> outputs;
   int input = -1;
   int output = -1;
 };
 
+// The dialog, asked on the message thread. It answers through `chosen`, on
+// the message thread, at once or later: the choice for OK, none when the
+// dialog was closed any other way.
 class DeviceChooser {
  public:
+  using Chosen = std::function<void(std::optional<DeviceChoice> choice)>;
   virtual ~DeviceChooser() = default;
-  virtual bool choose(DeviceChoice& choice) = 0;
+  virtual void choose(const DeviceChoice& offered, Chosen chosen) = 0;
 };
 
 class MidiDeviceBase {
@@ -65,7 +75,7 @@ class MidiDeviceBase {
   struct Services {
     std::function<int64_t()> nowMs;       // milliseconds since 1970
     std::function<void(int ms)> sleepMs;  // the reopen worker's wait
-    std::function<void(std::function<void()>)> runOnMessageThread;
+    PostToMessageThread runOnMessageThread;
     bool startWatchdog = true;
   };
   static Services realServices();
@@ -80,7 +90,7 @@ class MidiDeviceBase {
   // Wiring, before the first connection.
   using RequestPoster = std::function<void(CommMessage* request)>;
   void setRequestPoster(RequestPoster poster) { poster_ = std::move(poster); }
-  void setStatusMessage(std::function<void(const juce::String&)> show) { showStatus_ = std::move(show); }
+  void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
   // Closes the transfer progress dialog with the abort state.
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
   // The queue dropped an unanswered hardware-version request; the transfer
@@ -100,7 +110,10 @@ class MidiDeviceBase {
   // word, for inputs and outputs alike; opens them and, once connected,
   // requests the unit's information. Returns whether it connected.
   bool autoConnect();
-  bool selectDeviceDialog(DeviceChooser& chooser);
+  // Asks the chooser; on OK opens the chosen ports and, once connected,
+  // requests the unit's information. `done` is told whether the dialog
+  // connected the unit (nothing when the device is gone by the answer).
+  void selectDeviceDialog(DeviceChooser& chooser, std::function<void(bool connected)> done = {});
   void openPorts(int inputIndex, int outputIndex);
   void closePorts();
   // Both ports open and the output still among the system's outputs.
@@ -135,7 +148,7 @@ class MidiDeviceBase {
   OpenedPorts openNow(int inputIndex, int outputIndex);
   OpenedPorts takePorts();
   void connectAndRemember(const std::string& inputName);
-  void schedule(std::function<void()> fn);
+  bool openChoice(const std::optional<DeviceChoice>& choice);
   void notifyDisconnect();
   void showStatus(const juce::String& text);
   void runWatchdog();
@@ -145,7 +158,7 @@ class MidiDeviceBase {
   device_callback* callback_;
   Services services_;
   RequestPoster poster_;
-  std::function<void(const juce::String&)> showStatus_;
+  StatusLine statusLine_;
   std::function<void()> progressAbort_;
   std::function<void()> hardwareVersionDropped_;
   std::function<void(const std::string&)> rememberedNameChanged_;
@@ -165,8 +178,10 @@ class MidiDeviceBase {
   bool stopWatchdog_ = false;
   std::thread watchdog_;
 
-  // Scheduled work checks this before it touches the device.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The device chooser's answer reaches the device only while it exists.
+  JUCE_DECLARE_WEAK_REFERENCEABLE(MidiDeviceBase)
+  // After services_, whose poster it takes.
+  MessageThreadCalls<MidiDeviceBase> calls_{*this, services_.runOnMessageThread};
 };
 
 }  // namespace corvantide

@@ -1,44 +1,24 @@
 // The engine's lists: posting, handing requests to the queue, taking
-// responses, clearing and forgetting data.
+// responses, clearing.
 #include "manager/link/MsgProc.h"
 
-#include "manager/data/MultiCorvaDat.h"
-#include "manager/data/UnitBankBase.h"
 #include "manager/link/Requests.h"
 #include "manager/link/SysExMessageQueue.h"
 
 namespace corvantide {
 namespace {
 
-bool names(const BankDatBase* pointer, const BankDatBase* data) {
-  return pointer != nullptr && pointer == data;
-}
-
-// Clears every pointer of the request that names data; true when one did.
-template <typename Pointer>
-bool forget(Pointer*& pointer, const BankDatBase* data) {
-  if (!names(pointer, data)) return false;
-  pointer = nullptr;
-  return true;
-}
-
-bool forgetIn(CommMessage& request, const BankDatBase* data) {
-  if (auto* r = dynamic_cast<ReqGetPatchListMsg*>(&request)) return forget(r->target, data);
-  if (auto* r = dynamic_cast<ReqFetchMsg*>(&request)) return forget(r->destData, data);
-  if (auto* r = dynamic_cast<ReqDataMsg*>(&request)) return forget(r->target, data);
-  if (auto* r = dynamic_cast<ReqRenameMsg*>(&request)) return forget(r->target, data);
-  if (auto* r = dynamic_cast<ReqBlockMsg*>(&request)) return forget(r->target, data);
-  if (auto* r = dynamic_cast<ReqCoverPatchMsg*>(&request)) {
-    const bool destination = forget(r->destination, data);
-    return forget(r->source, data) || destination;
+// A read whose only purpose was to fill bank data that has gone since.
+bool fillsGoneData(const CommMessage& request) {
+  switch (request.code) {
+    case REQ_GET_PATCH_LIST:
+      return !static_cast<const ReqGetPatchListMsg&>(request).target;
+    case REQ_GET_PATCH_CONTENT:
+    case REQ_GET_MULTI_PATCH:
+      return !static_cast<const ReqFetchMsg&>(request).destData;
+    default:
+      return false;
   }
-  return false;
-}
-
-// A request whose only purpose is to fill data.
-bool onlyFills(const CommMessage& request) {
-  return request.code == REQ_GET_PATCH_LIST || request.code == REQ_GET_PATCH_CONTENT ||
-         request.code == REQ_GET_MULTI_PATCH;
 }
 
 CommMessage& asComm(const juce::Message::Ptr& message) {
@@ -47,7 +27,8 @@ CommMessage& asComm(const juce::Message::Ptr& message) {
 
 }  // namespace
 
-MsgProc::MsgProc(SysExMessageQueue& queue) : queue_(queue) {
+MsgProc::MsgProc(SysExMessageQueue& queue, PostToMessageThread post)
+    : queue_(queue), calls_(*this, std::move(post)) {
   queue_.setRecipient(this);
 }
 
@@ -60,7 +41,8 @@ void MsgProc::post(CommMessage* request) {
   if (juce::MessageManager::existsAndIsCurrentThread())
     pendingList_.emplace_back(request);
   else
-    postMessage(request);
+    calls_.post(
+        [request = juce::Message::Ptr(request)](MsgProc& engine) { engine.pendingList_.push_back(request); });
 }
 
 void MsgProc::handleMessage(const juce::Message& message) {
@@ -90,6 +72,7 @@ void MsgProc::handOn() {
   while (static_cast<int>(inFlightList_.size()) < kMaxInFlight && !pendingList_.empty()) {
     juce::Message::Ptr request = pendingList_.front();
     pendingList_.pop_front();
+    if (fillsGoneData(asComm(request))) continue;
     // A request the queue refused is dropped here too, so that inFlightList
     // mirrors the queue.
     if (encode(asComm(request)) == 0) inFlightList_.push_back(request);
@@ -109,22 +92,6 @@ void MsgProc::clear() {
 void MsgProc::hardwareVersionDropped() {
   if (!inFlightList_.empty() && asComm(inFlightList_.front()).code == REQ_GET_HARDWARE_VER)
     inFlightList_.pop_front();
-}
-
-void MsgProc::forgetData(const BankDatBase& data) {
-  std::vector<const BankDatBase*> gone{&data};
-  if (data.getDataInfo().kind == DataKind::MultiFile) {
-    const auto& multi = static_cast<const MultiCorvaDat&>(data);
-    gone.push_back(&multi.upperBank());
-    gone.push_back(&multi.lowerBank());
-  }
-  for (const BankDatBase* d : gone) {
-    std::erase_if(pendingList_, [d](const juce::Message::Ptr& m) {
-      CommMessage& request = asComm(m);
-      return forgetIn(request, d) && onlyFills(request);
-    });
-    for (auto& m : inFlightList_) forgetIn(asComm(m), d);
-  }
 }
 
 }  // namespace corvantide

@@ -8,10 +8,13 @@
 // checked against the front of inFlightList and applied to the target the
 // request names.
 //
+// Requests name their targets by weak reference: a target that goes while a
+// request waits is not reached, and a read that would only fill gone data is
+// not sent.
+//
 // Threads: everything runs on the message thread. Requests posted from
-// another thread travel as posted messages; from the message thread they go
-// into pendingList at once, so forgetData sees every request that names
-// data.
+// another thread are posted to it; from the message thread they go into
+// pendingList at once.
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -22,6 +25,7 @@
 
 #include "manager/data/UnitRequests.h"
 #include "manager/link/CommMessage.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/TransferState.h"
 
 namespace corvantide {
@@ -51,7 +55,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   using RequestList = std::deque<juce::Message::Ptr>;
 
   // Becomes the queue's recipient of responses for as long as it lives.
-  explicit MsgProc(SysExMessageQueue& queue);
+  explicit MsgProc(SysExMessageQueue& queue, PostToMessageThread post = juceMessageThread());
   ~MsgProc() override;
   MsgProc(const MsgProc&) = delete;
   MsgProc& operator=(const MsgProc&) = delete;
@@ -112,10 +116,6 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   void swapOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override;
   void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
                   int destinationSlot) override;
-  // Requests that would only fill `data` and are not yet sent are dropped;
-  // every other request naming it forgets it, and its answer then changes
-  // nothing.
-  void forgetData(const BankDatBase& data) override;
 
  private:
   // Encodes one request into the queue: 0, or non-zero when it was dropped.
@@ -137,7 +137,8 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;
-  TransferState transferState_{*this, queue_};
+  MessageThreadCalls<MsgProc> calls_;
+  TransferState transferState_{*this, queue_, calls_.poster()};
 };
 
 }  // namespace corvantide

@@ -1,9 +1,10 @@
 // Applying each response to the target its request names. A response that
 // does not answer the front request (other bank, slot or table) leaves it in
 // place: the queue sends it again, so a late or wrong answer never advances
-// the engine. A request whose target has gone is still answered, but its
-// answer changes nothing. A bank file that a fetch cannot save ends the
-// transfer as a failure: fetching on would lose the rest as well.
+// the engine. A request whose target has gone (its weak reference reads
+// null) is still answered, but its answer changes nothing. A bank file that a
+// fetch cannot save ends the transfer as a failure: fetching on would lose
+// the rest as well.
 #include <string>
 #include <vector>
 
@@ -53,17 +54,17 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetPatchListMsg&>(response);
       auto& p = static_cast<ReqGetPatchListMsg&>(front);
       if (r.bankCode != p.bankCode) return false;
-      if (!r.names.isEmpty() && p.target != nullptr)
-        p.target->applyUnitNames(unitBankCode(r.bankCode), nameBytes(r.names));
+      if (auto* target = p.target.get(); target != nullptr && !r.names.isEmpty())
+        target->applyUnitNames(unitBankCode(r.bankCode), nameBytes(r.names));
       return true;
     }
     case RESP_GET_PATCH_CONTENT: {
       const auto& r = static_cast<const RespUploadMsg&>(response);
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (p.destData != nullptr) {
-        p.destData->setPatch(p.destSlot, r.data.data(), r.dataLength);
-        if (p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+      if (auto* destination = p.destData.get()) {
+        destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
+        if (destination->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
@@ -71,9 +72,9 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetMultiPatchMsg&>(response);
       auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (p.destData != nullptr) {
-        p.destData->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
-        if (p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+      if (auto* destination = p.destData.get()) {
+        destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
+        if (destination->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
@@ -81,49 +82,51 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
     case RESP_SET_MULTI_PATCH: {
       auto& p = static_cast<ReqDataMsg&>(front);
       if (!sameSlot(response, p.bankCode, p.slot)) return false;
-      if (p.target == nullptr) return true;
+      auto* target = p.target.get();
+      if (target == nullptr) return true;
       if (response.code == RESP_DOWNLOAD_PATCH)
-        p.target->applyUnitPatch(p.bankCode, p.slot, p.data.data(), p.dataLength);
+        target->applyUnitPatch(p.bankCode, p.slot, p.data.data(), p.dataLength);
       else
-        p.target->setMultiRecord(p.slot, p.data.data(), p.dataLength);
+        target->setMultiRecord(p.slot, p.data.data(), p.dataLength);
       return true;
     }
     case RESP_SET_PATCH_NAME: {
       auto& p = static_cast<ReqRenameMsg&>(front);
       if (!sameSlot(response, p.bankCode, p.slot)) return false;
-      if (p.target != nullptr) p.target->applyUnitName(unitBankCode(p.bankCode), p.slot, p.name);
+      if (auto* target = p.target.get()) target->applyUnitName(unitBankCode(p.bankCode), p.slot, p.name);
       return true;
     }
     case RESP_COVER_PATCH: {
       auto& p = static_cast<ReqCoverPatchMsg&>(front);
       if (!sameSlot(response, p.destBankCode, p.destSlot)) return false;
-      if (p.destination != nullptr && p.source != nullptr)
-        p.destination->copyNamesFrom(*p.source, unitBankCode(p.destBankCode), p.destSlot, p.selection);
+      if (p.destination && p.source)
+        p.destination->copyNamesFrom(*p.source.get(), unitBankCode(p.destBankCode), p.destSlot, p.selection);
       return true;
     }
     case RESP_INSERT_PATCH:
     case RESP_SWAP_PATCH: {
       auto& p = static_cast<ReqBlockMsg&>(front);
       if (!sameSlot(response, p.bankCode, p.position)) return false;
-      if (p.target == nullptr) return true;
+      auto* target = p.target.get();
+      if (target == nullptr) return true;
       if (response.code == RESP_INSERT_PATCH)
-        p.target->applyUnitMove(unitBankCode(p.bankCode), p.position, p.selection);
+        target->applyUnitMove(unitBankCode(p.bankCode), p.position, p.selection);
       else
-        p.target->applyUnitSwap(unitBankCode(p.bankCode), p.position, p.selection);
+        target->applyUnitSwap(unitBankCode(p.bankCode), p.position, p.selection);
       return true;
     }
     case RESP_GET_FAV: {
       const auto& r = static_cast<const RespGetFavMsg&>(response);
       auto& p = static_cast<ReqGetFavMsg&>(front);
-      if (p.target != nullptr) p.target->assign(r.favourites.data(), r.count);
+      if (auto* target = p.target.get()) target->assign(r.favourites.data(), r.count);
       return true;
     }
     case RESP_GET_MICRO_TUNING: {
       const auto& r = static_cast<const RespGetMicroTuning&>(response);
       auto& p = static_cast<ReqGetMicroTuning&>(front);
       if (r.index != p.index) return false;
-      if (p.target != nullptr && p.target->store(r.index, r.data.data(), r.dataLength) &&
-          callbacks_.tuningStored)
+      if (auto* store = p.target.get();
+          store != nullptr && store->store(r.index, r.data.data(), r.dataLength) && callbacks_.tuningStored)
         callbacks_.tuningStored();
       return true;
     }

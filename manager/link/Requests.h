@@ -1,8 +1,9 @@
 #pragma once
 // Request objects: built by the GUI, posted to the transfer engine, which
 // encodes them and applies their response to the targets they name. Targets
-// are owned elsewhere; the engine clears a request's pointer to data that is
-// about to be destroyed (MsgProc::forgetData), so a null target means "gone".
+// are owned elsewhere and may go while a request waits: a request holds weak
+// references to them (DataRef for bank data, juce::WeakReference for the
+// favourites and the tuning store), which read null once a target is gone.
 // A unit bank target is a single or a multi bank of the unit alike: the
 // response's bank code with bit 7 cleared addresses either.
 #include <juce_core/juce_core.h>
@@ -15,15 +16,13 @@
 #include <vector>
 
 #include "manager/data/SlotSelection.h"
+#include "manager/data/UnitBankBase.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
+#include "manager/link/FavouriteList.h"
+#include "manager/link/TuningStore.h"
 
 namespace corvantide {
-
-class BankDatBase;
-class UnitBankBase;
-struct FavouriteList;
-class TuningStore;
 
 // The selected slot indices in ascending order, one byte each, as the
 // requests carry them.
@@ -57,7 +56,7 @@ struct ReqGetPatchListMsg : CommMessage {
   ReqGetPatchListMsg(uint8_t bank, UnitBankBase* unitBank)
       : CommMessage(REQ_GET_PATCH_LIST), bankCode(bank), target(unitBank) {}
   uint8_t bankCode;
-  UnitBankBase* target;
+  DataRef<UnitBankBase> target;
 };
 
 // A read of one slot of the unit into a slot of local data; shared by the
@@ -68,7 +67,7 @@ struct ReqFetchMsg : CommMessage {
   uint8_t bankCode;
   uint8_t slot;
   int destSlot;
-  BankDatBase* destData;
+  DataRef<BankDatBase> destData;
 };
 
 struct ReqUploadMsg : ReqFetchMsg {
@@ -87,13 +86,13 @@ struct ReqDataMsg : CommMessage {
         slot(toSlot),
         dataLength(juce::jlimit(0, kRoom, length)),
         target(unitBank) {
-    if (dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
+    if (bytes != nullptr && dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
   }
   uint8_t bankCode;
   uint8_t slot;
   std::array<uint8_t, kRoom> data{};
   int dataLength;
-  UnitBankBase* target;
+  DataRef<UnitBankBase> target;
 };
 
 struct ReqDownloadMsg : ReqDataMsg {
@@ -116,7 +115,7 @@ struct ReqRenameMsg : CommMessage {
   uint8_t bankCode;
   uint8_t slot;
   std::string name;
-  UnitBankBase* target;
+  DataRef<UnitBankBase> target;
 };
 
 struct ReqCoverPatchMsg : CommMessage {
@@ -133,8 +132,8 @@ struct ReqCoverPatchMsg : CommMessage {
   uint8_t destSlot;
   SlotSelection selection;
   uint8_t sourceBankCode;
-  UnitBankBase* destination;
-  UnitBankBase* source;
+  DataRef<UnitBankBase> destination;
+  DataRef<UnitBankBase> source;
 };
 
 // Insert and swap inside one bank of the unit: the same fields.
@@ -148,7 +147,7 @@ struct ReqBlockMsg : CommMessage {
   uint8_t bankCode;
   uint8_t position;
   SlotSelection selection;
-  UnitBankBase* target;
+  DataRef<UnitBankBase> target;
 };
 
 struct ReqInsertPatchMsg : ReqBlockMsg {
@@ -163,14 +162,14 @@ struct ReqSwapPatchMsg : ReqBlockMsg {
 
 struct ReqGetFavMsg : CommMessage {
   explicit ReqGetFavMsg(FavouriteList* list) : CommMessage(REQ_GET_FAV), target(list) {}
-  FavouriteList* target;
+  juce::WeakReference<FavouriteList> target;
 };
 
 struct ReqSetFavMsg : CommMessage {
   static constexpr int kRoom = 128;
   ReqSetFavMsg(const uint16_t* values, int valueCount)
       : CommMessage(REQ_SET_FAV), count(juce::jlimit(0, kRoom, valueCount)) {
-    if (count > 0) std::copy(values, values + count, favourites.begin());
+    if (values != nullptr && count > 0) std::copy(values, values + count, favourites.begin());
   }
   std::array<uint16_t, kRoom> favourites{};
   int count;
@@ -185,14 +184,14 @@ struct ReqGetMicroTuning : CommMessage {
   ReqGetMicroTuning(uint8_t table, TuningStore* store)
       : CommMessage(REQ_GET_MICRO_TUNING), index(table), target(store) {}
   uint8_t index;
-  TuningStore* target;
+  juce::WeakReference<TuningStore> target;
 };
 
 struct ReqSetMicroTuning : CommMessage {
   static constexpr int kRoom = 1024;
   ReqSetMicroTuning(const uint8_t* bytes, int length, uint8_t table)
       : CommMessage(REQ_SET_MICRO_TUNING), dataLength(juce::jlimit(0, kRoom, length)), index(table) {
-    if (dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
+    if (bytes != nullptr && dataLength > 0) std::copy(bytes, bytes + dataLength, data.begin());
   }
   std::array<uint8_t, kRoom> data{};
   int dataLength;

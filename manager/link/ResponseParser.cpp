@@ -6,6 +6,7 @@
 #include "manager/link/CommandCodes.h"
 #include "manager/link/DebugLog.h"
 #include "manager/link/Responses.h"
+#include "manager/link/UnitEdition.h"
 
 namespace corvantide {
 namespace {
@@ -164,7 +165,7 @@ ParsedResponse ParseResponse(int code, const uint8_t* args, int length) {
     }
     case RESP_GET_HARDWARE_VER: {
       const uint8_t edition = argAt(args, length, 2);
-      if (edition < 1 || edition > 4) {
+      if (!isUnitEdition(edition)) {
         parsed.badEdition = true;
         break;
       }

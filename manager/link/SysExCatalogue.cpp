@@ -146,14 +146,17 @@ void SysExMessageQueue::Dispatch(MessageRecord* record) {
     respondToTest(record);
   } else {
     ParsedResponse parsed = ParseResponse(code, record->payload() + 2, record->length - 2);
-    if (parsed.message != nullptr)
-      if (juce::MessageListener* recipient = recipient_.load())
-        recipient->postMessage(parsed.message.release());
-    if (parsed.badEdition && callbacks_.plainDisconnect)
-      juce::MessageManager::callAsync(callbacks_.plainDisconnect);
+    if (parsed.message != nullptr || parsed.badEdition)
+      calls_.post([response = juce::Message::Ptr(parsed.message.release()), badEdition = parsed.badEdition](
+                      SysExMessageQueue& queue) { queue.deliver(response, badEdition); });
     CheckRemoveReq(record);
   }
   FreeRecord(record);
+}
+
+void SysExMessageQueue::deliver(const juce::Message::Ptr& response, bool badEdition) {
+  if (response != nullptr && recipient_ != nullptr) recipient_->handleMessage(*response);
+  if (badEdition && callbacks_.plainDisconnect) callbacks_.plainDisconnect();
 }
 
 void SysExMessageQueue::respondToTest(const MessageRecord* record) {

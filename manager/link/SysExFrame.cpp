@@ -20,7 +20,8 @@ static_assert(offsetof(MessageRecord, checksum) + sizeof(uint32_t) == sizeof(Mes
 static_assert(offsetof(PooledRecord<4>, bytes) == sizeof(MessageRecord));
 static_assert(offsetof(PooledRecord<4100>, bytes) == sizeof(MessageRecord));
 
-SysExMessageQueue::SysExMessageQueue() : pools_(std::make_unique<Pools>()) {
+SysExMessageQueue::SysExMessageQueue(PostToMessageThread post)
+    : pools_(std::make_unique<Pools>()), calls_(*this, std::move(post)) {
   for (auto& r : pools_->shortRecords) r.record.capacity = kShortPayload;
   for (auto& r : pools_->longRecords) r.record.capacity = kLongPayload;
   for (auto& r : pools_->sliceRecords) r.record.capacity = kSlicePayload;
@@ -34,7 +35,6 @@ void SysExMessageQueue::setOutput(SysExOutput* output) {
 }
 
 void SysExMessageQueue::setCallbacks(LinkCallbacks callbacks) {
-  std::lock_guard<std::mutex> guard(lock_);
   callbacks_ = std::move(callbacks);
 }
 

@@ -6,21 +6,23 @@
 // Threads: requests are encoded and the tick runs on the message thread;
 // frames arrive on the MIDI input thread (RecvMidiMessage). One mutex guards
 // the pools, the slice state, the ring, the flags and the output, and it is
-// released before any callback runs or any response is posted.
-#include <atomic>
+// released before any callback runs or any response is posted. The input
+// thread reaches nothing outside the queue: what a received payload means
+// for the rest of the manager (a response for the recipient, the disconnect
+// after a bad edition) is posted to the message thread, where the recipient
+// and the callbacks are set and read.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
+#include <juce_events/juce_events.h>
+
 #include "manager/link/LinkCallbacks.h"
 #include "manager/link/MessageRecord.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/SliceAssembly.h"
 #include "manager/link/SysExOutput.h"
-
-namespace juce {
-class MessageListener;
-}
 
 namespace corvantide {
 
@@ -44,7 +46,7 @@ class SysExMessageQueue {
   static constexpr int kSliceTimeoutMs = 50000;
   static constexpr uint8_t kFrameHead[6] = {0xF0, 0x00, 0x20, 0x2B, 0x00, 0x6F};
 
-  SysExMessageQueue();
+  explicit SysExMessageQueue(PostToMessageThread post = juceMessageThread());
   ~SysExMessageQueue();
   SysExMessageQueue(const SysExMessageQueue&) = delete;
   SysExMessageQueue& operator=(const SysExMessageQueue&) = delete;
@@ -54,8 +56,8 @@ class SysExMessageQueue {
   static SysExMessageQueue& instance();
 
   // Wiring. The output is set when the MIDI ports open and cleared before
-  // they close; callbacks are set once before traffic starts; the recipient
-  // gets every response object.
+  // they close (any thread). The callbacks and the recipient, which gets
+  // every response object, are set and used on the message thread only.
   void setOutput(SysExOutput* output);
   void setCallbacks(LinkCallbacks callbacks);
   void setRecipient(juce::MessageListener* recipient);
@@ -99,7 +101,8 @@ class SysExMessageQueue {
   int EncodeGetHardwareVer();
 
   // Runs the handler of a received payload, matches responses against the
-  // head of the queue, and frees the record.
+  // head of the queue, and frees the record. The response object (or the
+  // disconnect after a bad edition) is posted before the head is retired.
   void Dispatch(MessageRecord* record);
 
   // Queue.
@@ -137,18 +140,23 @@ class SysExMessageQueue {
   int encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail = nullptr,
              int tailLength = 0);
   void respondToTest(const MessageRecord* record);
+  // On the message thread: hands a response to the recipient, or
+  // disconnects after a bad edition.
+  void deliver(const juce::Message::Ptr& response, bool badEdition);
 
   mutable std::mutex lock_;
   std::unique_ptr<Pools> pools_;
   SysExOutput* output_ = nullptr;
+  // Message thread only.
   LinkCallbacks callbacks_;
-  std::atomic<juce::MessageListener*> recipient_{nullptr};
+  juce::MessageListener* recipient_ = nullptr;
   bool sendOnRetire_ = true;
   bool errorLatched_ = false;
   bool enabled_ = true;
   int head_ = 0;
   int tail_ = 0;
   int currentSlice_ = 0;
+  MessageThreadCalls<SysExMessageQueue> calls_;
 };
 
 }  // namespace corvantide

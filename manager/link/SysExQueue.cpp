@@ -130,7 +130,6 @@ void SysExMessageQueue::tick(int elapsedMs) {
   HeadAction action = HeadAction::None;
   MessageRecord* failed = nullptr;
   int retry = 0;
-  LinkCallbacks callbacks;
   {
     std::lock_guard<std::mutex> guard(lock_);
     MessageRecord* head = peekLocked();
@@ -139,7 +138,6 @@ void SysExMessageQueue::tick(int elapsedMs) {
       head->countdown -= elapsedMs;
       return;
     }
-    callbacks = callbacks_;
     if (head->sendsLeft < 1) {
       failed = getLocked();
       action = HeadAction::CommError;
@@ -161,6 +159,9 @@ void SysExMessageQueue::tick(int elapsedMs) {
       head->countdown = head->timeout - elapsedMs;
     }
   }
+  // A copy: a callback may change the wiring (a disconnect that ends the
+  // connection).
+  const LinkCallbacks callbacks = callbacks_;
   switch (action) {
     case HeadAction::None:
       break;
@@ -181,14 +182,13 @@ void SysExMessageQueue::tick(int elapsedMs) {
 }
 
 void SysExMessageQueue::RaiseCommError(MessageRecord* record) {
-  LinkCallbacks callbacks;
   {
     std::lock_guard<std::mutex> guard(lock_);
     errorLatched_ = true;
     freeLocked(record);
     clearLocked();
-    callbacks = callbacks_;
   }
+  const LinkCallbacks callbacks = callbacks_;
   if (callbacks.showStatusMessage)
     callbacks.showStatusMessage("Communication error, please check the connection and try again.");
   if (callbacks.plainDisconnect) callbacks.plainDisconnect();

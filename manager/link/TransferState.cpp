@@ -6,14 +6,17 @@
 
 namespace corvantide {
 
-TransferState::TransferState(MsgProc& engine, SysExMessageQueue& queue)
-    : engine_(engine), queue_(queue), clock_([] { return juce::Time::currentTimeMillis(); }) {}
+TransferState::TransferState(MsgProc& engine, SysExMessageQueue& queue, PostToMessageThread post)
+    : engine_(engine),
+      queue_(queue),
+      clock_([] { return juce::Time::currentTimeMillis(); }),
+      calls_(*this, std::move(post)) {}
 
 TransferState::~TransferState() = default;
 
 void TransferState::setView(TransferView* view) {
   view_ = view;
-  if (view_ != nullptr && dialogOpen_) view_->open(TransferLayout{});
+  if (view_ != nullptr && dialogOpen_) view_->open(kTransferTitle);
 }
 
 void TransferState::progressStep() {
@@ -53,21 +56,16 @@ void TransferState::cancelOrAbort(bool downloads) {
     setText(kRecoverText);
     if (device) {
       if (!recovery_.running()) {
-        juce::WeakReference<TransferState> self(this);
-        auto& queue = queue_;
         recovery_.start([&engine = engine_] { return engine.unitAnswered(); },
-                        [&queue, self] {
+                        [&queue = queue_, &calls = calls_] {
                           queue.ClearQueue();
-                          juce::MessageManager::callAsync([self] {
-                            if (self != nullptr && self->callbacks_.onDisconnect)
-                              self->callbacks_.onDisconnect();
+                          calls.post([](TransferState& state) {
+                            if (state.callbacks_.onDisconnect) state.callbacks_.onDisconnect();
                           });
                         },
-                        [&queue, self] {
+                        [&queue = queue_, &calls = calls_] {
                           queue.ClearQueue();
-                          juce::MessageManager::callAsync([self] {
-                            if (self != nullptr) self.get()->closeDialog();
-                          });
+                          calls.post([](TransferState& state) { state.closeDialog(); });
                         });
       }
       return;
@@ -100,7 +98,7 @@ void TransferState::openDialog(int patches) {
   done_ = 0;
   progress_ = 0;
   dialogOpen_ = true;
-  if (view_ != nullptr) view_->open(TransferLayout{});
+  if (view_ != nullptr) view_->open(kTransferTitle);
 }
 
 void TransferState::update(int patches, int burns, int total) {
@@ -119,8 +117,7 @@ void TransferState::update(int patches, int burns, int total) {
   const int64_t perPatch = done > 0 ? (clock_() - startTime_) / done : 0;
   const bool known = capacity_ > 0;
   progress_ = known ? done_ / capacity_ : kIndeterminateProgress;
-  if (view_ != nullptr && dialogOpen_)
-    view_->setProgress(progress_, known ? kProgressBackground : kProgressBusyBackground);
+  if (view_ != nullptr && dialogOpen_) view_->setProgress(progress_, !known);
 
   if (view_ != nullptr && dialogOpen_ && view_->isModal()) {
     if (capacity_ != done) {

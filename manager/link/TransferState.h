@@ -8,14 +8,16 @@
 // and tell the unit to leave its silent mode; a cancel then waits until the
 // unit is ready again.
 //
-// Threads: everything on the message thread, except the recovery wait, which
-// polls the engine's unit-answered flag and clears the queue on its worker
-// and schedules the rest onto the message thread.
+// Threads: everything on the message thread (the view too), except the
+// recovery wait, which polls the engine's unit-answered flag and clears the
+// queue on its worker and posts the rest to the message thread.
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <functional>
 
+#include "manager/data/StatusLine.h"
+#include "manager/link/MessageThread.h"
 #include "manager/link/RecoveryWait.h"
 #include "manager/link/TransferView.h"
 
@@ -27,7 +29,7 @@ class SysExMessageQueue;
 enum class TransferPhase : int32_t { Idle = 0, CancelRequested = 1, Abort = 2 };
 
 struct TransferCallbacks {
-  std::function<void(const juce::String&)> showStatusMessage;
+  StatusLine showStatusMessage;
   // Called on the message thread when the unit did not recover in time.
   std::function<void()> onDisconnect;
   // Whether a MIDI device is there to wait for; when empty, it is.
@@ -45,7 +47,7 @@ class TransferState {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds since 1970
 
-  TransferState(MsgProc& engine, SysExMessageQueue& queue);
+  TransferState(MsgProc& engine, SysExMessageQueue& queue, PostToMessageThread post);
   ~TransferState();
   TransferState(const TransferState&) = delete;
   TransferState& operator=(const TransferState&) = delete;
@@ -53,6 +55,7 @@ class TransferState {
   // A view given while a transfer runs opens at once.
   void setView(TransferView* view);
   void setCallbacks(TransferCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+  const TransferCallbacks& callbacks() const { return callbacks_; }
   void setClock(Clock clock) { clock_ = std::move(clock); }
   RecoveryWait& recoveryWait() { return recovery_; }
 
@@ -106,8 +109,9 @@ class TransferState {
   int64_t estimate_ = 0;
   int estimateDone_ = -1;
 
+  MessageThreadCalls<TransferState> calls_;
+  // After calls_, which its worker posts through: it is stopped first.
   RecoveryWait recovery_;
-  JUCE_DECLARE_WEAK_REFERENCEABLE(TransferState)
 };
 
 }  // namespace corvantide

@@ -1,6 +1,8 @@
 #pragma once
 // The unit's micro-tuning tables: 32 tables of at most 1024 bytes each, kept
 // with their lengths. A table keeps its length until it is overwritten.
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstdint>
 
@@ -24,6 +26,8 @@ class TuningStore {
     int32_t length = 0;
   };
   std::array<Table, kTables> tables_{};
+  // Requests that fill it reach it only while it exists.
+  JUCE_DECLARE_WEAK_REFERENCEABLE(TuningStore)
 };
 
 }  // namespace corvantide

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "manager/link/SliceAssembly.h"
+#include "manager/link/UnitEdition.h"
 #include "sim/midi/UnitMemory.h"
 
 namespace corvantide::sim {
 
-// Editions in the unit's own numbering, as it reports them.
-enum class UnitEdition : uint8_t { Fullsize = 1, Compact = 2, Grande = 3, Wanderer = 4 };
+// Editions in the unit's own numbering, as it reports them: the manager's.
+using UnitEdition = corvantide::UnitEdition;
 
 struct UnitFaults {
   std::set<int> mute;              // request codes never answered

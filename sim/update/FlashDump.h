@@ -8,6 +8,12 @@
 
 namespace corvantide::sim {
 
+// Readies the folder for a dump before the unit is written to: creates it
+// when missing, checks that files can be written there and removes the dump
+// files an earlier run left (files of other names stay). False, with the
+// reason in error, when the folder cannot take a dump.
+bool PrepareFlashDump(const std::filesystem::path& folder, std::string& error);
+
 // Creates the folder when missing. False, with the reason in error, when a
 // file cannot be written.
 bool DumpFlash(const UpdateModeUnit& unit, const std::filesystem::path& folder, std::string& error);

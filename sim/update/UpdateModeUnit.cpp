@@ -1,10 +1,8 @@
 #include "sim/update/UpdateModeUnit.h"
 
 #include <cstring>
-#include <vector>
 
 #include "engine/IdentityTags.h"
-#include "package/Checksum.h"
 
 namespace corvantide::sim {
 
@@ -64,7 +62,8 @@ FlashChip FlashChipForTarget(int targetId) {
   return chipForFlags(TargetFlagFor(targetId));
 }
 
-UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options) : options_(options) {}
+UpdateModeUnit::UpdateModeUnit(const UpdateUnitOptions& options)
+    : options_(options), unplugged_(options.unplugAfter == 0) {}
 
 void UpdateModeUnit::unplug() {
   unplugged_ = true;
@@ -73,7 +72,7 @@ void UpdateModeUnit::unplug() {
 
 bool UpdateModeUnit::hostWrite(const uint8_t* data, int count) {
   if (unplugged_) return false;
-  if (options_.unplugAfter > 0 && counters_.requests >= options_.unplugAfter) {
+  if (options_.unplugAfter >= 0 && counters_.requests >= options_.unplugAfter) {
     unplug();
     return false;
   }
@@ -186,6 +185,7 @@ void UpdateModeUnit::handleStart(FlashChip chip) {
   chip_ = chip;
   startAddress_ = ReadLe32(request_.payload());
   received_ = 0;
+  total_.reset(checksumTargetFor(chip), flash_[static_cast<int>(chip)], startAddress_);
   uint8_t echo[4];
   WriteLe32(echo, startAddress_ + (options_.wrongStarts > 0 ? 1 : 0));
   if (options_.wrongStarts > 0) --options_.wrongStarts;
@@ -214,6 +214,7 @@ void UpdateModeUnit::handleData(FlashChip chip) {
   }
   flash_[static_cast<int>(chip_)].write(static_cast<uint32_t>(startAddress_ + received_), request_.payload(),
                                         count);
+  total_.add(request_.payload(), count);
   received_ += count;
   reply(CMD_ACK, 0);
 }
@@ -225,9 +226,7 @@ void UpdateModeUnit::handleTotal(FlashChip chip) {
     reply(request_.command(), 1);
     return;
   }
-  const std::vector<uint8_t> written =
-      flash_[static_cast<int>(chip_)].read(startAddress_, static_cast<size_t>(received_));
-  uint32_t total = FileChecksum(written.data(), written.size(), checksumTargetFor(chip_));
+  uint32_t total = total_.value();
   if (options_.wrongTotals > 0) {
     --options_.wrongTotals;
     total += 1;

@@ -8,6 +8,7 @@
 
 #include "engine/SessionPacket.h"
 #include "sim/update/FlashMemory.h"
+#include "sim/update/RunningChecksum.h"
 #include "sim/update/UpdateUnitOptions.h"
 
 namespace corvantide::sim {
@@ -81,6 +82,7 @@ class UpdateModeUnit {
   FlashChip chip_ = FlashChip::Main;
   uint32_t startAddress_ = 0;
   uint64_t received_ = 0;  // component bytes written so far
+  RunningChecksum total_;  // of the bytes written so far
 
   corvantide::SessionPacket request_;
   corvantide::SessionPacket reply_;

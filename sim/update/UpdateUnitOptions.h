@@ -24,7 +24,7 @@ struct UpdateUnitOptions {
   int64_t flashFailOffset = -1;  // component offset whose flash write fails once; -1 none
   int wrongStarts = 0;           // the next N start replies echo another address
   int wrongTotals = 0;           // the next N total replies carry another checksum
-  int unplugAfter = 0;           // the unit goes away after N requests; 0 never
+  int unplugAfter = -1;          // the unit goes away after N requests (0: it is never there); -1 never
 };
 
 // Parses "EDITION[:key[=value],...]", where EDITION is FS, CP, WD, GR or none.

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <future>
 
+#include "files/FileLock.h"
 #include "manager/data/EditMessages.h"
-#include "manager/data/FileLock.h"
 #include "tests/cli_manager/BankCli.h"
 #include "tests/support/FullDisk.h"
 
@@ -67,7 +67,8 @@ TEST_P(UnreadableBank, IsNeitherWrittenNorCopiedAndEveryCommandSaysWhy) {
   for (const auto& args : commands) {
     const auto result = run(args);
     EXPECT_EQ(result.code, kExitFailed) << args[1];
-    EXPECT_THAT(result.err, HasSubstr(messages::cannotReadBankFile(broken, GetParam().reason))) << args[1];
+    EXPECT_THAT(result.err, HasSubstr(messages::cannotReadBankFile(broken, GetParam().reason).toStdString()))
+        << args[1];
   }
   EXPECT_EQ(contentOf(broken), before);
   EXPECT_EQ(names(good, 4), (Strings{"p0", "p1", "p2", "p3"}));
@@ -138,6 +139,12 @@ TEST_F(BankCli, FileNamesAreTheBytesGivenAndPatchNamesAreCheckedAsBytes) {
     EXPECT_EQ(refused.err, std::string(messages::kNameIllegal) + "\n") << test::label(name);
   }
   EXPECT_EQ(names(latin1, 2), (Strings{"p0", "New Name"}));
+
+  // Such a name in a message is shown, not misread.
+  writeBytes(path("d\xe9j\xe0.corva"), "no archive");
+  const auto unreadable = run({"bank", "ls", path("d\xe9j\xe0.corva")});
+  EXPECT_EQ(unreadable.code, kExitFailed);
+  EXPECT_THAT(unreadable.err, HasSubstr("d\xc3\xa9j\xc3\xa0.corva (not a bank file (no whole archive))"));
 }
 
 // An edit through a link used to replace the link with a file and leave the

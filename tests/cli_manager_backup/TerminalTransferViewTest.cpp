@@ -11,10 +11,10 @@ namespace {
 TEST(TerminalTransferView, OffATerminalTextsAreLinesOnATerminalOneLineIsRedrawn) {
   std::ostringstream plain;
   TerminalTransferView lines(plain, false);
-  lines.open(TransferLayout{});
-  lines.setProgress(0.5, kProgressBackground);
+  lines.open(kTransferTitle);
+  lines.setProgress(0.5, false);
   lines.setText("(64 out of 128 patches transferred)\r\n3 seconds left...");
-  lines.setProgress(0.51, kProgressBackground);
+  lines.setProgress(0.51, false);
   lines.setText("(65 out of 128 patches transferred)\r\n3 seconds left...");  // the same tenth
   lines.setText("Corvantide is writing flash.\nDo not turn off the power supply!");
   lines.close();
@@ -24,9 +24,9 @@ TEST(TerminalTransferView, OffATerminalTextsAreLinesOnATerminalOneLineIsRedrawn)
 
   std::ostringstream terminal;
   TerminalTransferView bar(terminal, true);
-  bar.open(TransferLayout{});
+  bar.open(kTransferTitle);
   EXPECT_TRUE(bar.cancelVisible());
-  bar.setProgress(0.25, kProgressBackground);
+  bar.setProgress(0.25, false);
   bar.setText("(32 out of 128 patches transferred)\r\n5 seconds left...");
   bar.setCancelVisible(false);
   EXPECT_FALSE(bar.cancelVisible());

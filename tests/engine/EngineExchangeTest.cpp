@@ -49,6 +49,7 @@ struct ProbeCase {
   int version;
   bool sub, keyboard;
   int reads;
+  bool answered = true;  // a reply ended the probe by its rules
 };
 
 class ProbeOutcomes : public EngineExchange, public ::testing::WithParamInterface<ProbeCase> {};
@@ -60,7 +61,7 @@ TEST_P(ProbeOutcomes, SetVersionFlagsAndReads) {
   state().unitWithoutIdentity = c.withoutIdentity;
   UpdateEngine& e = engine(c.profile);
   wire.replies.assign(c.replies.begin(), c.replies.end());
-  e.Probe(c.target);
+  EXPECT_EQ(e.Probe(c.target), c.answered);
   EXPECT_EQ(e.targetVersion(), c.version);
   EXPECT_EQ(state().subBoardIsGd32, c.sub);
   EXPECT_EQ(state().keyboardIsGd32, c.keyboard);
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   false,
                   false,
-                  2},
+                  2,
+                  false},
         ProbeCase{
             "NoReplyCountsAsARead", kWin, 0, false, false, false, {std::nullopt, kBye2}, 2, false, false, 2},
         ProbeCase{"NoReplyLeavesVersionAndFlags",
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   true,
                   true,
-                  2},
+                  2,
+                  false},
         ProbeCase{"WindowsKeepsEarlierFlags", kWin, 0, true, true, false, {kBye2}, 2, true, true, 1},
         ProbeCase{"MacDecidesAfresh", kMac, 0, true, true, false, {kBye2}, 2, false, false, 1},
         ProbeCase{"MacSetsFromTheReply", kMac, 1, true, true, false, {Reply(2, 0x82, 4)}, 2, true, false, 1},
@@ -127,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   false,
                   false,
-                  2},
+                  2,
+                  false},
         ProbeCase{"UnitWithoutIdentityClears",
                   kWin,
                   1,

@@ -6,6 +6,7 @@
 
 #include "engine/UpdateJob.h"
 #include "package/ComponentTable.h"
+#include "sim/update/UpdateUnitOptions.h"
 #include "tests/job/JobFixture.h"
 
 namespace corvantide::jobtest {
@@ -137,6 +138,51 @@ INSTANTIATE_TEST_SUITE_P(EightRows, VariantRows,
                          [](const auto& p) {
                            return "Target" + std::to_string(p.param.target) +
                                   (p.param.unitHasGd32 ? "OnGd32" : "OnStm32");
+                         });
+
+struct UnansweredProbe {
+  int target;
+  const char* fault;  // what happens to the probe's one reply
+  EngineProfile profile;
+};
+
+void PrintTo(const UnansweredProbe& c, std::ostream* os) {
+  *os << "target " << c.target << ", " << c.fault;
+}
+
+class UnansweredProbes : public BurnComponentTest, public ::testing::WithParamInterface<UnansweredProbe> {};
+
+// A lost probe reply says nothing about the controller: taking it for STM32
+// would pass over (or write) the wrong variant's code and end "finished".
+TEST_P(UnansweredProbes, FailTheControllerComponentWithAnError) {
+  const UnansweredProbe& c = GetParam();
+  std::string error;
+  ASSERT_TRUE(
+      sim::ParseUpdateUnitOptions(std::string("FS:sub=gd32,kbd=gd32,") + c.fault, unit.options(), error));
+  SessionState& state = SessionState::instance();
+  state.packageHasStm32Code = state.packageHasGd32Code = true;
+  state.packageHasStm32F030 = state.packageHasGd32F330 = true;
+  recorder.stampsExpected = c.profile == EngineProfile::Windows;
+  const uint32_t address = c.target == 1 || c.target == 4 ? 0x08010000 : 0x08002800;
+
+  EXPECT_EQ(burn(Pattern(100), c.target, address, c.profile), 1);
+  EXPECT_THAT(recorder.texts(MSG_ERROR), ElementsAre(kNoReplyMessage));
+  EXPECT_THAT(recorder.texts(MSG_INFO), ElementsAre("Open USB success."));
+  EXPECT_EQ(unit.counters().hellos, 0);
+  EXPECT_TRUE(unit.flash(sim::FlashChipForTarget(c.target)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, UnansweredProbes,
+                         ::testing::Values(UnansweredProbe{1, "drop=1", EngineProfile::Windows},
+                                           UnansweredProbe{4, "drop=1", EngineProfile::Windows},
+                                           UnansweredProbe{2, "corrupt=1", EngineProfile::Windows},
+                                           UnansweredProbe{5, "corrupt=1", EngineProfile::Windows},
+                                           UnansweredProbe{4, "drop=1", EngineProfile::MacOS},
+                                           UnansweredProbe{2, "corrupt=1", EngineProfile::MacOS}),
+                         [](const auto& p) {
+                           return "Target" + std::to_string(p.param.target) +
+                                  (p.param.fault[0] == 'd' ? "Dropped" : "Corrupted") +
+                                  (p.param.profile == EngineProfile::Windows ? "Windows" : "MacOS");
                          });
 
 TEST_F(BurnComponentTest, MismatchIsPassedOverSilentlyWhenThePackageHoldsTheVariantFound) {

@@ -10,7 +10,7 @@
 #include "engine/MessageSink.h"
 #include "engine/Report.h"
 #include "engine/SessionPacket.h"
-#include "engine/links/UsbLinkFailure.h"
+#include "engine/UsbLinkFailure.h"
 #include "sim/update/SimulatedLink.h"
 
 namespace corvantide::jobtest {

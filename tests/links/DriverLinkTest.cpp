@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/links/UsbLinkFailure.h"
+#include "engine/UsbLinkFailure.h"
 #include "engine/links/UsbLinks.h"
 #include "engine/links/cnComm.h"
 #include "tests/links/FakeDriverInterface.h"

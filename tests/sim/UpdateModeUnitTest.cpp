@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"FlashFailure", "FS:flash-fail=600", {}, "data", {6}, 502},
         KnobCase{"WrongStart", "FS:wrong-start", {}, "start", {}, 0},
         KnobCase{"WrongTotal", "FS:wrong-total", {}, "total", {}, 1300},
-        KnobCase{"UnplugAfterFourRequests", "FS:unplug-after=4", {}, "data", {-1}, 502}),
+        KnobCase{"UnplugAfterFourRequests", "FS:unplug-after=4", {}, "data", {-1}, 502},
+        // Zero requests: the unit is gone at once, so not even the link opens.
+        KnobCase{"UnplugAfterZeroRequests", "FS:unplug-after=0", {}, "open", {}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UnitTest, UnpluggedUnitFailsEveryTransferAndTheOpen) {

@@ -3,12 +3,16 @@
 // button states and every alert of a run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -32,6 +36,62 @@ using Components = testkit::PackageComponents;
 const std::vector<std::string> kAllOff = {"open off", "refresh off", "update off"};
 const std::vector<std::string> kAllOn = {"open on", "refresh on", "update on"};
 
+// Holds the worker before the write with this number (from 1; 0 never)
+// until the test lets it go.
+struct LinkPause {
+  int write = 0;
+  int writes = 0;  // the worker's
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool released = false;
+
+  void waitUntilHolding() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return holding; });
+  }
+  void release() {
+    {
+      const std::lock_guard lock(mutex);
+      released = true;
+    }
+    changed.notify_all();
+  }
+};
+
+class PausingLink : public BulkLink {
+ public:
+  PausingLink(std::unique_ptr<BulkLink> inner, LinkPause& pause) : inner_(std::move(inner)), pause_(pause) {}
+  const char* kind() const override { return inner_->kind(); }
+  bool open() override { return inner_->open(); }
+  bool isOpen() const override { return inner_->isOpen(); }
+  void close() override { inner_->close(); }
+  int write(const uint8_t* data, int count) override {
+    if (++pause_.writes == pause_.write) {
+      std::unique_lock lock(pause_.mutex);
+      pause_.holding = true;
+      pause_.changed.notify_all();
+      pause_.changed.wait(lock, [this] { return pause_.released; });
+    }
+    return inner_->write(data, count);
+  }
+  int read(uint8_t* buffer, int count, int& delivered) override {
+    return inner_->read(buffer, count, delivered);
+  }
+
+ private:
+  std::unique_ptr<BulkLink> inner_;
+  LinkPause& pause_;
+};
+
+LinkFactory PauseBeforeWrite(LinkFactory inner, LinkPause& pause) {
+  return [inner = std::move(inner), &pause] {
+    auto links = inner();
+    for (auto& link : links) link = std::make_unique<PausingLink>(std::move(link), pause);
+    return links;
+  };
+}
+
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -53,9 +113,11 @@ class MainWindowTest : public ::testing::Test {
   std::string package(const std::string& name, int edition, const Components& components) {
     return testkit::writePackage(dir / name, edition, components);
   }
+  // True when the package opened: the update button comes on with it.
   bool open(const std::string& path) {
     view.panelAnswers.push_back(path);
-    return window.OpenDat();
+    EXPECT_TRUE(window.OpenDat());
+    return window.buttonEnabled(MacButton::Update);
   }
   // Opens, then clears what the view recorded so far.
   void openAndForget(const std::string& path) {
@@ -64,10 +126,10 @@ class MainWindowTest : public ::testing::Test {
     view.display.clear();
     view.buttonEvents.clear();
   }
-  Outcome startAndFinish() {
-    const Outcome outcome = window.UpdateDevice();
+  std::optional<Outcome> startAndFinish() {
+    EXPECT_TRUE(window.UpdateDevice());
     window.runUntilIdle();
-    return outcome;
+    return window.results().start;
   }
   void expectButtons(bool open, bool refresh, bool update) {
     EXPECT_EQ(window.buttonEnabled(MacButton::Open), open);
@@ -76,7 +138,7 @@ class MainWindowTest : public ::testing::Test {
   }
   MainWindow::Services services() {
     MainWindow::Services s;
-    s.links = jobtest::TapFactory(unit, tap);
+    s.links = PauseBeforeWrite(jobtest::TapFactory(unit, tap), pause);
     s.countUnits = [this] {
       ++counts;
       return unit.pluggedIn() ? 1 : 0;
@@ -88,6 +150,7 @@ class MainWindowTest : public ::testing::Test {
   fs::path dir;
   sim::UpdateModeUnit unit;
   jobtest::Tap tap;
+  LinkPause pause;
   int counts = 0;
   RecordingMacView view;
   MainWindow window{view, services()};
@@ -98,12 +161,12 @@ TEST_F(MainWindowTest, LaunchLeavesOnlyOpenEnabledAndTheOtherButtonsDoNothing) {
   EXPECT_THAT(view.buttonEvents, ElementsAre("refresh off", "update off"));
   expectButtons(true, false, false);
   window.RefreshDevice();
-  EXPECT_EQ(window.UpdateDevice(), Outcome::Refused);
+  EXPECT_FALSE(window.UpdateDevice());
   EXPECT_EQ(counts, 0);
   EXPECT_EQ(unit.counters().requests, 0);
 
   // A cancelled panel changes nothing.
-  EXPECT_FALSE(window.OpenDat());
+  EXPECT_TRUE(window.OpenDat());
   ASSERT_TRUE(view.lastPanel);
   EXPECT_EQ(view.lastPanel->title, "Open File");
   EXPECT_EQ(view.lastPanel->message, "Open the update file");
@@ -148,6 +211,7 @@ struct RefusedCase {
   Components components;
   std::vector<std::string> readerMessages;
   bool exists = true;
+  bool fifo = false;  // a FIFO, which would wait for a writer for ever
 };
 
 class RefusedPackages : public MainWindowTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -158,6 +222,9 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   std::string path = (dir / "refused.dat").string();
   if (c.junk) std::ofstream(path) << c.junk;
   if (!c.junk && c.exists) path = package("refused.dat", 1, c.components);
+  if (c.fifo) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
   EXPECT_FALSE(open(path));
 
   std::vector<AlertRequest> expected;
@@ -168,12 +235,13 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   EXPECT_TRUE(window.package().files_info.empty());
   EXPECT_EQ(window.package().m_product, 0);
   expectButtons(true, false, false);
-  EXPECT_EQ(window.UpdateDevice(), Outcome::Refused);
+  EXPECT_FALSE(window.UpdateDevice());
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackages,
                          ::testing::Values(RefusedCase{"NotAPackage", "not a package", {}, {}},
                                            RefusedCase{"Missing", nullptr, {}, {}, false},
+                                           RefusedCase{"Fifo", nullptr, {}, {}, false, true},
                                            // The macOS-style table has no "R8 system".
                                            RefusedCase{"ComponentNotInTheTable",
                                                        nullptr,
@@ -263,13 +331,14 @@ TEST_F(MainWindowTest, ProgressLabelCountsComponentsAndTheBarRestartsForEach) {
 
 TEST_F(MainWindowTest, WhileTheWorkerRunsEveryButtonIsOffAndRefused) {
   openAndForget(package("p.dat", 1, {{"R8 code", Pattern(5000)}}));
-  ASSERT_EQ(window.UpdateDevice(), Outcome::Started);
+  ASSERT_TRUE(window.UpdateDevice());
+  EXPECT_EQ(window.results().start, Outcome::Started);
   // Nothing the worker queued has run yet: its end code re-enables the buttons.
   expectButtons(false, false, false);
   view.lastPanel.reset();
   EXPECT_FALSE(window.OpenDat());
   EXPECT_FALSE(view.lastPanel);  // no panel shown
-  EXPECT_EQ(window.UpdateDevice(), Outcome::Refused);
+  EXPECT_FALSE(window.UpdateDevice());
   window.RefreshDevice();
   EXPECT_EQ(counts, 1);
   window.runUntilIdle();
@@ -415,22 +484,51 @@ TEST_F(MainWindowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
   EXPECT_EQ(dumped, expected);
 }
 
-TEST(MainThreadQueue, RunsCallsInOrderOnTheDrainingThreadWithCallsTheyPost) {
-  MainThreadQueue queue;
-  std::vector<int> ran;
-  EXPECT_FALSE(queue.waitForCall(std::chrono::milliseconds(0)));
-  std::thread poster([&] {
-    queue.post([&] { ran.push_back(1); });
-    queue.post([&] {
-      ran.push_back(2);
-      queue.post([&] { ran.push_back(3); });
-    });
-  });
-  poster.join();
-  EXPECT_TRUE(queue.waitForCall(std::chrono::milliseconds(0)));
-  EXPECT_THAT(ran, IsEmpty());
-  EXPECT_EQ(queue.drain(), 3);
-  EXPECT_THAT(ran, ElementsAre(1, 2, 3));
+TEST_F(MainWindowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
+  unit.options().edition = 0;
+  const std::string path = package("p.dat", 2, {{"R8 code", Pattern(10)}});
+  view.holdPanel = true;
+  ASSERT_TRUE(window.OpenDat());
+  EXPECT_FALSE(window.OpenDat());
+  view.openPanel(path);
+  EXPECT_EQ(view.path, path);
+  expectButtons(true, true, true);
+
+  view.holdAlerts = true;
+  ASSERT_TRUE(window.UpdateDevice());
+  EXPECT_THAT(view.alerts,
+              ElementsAre(Question("Please make sure the connected unit is Corvantide Compact.")));
+  EXPECT_FALSE(window.results().start);
+  EXPECT_FALSE(window.UpdateDevice());
+  EXPECT_FALSE(window.OpenDat());
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.answerAlert(1);  // Continue
+  EXPECT_EQ(window.results().start, Outcome::Started);
+  window.runUntilIdle();
+  EXPECT_EQ(view.alerts.back(), kFinished);
+  // The buttons come back only when the finished alert is closed.
+  expectButtons(false, false, false);
+  view.answerAlert(0);
+  expectButtons(true, true, true);
+  EXPECT_EQ(unit.counters().starts, 1);
+}
+
+TEST_F(MainWindowTest, QuittingDuringAnUpdateDropsWhatWasQueuedAndStopsTheWorker) {
+  pause.write = 6;  // the third data packet of the first component
+  openAndForget(package("p.dat", 0, {{"R8 code", Pattern(60000)}, {"R8 patch", Pattern(5000)}}));
+  ASSERT_TRUE(window.UpdateDevice());
+  const std::vector<std::string> shown = view.display;
+  pause.waitUntilHolding();  // its label and progress wait in the queue
+  window.close();
+  pause.release();
+  window.runUntilIdle();
+  EXPECT_FALSE(window.updateRunning());
+  EXPECT_EQ(view.display, shown);
+  EXPECT_THAT(view.alerts, IsEmpty());
+  // The held write went out; the next transfer found the link stopped.
+  EXPECT_EQ(unit.counters().dataPackets, 3);
+  EXPECT_EQ(unit.counters().starts, 1);
 }
 
 }  // namespace

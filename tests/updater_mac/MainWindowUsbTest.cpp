@@ -46,13 +46,17 @@ TEST(MainWindowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
   USBDevice usb(access, [&printed](const std::string& text) { printed.push_back(text); }, {2000, 200});
   RecordingMacView view;
   {
-    MainWindow window(view, {makeMacLinks(usb), [&usb] { return usb.countUnits(); }, SystemClock});
+    MainWindow::Services services;
+    services.links = makeMacLinks(usb);
+    services.countUnits = [&usb] { return usb.countUnits(); };
+    MainWindow window(view, services);
     window.Launch();
     view.panelAnswers.push_back(path.string());
     ASSERT_TRUE(window.OpenDat());
     EXPECT_THAT(printed, ElementsAre("Found usb device (vendor a67, product 8f10), location id 01100000\n",
                                      "Found 1 devices\n"));
-    EXPECT_EQ(window.UpdateDevice(), MainWindow::StartOutcome::Started);
+    ASSERT_TRUE(window.UpdateDevice());
+    EXPECT_EQ(window.results().start, MainWindow::StartOutcome::Started);
     window.runUntilIdle();
     EXPECT_THAT(view.alerts, ElementsAre(kFinished));
     EXPECT_THAT(view.display, Contains("label 2/2"));

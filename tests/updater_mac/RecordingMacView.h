@@ -1,12 +1,17 @@
 #pragma once
 // A macOS-style update window that records what it is told and answers
-// alerts and the open panel from queues. Every call comes on the test's
-// thread, which plays the main thread and drains the window's queue.
+// alerts and the open panel from queues, at once, or keeps them open for the
+// test to answer later. It is made on the test's thread, which plays the
+// main thread and drains the window's queue: a call from any other thread
+// fails the test.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "updater_mac/MainWindow.h"
@@ -38,39 +43,91 @@ inline const AlertRequest kFinished{
 
 class RecordingMacView : public MainWindowView {
  public:
-  int runAlert(const AlertRequest& alert) override {
+  void runAlert(const AlertRequest& alert, AlertClosed closed) override {
+    onMainThread();
     alerts.push_back(alert);
-    if (alert.buttons.size() < 2 || answers.empty()) return 0;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    if (holdAlerts) {
+      openAlerts.push_back(std::move(closed));
+      return;
+    }
+    int button = 0;
+    if (alert.buttons.size() == 2 && !answers.empty()) {
+      button = answers.front();
+      answers.pop_front();
+    }
+    if (closed) closed(button);
   }
-  std::optional<std::string> runOpenPanel(const OpenPanelRequest& panel) override {
+  void runOpenPanel(const OpenPanelRequest& panel, PanelClosed closed) override {
+    onMainThread();
     lastPanel = panel;
-    if (panelAnswers.empty()) return std::nullopt;
-    auto answer = panelAnswers.front();
-    panelAnswers.pop_front();
-    return answer;
+    if (holdPanel) {
+      openPanel = std::move(closed);
+      return;
+    }
+    std::optional<std::string> answer;
+    if (!panelAnswers.empty()) {
+      answer = panelAnswers.front();
+      panelAnswers.pop_front();
+    }
+    closed(answer);
   }
-  void setVersionLabel(const std::string& text) override { version = text; }
-  void setPath(const std::string& text) override { path = text; }
-  void setComponentLabel(const std::string& text) override { componentLabel = text; }
-  void setProcessLabel(const std::string& text) override { display.push_back("label " + text); }
-  void setStatus(const std::string& text) override { status = text; }
-  void setProgress(int value) override { display.push_back(std::to_string(value)); }
+  void setVersionLabel(const std::string& text) override {
+    onMainThread();
+    version = text;
+  }
+  void setPath(const std::string& text) override {
+    onMainThread();
+    path = text;
+  }
+  void setComponentLabel(const std::string& text) override {
+    onMainThread();
+    componentLabel = text;
+  }
+  void setProcessLabel(const std::string& text) override {
+    onMainThread();
+    display.push_back("label " + text);
+  }
+  void setStatus(const std::string& text) override {
+    onMainThread();
+    status = text;
+  }
+  void setProgress(int value) override {
+    onMainThread();
+    display.push_back(std::to_string(value));
+  }
   void enableButton(MacButton button, bool enabled) override {
+    onMainThread();
     static const std::map<MacButton, std::string> names = {
         {MacButton::Open, "open"}, {MacButton::Refresh, "refresh"}, {MacButton::Update, "update"}};
     buttonEvents.push_back(names.at(button) + (enabled ? " on" : " off"));
   }
 
+  // Closes the oldest alert still open with the button of this index.
+  void answerAlert(int button) {
+    ASSERT_FALSE(openAlerts.empty());
+    AlertClosed closed = std::move(openAlerts.front());
+    openAlerts.pop_front();
+    if (closed) closed(button);
+  }
+
   std::vector<AlertRequest> alerts;
   std::deque<int> answers;  // for the Exit (0) / Continue (1) question
   std::deque<std::optional<std::string>> panelAnswers;
+  bool holdAlerts = false;  // keep alerts open until answerAlert
+  bool holdPanel = false;
+  std::deque<AlertClosed> openAlerts;
+  PanelClosed openPanel;
   std::optional<OpenPanelRequest> lastPanel;
   std::string version, path, componentLabel, status;
   std::vector<std::string> display;  // process labels and bar values, in order
   std::vector<std::string> buttonEvents;
+
+ private:
+  void onMainThread() const {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread_) << "a view call off the main thread";
+  }
+
+  std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
 }  // namespace corvantide::mactest

@@ -1,13 +1,15 @@
 #pragma once
-// An update window that records what it is told, answers boxes and the file
-// dialog from queues, and delivers posted messages when pumped. Calls come
-// from the window's thread and the worker's, so everything is guarded.
-#include <condition_variable>
+// An update window that records what it is told and answers boxes and the
+// file dialog from queues, at once, or keeps them open for the test to
+// answer later. It is made on the test's thread, which plays the window's
+// thread: a call from any other thread fails the test.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "updater_win/CorvantideUpdateEx.h"
@@ -23,86 +25,80 @@ struct Box {
 
 class RecordingView : public UpdateWindowView {
  public:
-  int ShowMessageBox(const std::string& text, bool errorColour, bool choice) override {
-    const std::lock_guard lock(mutex_);
+  void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) override {
+    onWindowThread();
     boxes.push_back({text, errorColour, choice});
-    if (!choice || choiceAnswers.empty()) return 0;
-    const int answer = choiceAnswers.front();
-    choiceAnswers.pop_front();
-    return answer;
+    if (holdBoxes) {
+      openBoxes.push_back(std::move(closed));
+      return;
+    }
+    PromptAnswer answer = PromptAnswer::Continue;
+    if (choice && !choiceAnswers.empty()) {
+      answer = choiceAnswers.front();
+      choiceAnswers.pop_front();
+    }
+    if (closed) closed(answer);
   }
-  std::optional<std::string> showOpenFileDialog(const OpenFileDialog& dialog) override {
-    const std::lock_guard lock(mutex_);
+  void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override {
+    onWindowThread();
     lastDialog = dialog;
-    if (dialogAnswers.empty()) return std::nullopt;
-    auto answer = dialogAnswers.front();
-    dialogAnswers.pop_front();
-    return answer;
+    if (holdDialog) {
+      openDialog = std::move(chosen);
+      return;
+    }
+    std::optional<std::string> answer;
+    if (!dialogAnswers.empty()) {
+      answer = dialogAnswers.front();
+      dialogAnswers.pop_front();
+    }
+    chosen(answer);
   }
   void setVersionLabel(const std::string& text) override {
-    locked([&] { version = text; });
+    onWindowThread();
+    version = text;
   }
   void setPath(const std::string& text) override {
-    locked([&] { path = text; });
+    onWindowThread();
+    path = text;
   }
   void setProgress(int percent) override {
-    locked([&] { progress.push_back(percent); });
+    onWindowThread();
+    progress.push_back(percent);
   }
   void setCounter(const std::string& text) override {
-    locked([&] {
-      if (counters.empty() || counters.back() != text) counters.push_back(text);
-    });
+    onWindowThread();
+    if (counters.empty() || counters.back() != text) counters.push_back(text);
   }
   void showNote(std::string_view text) override {
-    locked([&] { notes.push_back("show " + std::string(text)); });
+    onWindowThread();
+    notes.push_back("show " + std::string(text));
   }
   void hideNote() override {
-    locked([&] { notes.push_back("hide"); });
+    onWindowThread();
+    notes.push_back("hide");
   }
   void enableButton(WindowButton button, bool enabled) override {
-    locked([&] {
-      buttons[button] = enabled;
-      buttonEvents.push_back((button == WindowButton::SelectFile ? "select " : "start ") +
-                             std::string(enabled ? "on" : "off"));
-    });
-  }
-  void postMessage(int message, int wParam) override {
-    {
-      const std::lock_guard lock(mutex_);
-      posted_.push_back({message, wParam});
-    }
-    wake_.notify_one();
+    onWindowThread();
+    buttons[button] = enabled;
+    buttonEvents.push_back((button == WindowButton::SelectFile ? "select " : "start ") +
+                           std::string(enabled ? "on" : "off"));
   }
 
-  // The window's message loop until the worker has ended and every posted
-  // message is handled.
-  void pump(CorvantideUpdateEx& window) {
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(5), [&] { return !posted_.empty(); });
-      if (posted_.empty()) {
-        if (window.updateRunning()) continue;
-        lock.unlock();
-        window.waitForWorker();
-        lock.lock();
-        if (posted_.empty()) return;
-      }
-      const auto [message, wParam] = posted_.front();
-      posted_.pop_front();
-      lock.unlock();
-      window.onWindowMessage(message, wParam);
-    }
+  // Closes the oldest box still open.
+  void answerBox(PromptAnswer answer) {
+    ASSERT_FALSE(openBoxes.empty());
+    BoxClosed closed = std::move(openBoxes.front());
+    openBoxes.pop_front();
+    if (closed) closed(answer);
   }
 
-  std::vector<Box> boxesSeen() {
-    const std::lock_guard lock(mutex_);
-    return boxes;
-  }
-
-  // Read after pump(), when no other thread is left.
   std::vector<Box> boxes;
-  std::deque<int> choiceAnswers;
+  std::deque<PromptAnswer> choiceAnswers;  // Continue when none is left
   std::deque<std::optional<std::string>> dialogAnswers;
+  bool holdBoxes = false;  // keep boxes open until answerBox
+  bool holdDialog = false;
+  std::deque<BoxClosed> openBoxes;
+  FileChosen openDialog;
   std::optional<OpenFileDialog> lastDialog;
   std::string version, path;
   std::vector<int> progress;
@@ -110,14 +106,11 @@ class RecordingView : public UpdateWindowView {
   std::map<WindowButton, bool> buttons;
 
  private:
-  template <class F>
-  void locked(F f) {
-    const std::lock_guard lock(mutex_);
-    f();
+  void onWindowThread() const {
+    EXPECT_EQ(std::this_thread::get_id(), windowThread_) << "a view call off the window's thread";
   }
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<int, int>> posted_;
+
+  std::thread::id windowThread_ = std::this_thread::get_id();
 };
 
 }  // namespace corvantide::wintest

@@ -60,6 +60,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeRule,
                                            std::pair<size_t, bool>{UpdaterLog::kSizeLimit, false}),
                          [](const auto& p) { return p.param.second ? "Above" : "Exactly"; });
 
+struct NamedCase {
+  const char* name;
+  std::string start;  // the file's first bytes; the rest up to 1 MiB + 1 is filler
+  bool deleted;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NamedLogSizeRule : public UpdaterLogTest, public ::testing::WithParamInterface<NamedCase> {};
+
+// A file the user names as the log is deleted above 1 MiB only when it is a
+// log of ours; anything else only gets the entries appended.
+TEST_P(NamedLogSizeRule, DeletesOnlyALogOfOurs) {
+  const fs::path file = dir / "named.log";
+  std::string bytes = GetParam().start;
+  bytes.resize(UpdaterLog::kSizeLimit + 1, 'x');
+  std::ofstream(file, std::ios::binary) << bytes;
+  UpdaterLog log(file, {}, UpdaterLog::Owner::User);
+  log.append("a");
+  EXPECT_EQ(fs::file_size(file), GetParam().deleted ? 1 : UpdaterLog::kSizeLimit + 2);
+  EXPECT_EQ(Slurp(file).back(), 'a');
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedLogSizeRule,
+                         ::testing::Values(NamedCase{"OurEntries", "2026/03/04 05:06:07 Open USB success.",
+                                                     true},
+                                           NamedCase{"APackage", std::string("R8Pack\0FS", 9), false},
+                                           NamedCase{"OtherText", "my notes", false},
+                                           NamedCase{"ALookalikeStamp", "2026-03-04 05:06:07 ", false}),
+                         [](const auto& p) { return p.param.name; });
+
 TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
   // A file where the folder should be cannot hold the log, whoever runs the test.
   std::ofstream(dir / "installed") << "";

@@ -3,6 +3,7 @@
 #include <libusb.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
@@ -204,10 +205,10 @@ UsbStatus LibusbUsbAccess::openMasterPort() {
 
 UsbStatus LibusbUsbAccess::matchingServices(uint32_t vendorId, uint32_t productId, UsbObject& iterator) {
   libusb_device** devices = nullptr;
-  const ssize_t count = libusb_get_device_list(context_, &devices);
+  const std::ptrdiff_t count = libusb_get_device_list(context_, &devices);
   if (count < 0) return UsbStatus(count);
   std::vector<libusb_device*> matches;
-  for (ssize_t i = 0; i < count; ++i) {
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(devices[i], &descriptor) == 0 && descriptor.idVendor == vendorId &&
         descriptor.idProduct == productId)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "trace/PrintfFormat.h"
 #include "updater_mac/link/UsbAccess.h"
 #include "updater_mac/link/tag_usbHandle.h"
 
@@ -52,7 +53,7 @@ class USBDevice {
   bool registerService(UsbObject service);
   bool setUpInterface(std::unique_ptr<UsbDeviceInterface>& device);
   bool isRegistered(uint32_t locationId) const;
-  void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void say(const char* format, ...) CORVANTIDE_PRINTF_FORMAT(2, 3);
 
   UsbAccess& access_;
   Print print_;

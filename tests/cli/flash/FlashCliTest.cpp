@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,78 @@ TEST_F(FlashCli, PackRefusesWhatTheReaderWouldRefuse) {
     EXPECT_FALSE(fs::exists(out)) << component;
   }
 }
+
+TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
+  const std::string package = EncodeHeader(kEditionFullsize) + EncodeRecordHead("R8 code", "", 3) + "abc";
+
+  // An input named as the output is read whole before it is replaced.
+  const fs::path code = file("code.bin", "abc");
+  Outcome run = flash({"pack", "--edition", "FS", "-o", code.string(), "R8 code=" + code.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(slurp(code), package);
+
+  // What is not a regular file is never removed or replaced; the message names it.
+  const fs::path folder = dir_ / "folder.dat";
+  fs::create_directory(folder);
+  run = flash({"pack", "--edition", "FS", "-o", folder.string(), "R8 code=" + code.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_NE(run.err.find(folder.string() + " is not a regular file"), std::string::npos) << run.err;
+
+  const fs::path nowhere = dir_ / "missing" / "out.dat";
+  run = flash({"pack", "--edition", "FS", "-o", nowhere.string(), "R8 code=" + code.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(nowhere.string()), std::string::npos) << run.err;
+
+  // A link is written through, and the file keeps its permissions; no
+  // temporary file is left beside it.
+  const fs::path target = file("target.dat", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(target, dir_ / "link.dat");
+  run = flash({"pack", "--edition", "FS", "-o", (dir_ / "link.dat").string(), "R8 code=" + code.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+  EXPECT_EQ(slurp(target).substr(0, 6), "R8Pack");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+struct VerCase {
+  const char* text;
+  int word;  // -1: refused
+};
+
+void PrintTo(const VerCase& c, std::ostream* os) {
+  *os << "--ver " << c.text;
+}
+
+class PackVersionWord : public FlashCli, public ::testing::WithParamInterface<VerCase> {};
+
+// Decimal or 0x hex, as documented: a leading zero is no octal prefix.
+TEST_P(PackVersionWord, IsDecimalOrHex) {
+  const std::string out = (dir_ / "ver.dat").string();
+  const Outcome run = flash({"pack", "--edition", "FS", "-o", out, "--ver", GetParam().text});
+  if (GetParam().word < 0) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(out));
+    return;
+  }
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(slurp(out), EncodeHeader(kEditionFullsize, static_cast<uint16_t>(GetParam().word)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, PackVersionWord,
+                         ::testing::Values(VerCase{"0100", 100}, VerCase{"09", 9}, VerCase{"0x1F", 31},
+                                           VerCase{"65535", 65535}, VerCase{"65536", -1}, VerCase{"-1", -1},
+                                           VerCase{"0x", -1}, VerCase{"+5", -1}, VerCase{"1e3", -1}),
+                         [](const auto& p) {
+                           std::string name;
+                           for (const char c : std::string(p.param.text))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace corvantide

@@ -3,10 +3,12 @@
 // the package after every run that reports success.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +64,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 struct Outcome {
   int status = -1;
-  std::string out;
+  std::string out;  // standard output, then standard error
+  std::string standardOutput;
+  std::string standardError;
 };
 
 class FlashUpdate : public ::testing::TestWithParam<Case> {
@@ -86,15 +90,18 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
     return path.string();
   }
 
-  // Standard input is never a terminal here; output and errors go to one file.
+  // Standard input is never a terminal here. A run that waits for ever is
+  // ended after a while (status 124).
   Outcome run(const std::vector<std::string>& args) {
-    std::string command = "'" CORVANTIDE_FLASH_EXE "'";
+    std::string command = "timeout 30 '" CORVANTIDE_FLASH_EXE "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " </dev/null >'" + (dir / "out").string() + "' 2>&1";
+    command += " </dev/null >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     Outcome outcome;
     const int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(dir / "out");
+    outcome.standardOutput = Slurp(dir / "out");
+    outcome.standardError = Slurp(dir / "err");
+    outcome.out = outcome.standardOutput + outcome.standardError;
     return outcome;
   }
 
@@ -194,7 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                            1,
                            {{"stm32 code", 3000, false}, {"R8 code", 100}},
                            5,
-                           {"Note: Sub board matched failed, pass."}}),
+                           {"Note: Sub board matched failed, pass.",
+                            "Update stopped without an error message. Last log entry: Match error, pass."}},
+                      // The checksum error was cured; what ended the run was the silent stop.
+                      Case{"CuredChecksumErrorThenVariantMissing",
+                           "FS:sub=gd32,checksum-errors=1",
+                           1,
+                           {{"R8 code", 1000}, {"stm32 code", 3000, false}},
+                           5,
+                           {"Update error. Checksum error.",
+                            "Update stopped without an error message. Last log entry: Match error, pass."}}),
     [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,7 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"Update error. Checksum error."}},
         Case{
             "FlashWriteFails", "FS:flash-fail=100000", 1, kMain, 4, {"Update error. Failed to write flash."}},
-        Case{"WrongStartEcho", "FS:wrong-start", 1, kMain, 5, {}},
+        Case{"WrongStartEcho",
+             "FS:wrong-start",
+             1,
+             kMain,
+             5,
+             {"Update stopped without an error message. Last log entry: Handshake success. product is 1"}},
         Case{"TotalMismatch", "FS:wrong-total", 1, kMain, 4, {"Update error. Total checksum error."}},
         Case{"Unplugged", "FS:unplug-after=20", 1, kMain, 4, {"Update error. No reply from the unit."}}),
     [](const auto& p) { return p.param.name; });
@@ -293,7 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
              {"Update error. Failed to write flash."},
              false,
              true},
-        Case{"WrongStartEcho", "FS:wrong-start", 1, kMacMain, 5, {}, false, true},
+        Case{"WrongStartEcho",
+             "FS:wrong-start",
+             1,
+             kMacMain,
+             5,
+             {"Update stopped without an error message."},
+             false,
+             true},
+        Case{"CuredChecksumErrorThenVariantMissing",
+             "FS:sub=gd32,checksum-errors=1",
+             1,
+             {{"R8 code", 1000}, {"stm32 code", 3000, false}},
+             5,
+             {"Update error. Checksum error.", "Update stopped without an error message."},
+             false,
+             true},
         // The macOS-style table has no "R8 system".
         Case{"ComponentNotInItsTable", "FS", 1, kMain, 2, {"Specified target not found."}, false, true}),
     [](const auto& p) { return p.param.name; });
@@ -420,6 +456,111 @@ TEST_F(FlashCommand, TraceHoldsEverySessionBetweenItsOpenAndClose) {
   const Outcome refused = run({"flash", package, "--simulate", "FS", "--trace", (dir / "no" / "t").string()});
   EXPECT_EQ(refused.status, 1);
   EXPECT_THAT(refused.out, HasSubstr("cannot write the trace file"));
+}
+
+// A FIFO as the package would wait for a writer for ever.
+TEST_F(FlashCommand, OnlyARegularFileIsReadAsAPackage) {
+  const fs::path fifo = dir / "fifo.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"flash", fifo.string(), "--simulate", "FS"},
+        std::vector<std::string>{"flash", fifo.string(), "--simulate", "FS", "--mac"},
+        std::vector<std::string>{"inspect", fifo.string()}}) {
+    SCOPED_TRACE(args.back());
+    const Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, 2) << outcome.out;
+    EXPECT_THAT(outcome.standardError, HasSubstr("not a regular file")) << outcome.out;
+  }
+}
+
+// The trace and the log are created when the run starts, never replace a
+// package or a bank, and a file the user names is deleted by the 1 MiB rule
+// only when it is a log of ours.
+TEST_F(FlashCommand, TraceAndLogFilesAreNoDangerToOtherFiles) {
+  const std::string package = writePackage(1, {{"R8 code", 100}});
+  const std::string packageBytes = Slurp(package);
+  std::ofstream(dir / "junk.dat") << "junk";
+  std::ofstream(dir / "kept.jsonl") << "kept";
+  Outcome outcome = run({"flash", (dir / "junk.dat").string(), "--simulate", "FS", "--trace",
+                         (dir / "kept.jsonl").string(), "--log", (dir / "new.log").string()});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(Slurp(dir / "kept.jsonl"), "kept");
+  EXPECT_FALSE(fs::exists(dir / "new.log"));
+
+  const std::string bank = std::string("PK\3\4", 4) + "a bank";
+  std::ofstream(dir / "bank.corva", std::ios::binary) << bank;
+  for (const auto& [option, file] : {std::pair<std::string, std::string>{"--trace", package},
+                                     {"--log", package},
+                                     {"--log", (dir / "bank.corva").string()}}) {
+    SCOPED_TRACE(option + " " + file);
+    outcome = run({"flash", package, "--simulate", "FS", option, file});
+    EXPECT_EQ(outcome.status, 1) << outcome.out;
+    EXPECT_THAT(outcome.standardError, HasSubstr(file + " is a "));
+  }
+  EXPECT_EQ(Slurp(package), packageBytes);
+  EXPECT_EQ(Slurp(dir / "bank.corva"), bank);
+
+  const std::string notes = "my notes\n" + std::string(1048577, 'x');
+  std::ofstream(dir / "notes.txt", std::ios::binary) << notes;
+  outcome = run({"flash", package, "--simulate", "FS", "--log", (dir / "notes.txt").string()});
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  const std::string appended = Slurp(dir / "notes.txt");
+  EXPECT_EQ(appended.substr(0, notes.size()), notes);
+  EXPECT_THAT(appended.substr(notes.size()), HasSubstr(" Open USB success."));
+}
+
+// The dump folder is checked before the update, and the dump files of an
+// earlier run are cleared so that the dump shows this run only.
+TEST_F(FlashCommand, DumpFolderIsReadiedBeforeTheUpdate) {
+  const std::string package = writePackage(1, {{"R8 code", 100}});
+  std::ofstream(dir / "file") << "not a folder";
+  Outcome outcome = run({"flash", package, "--simulate", "FS", "--dump-flash", (dir / "file").string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.out, Not(HasSubstr("Update finished.")));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("100%")));
+
+  fs::create_directories(dir / "flash");
+  std::ofstream(dir / "flash" / "main-47F00000.bin") << "from an earlier run";
+  std::ofstream(dir / "flash" / "notes.txt") << "mine";
+  outcome = run({"flash", package, "--simulate", "FS", "--dump-flash", (dir / "flash").string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_FALSE(fs::exists(dir / "flash" / "main-47F00000.bin"));
+  EXPECT_EQ(Slurp(dir / "flash" / "main-40020000.bin"), Bytes(100, 1));
+  EXPECT_EQ(Slurp(dir / "flash" / "notes.txt"), "mine");
+}
+
+TEST_F(FlashCommand, TheEditionQuestionGoesToStandardError) {
+  const std::string package = writePackage(2, {{"R8 code", 100}});
+  const Outcome outcome = run({"flash", package, "--simulate", "none"});
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_THAT(outcome.standardError, HasSubstr("Please make sure the connected unit is Corvantide Compact."));
+  EXPECT_THAT(outcome.standardOutput, Not(HasSubstr("Please make sure")));
+}
+
+// flash ... | head -3: the reader goes away, the update goes on to its end.
+TEST_F(FlashCommand, AClosedOutputDoesNotStopTheUpdate) {
+  const std::vector<Component> components = {{"R8 code", 20000}, {"R8 patch", 5000}};
+  const std::string package = writePackage(1, components);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);  // nobody reads: every write to standard output breaks the pipe
+  const std::string flash = (dir / "flash").string();
+  const std::string log = (dir / "log").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts a pipeline
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::execl(CORVANTIDE_FLASH_EXE, CORVANTIDE_FLASH_EXE, "flash", package.c_str(), "--simulate", "FS", "--log",
+            log.c_str(), "--dump-flash", flash.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  int raw = 0;
+  ASSERT_EQ(::waitpid(child, &raw, 0), child);
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  expectDumpEqualsPackage(components);
 }
 
 TEST_F(FlashCommand, ListShowsBothPaths) {

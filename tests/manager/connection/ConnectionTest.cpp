@@ -30,7 +30,7 @@ class Connection : public ::testing::Test, public device_callback {
       posted.push_back(request->code);
       delete request;
     });
-    device->setStatusMessage([this](const juce::String& text) { status.push_back(text.toStdString()); });
+    device->setStatusLine([this](const juce::String& text) { status.push_back(text.toStdString()); });
     device->setProgressAbort([this] { ++progressAborts; });
   }
 
@@ -179,34 +179,52 @@ TEST_F(Connection, IsConnectedOnlyWhileTheOutputIsListed) {
   EXPECT_FALSE(device->isConnected());
 }
 
-TEST_F(Connection, ManualChoicePreselectsTheOpenPortsAndConnectsOnOk) {
-  struct Chooser : DeviceChooser {
-    bool ok = true;
-    DeviceChoice seen;
-    bool choose(DeviceChoice& choice) override {
-      seen = choice;
-      choice.input = 0;
-      choice.output = 1;
-      return ok;
-    }
-  } chooser;
+// A dialog that answers when the test says so, as a window's does.
+struct LaterChooser : DeviceChooser {
+  void choose(const DeviceChoice& offered, Chosen chosen) override {
+    seen = offered;
+    answer = std::move(chosen);
+  }
+  void ok(int input, int output) {
+    DeviceChoice choice = seen;
+    choice.input = input;
+    choice.output = output;
+    answer(choice);
+  }
+  DeviceChoice seen;
+  Chosen answer;
+};
+
+TEST_F(Connection, ManualChoicePreselectsTheOpenPortsAndConnectsWhenTheDialogAnswersOk) {
+  LaterChooser chooser;
+  std::vector<bool> done;
+  const auto record = [&](bool connected) { done.push_back(connected); };
   ports.inputs = {"Keys", "CORVANTIDE IN"};
   ports.outputs = {"Keys", "CORVANTIDE OUT"};
   ASSERT_TRUE(device->autoConnect());
   posted.clear();
 
-  chooser.ok = false;
-  EXPECT_FALSE(device->selectDeviceDialog(chooser));
+  device->selectDeviceDialog(chooser, record);
   EXPECT_EQ(chooser.seen.input, 1);
   EXPECT_EQ(chooser.seen.output, 1);
+  EXPECT_THAT(done, IsEmpty()) << "nothing waits for the dialog";
+  chooser.answer(std::nullopt);
+  EXPECT_THAT(done, ElementsAre(false));
   EXPECT_EQ(device->inputName(), "CORVANTIDE IN") << "a cancelled dialog changes no port";
 
-  chooser.ok = true;
-  EXPECT_TRUE(device->selectDeviceDialog(chooser));
+  device->selectDeviceDialog(chooser, record);
+  chooser.ok(0, 1);
+  EXPECT_THAT(done, ElementsAre(false, true));
   EXPECT_EQ(device->inputName(), "Keys");
   EXPECT_EQ(device->outputName(), "CORVANTIDE OUT");
   EXPECT_EQ(device->rememberedDeviceName(), "Keys");
   EXPECT_THAT(posted, ElementsAre(REQ_GET_BANK_LIST, REQ_GET_HARDWARE_VER));
+
+  // The window closed while its dialog was open: the answer reaches nothing.
+  device->selectDeviceDialog(chooser, record);
+  device.reset();
+  chooser.ok(0, 0);
+  EXPECT_THAT(done, ElementsAre(false, true));
 }
 
 TEST_F(Connection, WatchdogDisconnectsOnlyAfterMoreThanFiveSecondsWithoutAPass) {

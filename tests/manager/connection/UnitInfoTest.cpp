@@ -53,5 +53,20 @@ TEST(CorvaInfoWrapperList, ToldNewestFirstWhileAlive) {
                                           "second:3/1502", "first:3/1502", "first:1/65535"));
 }
 
+TEST(CorvaInfoWrapperList, AListenerMayDestroyAnotherWhileTold) {
+  std::vector<std::string> log;
+  auto older = std::make_unique<Named>(log, "older");
+  struct Destroyer : Named {
+    Destroyer(std::vector<std::string>& l, std::unique_ptr<Named>& v) : Named(l, "destroyer"), victim(v) {}
+    void hardwareInfoReceived(int info) override {
+      Named::hardwareInfoReceived(info);
+      victim.reset();
+    }
+    std::unique_ptr<Named>& victim;
+  } destroyer(log, older);
+  CorvaInfoWrapper::notifyHardwareInfo(CorvaInfoWrapper::packHardwareInfo(2, 1502));
+  EXPECT_THAT(log, ::testing::ElementsAre("destroyer:2/1502"));
+}
+
 }  // namespace
 }  // namespace corvantide::testkit

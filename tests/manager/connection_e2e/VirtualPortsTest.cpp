@@ -62,7 +62,7 @@ TEST(VirtualPorts, SilentUnitEndsInTheCommunicationErrorAndDisconnect) {
   services.startWatchdog = false;
   MidiDeviceBase device(ports, queue, &callback, services);
   std::vector<std::string> status;
-  device.setStatusMessage([&](const juce::String& text) { status.push_back(text.toStdString()); });
+  device.setStatusLine([&](const juce::String& text) { status.push_back(text.toStdString()); });
   ASSERT_TRUE(device.autoConnect());
   EXPECT_EQ(device.outputName(), "CORVANTIDE FULLSIZE (virtual)");
 

@@ -27,7 +27,7 @@ class Manager : public testing::Test {
   test::ScratchFolder scratch;
   test::RecordingUnitRequests unit;
   Strings status;
-  BankDatManager manager{&unit, [this](const std::string& text) { status.push_back(text); },
+  BankDatManager manager{&unit, [this](const juce::String& text) { status.push_back(text.toStdString()); },
                          FactoryDigests()};
 
   // A single bank file with "p<i>" in each listed slot, opened in the manager.
@@ -71,8 +71,8 @@ TEST_F(Manager, EntriesAreSharedCountedAndReleased) {
   // Opening a unit bank clears its cache and reads it again, also when shared.
   EXPECT_EQ(unit.calls, (Strings{"openUnitBank 3", "openUnitBank 3"}));
   manager.release(b);
+  EXPECT_NE(manager.getData(b), nullptr);
   manager.release(b);
-  EXPECT_EQ(unit.calls.back(), "forgetData 3");
   EXPECT_EQ(manager.getData(b), nullptr);
   manager.release(a);
   EXPECT_NE(manager.getData(a), nullptr);
@@ -108,9 +108,11 @@ TEST_F(Manager, ABankFileThatCannotBeReadIsNotOpened) {
   EXPECT_EQ(manager.openSingleBankFile(scratch.path("garbage.corva")), -1);
   EXPECT_EQ(manager.openMultiBankFile(scratch.path("garbage.corvamulti")), -1);
   EXPECT_EQ(status, (Strings{messages::cannotReadBankFile(scratch.path("garbage.corva"),
-                                                          "not a bank file (no whole archive)"),
+                                                          "not a bank file (no whole archive)")
+                                 .toStdString(),
                              messages::cannotReadBankFile(scratch.path("garbage.corvamulti"),
-                                                          "not a bank file (no whole archive)")}));
+                                                          "not a bank file (no whole archive)")
+                                 .toStdString()}));
   EXPECT_EQ(manager.getUserCount(0) + manager.getUserCount(1), 0);
   EXPECT_EQ(scratch.file("garbage.corva").loadFileAsString(), "not an archive");
 }
@@ -124,6 +126,32 @@ TEST_F(Manager, AChangeIsReportedForTheEntriesShowingThatData) {
   EXPECT_EQ(log.entries, (std::vector<int>{a}));
   manager.deletePatches(b, SlotSelection::range(0, 1));
   EXPECT_EQ(log.entries, (std::vector<int>{a, b}));
+}
+
+// A browser's table model may stop listening, stop another, or release its
+// entry while it is told; nobody is told about data that has gone.
+TEST_F(Manager, ListenersMayLeaveOrReleaseTheEntryWhileTold) {
+  struct Model : BankDatManager::Listener {
+    std::function<void()> action;
+    int told = 0;
+    void entryChanged(int, BankDatBase&) override {
+      ++told;
+      if (action) action();
+    }
+  } oldest, middle, newest;
+  for (auto* model : {&oldest, &middle, &newest}) manager.addListener(model);
+  const int a = openSingle("a.corva", 3);
+  newest.action = [&] { manager.removeListener(&middle); };
+  middle.action = [&] { manager.removeListener(&middle); };
+  manager.renamePatch(a, 0, "Renamed");
+  EXPECT_EQ(newest.told + middle.told + oldest.told, 2) << "the middle one was removed before its turn";
+  EXPECT_EQ(middle.told, 0);
+
+  newest.action = [&] { manager.release(a); };
+  manager.renamePatch(a, 1, "Again");
+  EXPECT_EQ(newest.told, 2);
+  EXPECT_EQ(oldest.told, 1) << "the data was gone before its turn";
+  EXPECT_EQ(manager.getData(a), nullptr);
 }
 
 // ---- Refusals ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,40 @@ TEST_F(SingleFileBank, ListenersAreToldMostRecentFirstAndABatchSavesOnce) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
   EXPECT_EQ(reloaded()->countPresent(), 5);
+}
+
+// A listener that notes its name and then does something to the list.
+struct Hook : BankDatBase::Listener {
+  Hook(std::string n, std::vector<std::string>& told, std::function<void()> act = {})
+      : name(std::move(n)), order(told), action(std::move(act)) {}
+  void dataChanged(DataKind, int, const std::string&) override {
+    order.push_back(name);
+    if (action) action();
+  }
+  std::string name;
+  std::vector<std::string>& order;
+  std::function<void()> action;
+};
+
+TEST(BankListeners, MayLeaveOrRemoveOthersOrDestroyTheDataWhileTold) {
+  std::vector<std::string> order;
+  auto bank = std::make_unique<CorvaDat>();
+  Hook first("first", order);
+  Hook second("second", order, [&] { bank->removeListener(&second); });
+  Hook third("third", order, [&] { bank->removeListener(&first); });
+  for (auto* hook : {&first, &second, &third}) bank->addListener(hook);
+  bank->notifyListeners();
+  EXPECT_EQ(order, (std::vector<std::string>{"third", "second"})) << "first was removed before its turn";
+  order.clear();
+  bank->notifyListeners();
+  EXPECT_EQ(order, std::vector<std::string>{"third"});
+
+  order.clear();
+  Hook closing("closing", order, [&] { bank.reset(); });
+  bank->addListener(&closing);
+  bank->addListener(&first);
+  bank->notifyListeners();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "closing"})) << "nobody is told about gone data";
 }
 
 TEST(CorvaDat, SaveWithoutPathWritesNothing) {

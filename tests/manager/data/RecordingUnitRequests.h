@@ -64,7 +64,6 @@ class RecordingUnitRequests : public UnitRequests {
                   int slot) override {
     add("copyOnUnit", source.namesBankCode(), describe(s), destination.namesBankCode(), slot);
   }
-  void forgetData(const BankDatBase& data) override { add("forgetData", data.getDataInfo().bankIndex); }
 
  private:
   template <typename... Values>

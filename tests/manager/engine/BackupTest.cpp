@@ -12,22 +12,35 @@ namespace {
 using sim::UnitEdition;
 using Lines = std::vector<std::string>;
 
+// Answers each question with `path` and `answer`: at once, or, when `later`
+// is set, when the test runs the answer it keeps.
 class FakeDialogs : public BackupDialogs {
  public:
-  std::string chooseNewBackup(const BackupFileChoice& choice) override {
+  void chooseNewBackup(const BackupFileChoice& choice, PathChosen chosen) override {
     choices.push_back(choice);
-    return path;
+    reply([this, chosen] { chosen(path); });
   }
-  std::string chooseExistingBackup(const BackupFileChoice& choice) override {
+  void chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) override {
     choices.push_back(choice);
-    return path;
+    reply([this, chosen] { chosen(path); });
   }
-  bool confirm(const BackupWarning& warning) override {
+  void confirm(const BackupWarning& warning, Confirmed confirmed) override {
     warnings.push_back(warning.title + " " + warning.message + " " + warning.yes + "/" + warning.no);
-    return answer;
+    reply([this, confirmed] { confirmed(answer); });
   }
+  void reply(std::function<void()> answerNow) {
+    if (later)
+      kept = std::move(answerNow);
+    else
+      answerNow();
+  }
+  // Runs the answer kept last.
+  void answerKept() { std::exchange(kept, {})(); }
+
   std::string path;
   bool answer = true;
+  bool later = false;
+  std::function<void()> kept;
   std::vector<BackupFileChoice> choices;
   std::vector<juce::String> warnings;
 };
@@ -71,6 +84,17 @@ class Backups : public testkit::UnitFixture {
   void change(const std::function<void(sim::UnitMemory&)>& edit) {
     unit->withUnit([&](sim::MidiUnit& u) { edit(u.memory()); });
   }
+  // The commands with dialogs that answer at once: whether they started.
+  bool backUp(int edition) {
+    bool started = false;
+    backup.backupUnit(edition, [&](bool s) { started = s; });
+    return started;
+  }
+  bool restore(int edition) {
+    bool started = false;
+    backup.restoreUnit(edition, [&](bool s) { started = s; });
+    return started;
+  }
 
   BackupImage image;
   FakeDialogs dialogs;
@@ -90,7 +114,7 @@ TEST_P(WholeUnit, BackUpChangeRestoreGivesBackEveryByte) {
   connect(GetParam());
   const auto before = memory();
   dialogs.path = path(grande ? "unit.corvagrdbackup" : "unit.corvabackup");
-  ASSERT_TRUE(backup.backupUnit(edition));
+  ASSERT_TRUE(backUp(edition));
   run();
   EXPECT_EQ(dialogs.choices.back().mask, grande ? "*.corvagrdbackup" : "*.corvabackup");
   EXPECT_EQ(dialogs.choices.back().title, "Backup Unit");
@@ -105,7 +129,7 @@ TEST_P(WholeUnit, BackUpChangeRestoreGivesBackEveryByte) {
   EXPECT_EQ(names.back(), "timestamp");
 
   change(changeEverything);
-  ASSERT_TRUE(backup.restoreUnit(edition));
+  ASSERT_TRUE(restore(edition));
   EXPECT_EQ(dialogs.warnings.back(),
             "WARNING! This will replace ALL banks on the Corvantide, proceed? YES/NO");
   run();
@@ -127,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, WholeUnit, ::testing::Values(UnitEdition::Ful
 TEST_F(Backups, TheTimestampIsIsoTextWithAZeroByte) {
   connect(UnitEdition::Fullsize);
   dialogs.path = path("unit.corvabackup");
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   juce::ZipFile archive{juce::File(dialogs.path)};
   std::unique_ptr<juce::InputStream> in(
@@ -146,12 +170,12 @@ TEST_F(Backups, AnIncompleteBankIsNeitherBackedUpNorRestored) {
   connect(UnitEdition::Fullsize);
   change([](sim::UnitMemory& m) { m.patches[2][5].clear(); });
   dialogs.path = path("unit.corvabackup");
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   EXPECT_FALSE(hasEntry(entryNames(dialogs.path), "C/"));
   change(changeEverything);
   const auto changed = memory();
-  backup.restoreUnit(1);
+  EXPECT_TRUE(restore(1));
   run();
   EXPECT_EQ(memory().patches[2], changed.patches[2]);
   EXPECT_NE(memory().patches[3], changed.patches[3]);
@@ -166,15 +190,15 @@ TEST_F(Backups, RestoringWithoutTuningTablesStillSendsFavouritesBurnAndLeave) {
     for (auto& t : m.tunings) t.clear();
   });
   dialogs.path = path("without-tables.corvabackup");
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   change([&](sim::UnitMemory& m) { m.tunings = tables; });
   dialogs.path = path("with-tables.corvabackup");
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
 
   dialogs.path = path("without-tables.corvabackup");
-  backup.restoreUnit(1);
+  EXPECT_TRUE(restore(1));
   const auto requests = testkit::listText(engine.pendingList());
   EXPECT_EQ(Lines(requests.end() - 4, requests.end()), (Lines{"24", "30 n16", "20", "26"}));
   EXPECT_EQ(
@@ -185,15 +209,50 @@ TEST_F(Backups, NoChangesNothingAndNoUnitIsRefused) {
   connect(UnitEdition::Fullsize);
   dialogs.answer = false;
   dialogs.path = path("unit.corvabackup");
-  EXPECT_FALSE(backup.restoreUnit(1));
+  EXPECT_FALSE(restore(1));
   EXPECT_TRUE(engine.idle());
   connected = false;
-  EXPECT_FALSE(backup.backupUnit(1));
-  EXPECT_FALSE(backup.restoreUnit(1));
+  EXPECT_FALSE(backUp(1));
+  EXPECT_FALSE(restore(1));
   EXPECT_EQ(status, juce::StringArray({kNotConnectedText, kNotConnectedText}));
   EXPECT_EQ(dialogs.choices.size(), 1u) << "no file is asked for without a unit";
   EXPECT_TRUE(engine.idle());
   EXPECT_FALSE(juce::File(dialogs.path).exists());
+}
+
+// A window's dialogs answer later: nothing is asked of the unit before the
+// answers, and an answer that comes after the commands are gone is dropped.
+TEST_F(Backups, TheCommandsGoOnWhenTheDialogsAnswer) {
+  connect(UnitEdition::Fullsize);
+  dialogs.path = path("unit.corvabackup");
+  dialogs.later = true;
+  std::vector<bool> started;
+  const auto record = [&](bool s) { started.push_back(s); };
+  backup.backupUnit(1, record);
+  EXPECT_TRUE(started.empty() && engine.idle()) << "nothing happens before the answer";
+  dialogs.answerKept();
+  EXPECT_EQ(started, std::vector<bool>{true});
+  EXPECT_FALSE(engine.idle());
+  run();
+  ASSERT_TRUE(juce::File(dialogs.path).existsAsFile());
+
+  backup.restoreUnit(1, record);
+  EXPECT_TRUE(dialogs.warnings.empty()) << "the warning follows the file";
+  dialogs.answerKept();
+  EXPECT_EQ(dialogs.warnings.size(), 1u);
+  EXPECT_TRUE(engine.idle()) << "still waiting for the warning's answer";
+  dialogs.answer = false;
+  dialogs.answerKept();
+  EXPECT_EQ(started, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(engine.idle());
+
+  auto closing = std::make_unique<BackupRestore>(engine, image, dialogs,
+                                                 BackupRestore::Environment{[] { return true; }, {}, folder});
+  closing->backupUnit(1, record);
+  closing.reset();
+  dialogs.answerKept();
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_TRUE(engine.idle());
 }
 
 // Only a file that holds the bank folders of a backup is one: anything else
@@ -212,7 +271,7 @@ TEST_F(Backups, AFileThatIsNoBackupIsNotRestored) {
   for (size_t i = 0; i < notBackups.size(); ++i) {
     dialogs.path = path("other" + std::to_string(i) + ".corvabackup");
     juce::File(dialogs.path).replaceWithData(notBackups[i].getData(), notBackups[i].getSize());
-    EXPECT_FALSE(backup.restoreUnit(1)) << i;
+    EXPECT_FALSE(restore(1)) << i;
     EXPECT_TRUE(engine.idle()) << i << ": nothing is sent";
   }
   EXPECT_EQ(status, juce::StringArray({kNotABackupText, kNotABackupText, kNotABackupText, kNotABackupText}));
@@ -229,7 +288,7 @@ TEST_F(Backups, OverwritingABackupStartsFromItsContent) {
   earlier.multiBank(1).setMultiPatch(7, record);
   ASSERT_TRUE(earlier.writeBackupFile());
 
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   const auto names = entryNames(dialogs.path);
   EXPECT_TRUE(hasEntry(names, "M2/"));
@@ -243,7 +302,7 @@ TEST_F(Backups, OverwritingABackupStartsFromItsContent) {
 TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
   connect(UnitEdition::Fullsize, {REQ_GET_MICRO_TUNING});
   dialogs.path = path("first.corvabackup");
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   EXPECT_TRUE(queue.errorLatched());
   EXPECT_FALSE(juce::File(dialogs.path).exists()) << "written only while the tables come";
@@ -252,12 +311,12 @@ TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
   connect(UnitEdition::Fullsize);
   dialogs.path = path("unit.corvabackup");
   queue.clearErrorLatched();
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   const auto good = entryNames(dialogs.path);
   connect(UnitEdition::Fullsize, {REQ_GET_MICRO_TUNING});
   change(changeEverything);
-  backup.backupUnit(1);
+  EXPECT_TRUE(backUp(1));
   run();
   EXPECT_TRUE(queue.errorLatched());
   EXPECT_EQ(entryNames(dialogs.path), good);

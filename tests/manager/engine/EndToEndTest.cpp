@@ -22,8 +22,8 @@ const SlotSelection kWholeBank = SlotSelection::range(0, 128);
 
 class EngineEndToEnd : public testkit::UnitFixture {
  protected:
-  BankDatManager units{&engine, [this](const std::string& text) { status.add(text); }, {}};
-  BankDatManager files{nullptr, [this](const std::string& text) { status.add(text); }, {}};
+  BankDatManager units{&engine, [this](const juce::String& text) { status.add(text); }, {}};
+  BankDatManager files{nullptr, [this](const juce::String& text) { status.add(text); }, {}};
 };
 
 TEST_F(EngineEndToEnd, ReadsTheNamesOfEveryBank) {

@@ -9,17 +9,12 @@
 #include "tests/manager/engine/RequestText.h"
 #include "tests/manager/link/LinkTestSupport.h"
 
-namespace juce {
-// The message loop's single step (JUCE's own, declared in its sources).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}  // namespace juce
-
 namespace corvantide::testkit {
 
-// Delivers every message posted so far, without waiting.
+// Delivers every message posted so far: one pass of JUCE's loop with no time
+// to run on takes all that is waiting (and what those post in turn).
 inline void deliverPosted() {
-  while (juce::dispatchNextMessageOnSystemQueue(true)) {
-  }
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
 }
 
 // Patch bytes of `length` with a name at offset 5.

@@ -9,8 +9,8 @@ namespace corvantide::testkit {
 
 class RecordingTransferView : public TransferView {
  public:
-  void open(const TransferLayout& layout) override {
-    events.push_back(std::string("open ") + layout.title);
+  void open(const juce::String& title) override {
+    events.push_back("open " + title.toStdString());
     isOpen = true;
     cancelVisible = true;
   }
@@ -18,9 +18,9 @@ class RecordingTransferView : public TransferView {
     if (newText != text) texts.push_back(newText.toStdString());
     text = newText;
   }
-  void setProgress(double value, uint32_t newBackground) override {
+  void setProgress(double value, bool isIndeterminate) override {
     progress = value;
-    background = newBackground;
+    indeterminate = isIndeterminate;
   }
   void setCancelVisible(bool visible) override { cancelVisible = visible; }
   bool isModal() const override { return isOpen; }
@@ -33,7 +33,7 @@ class RecordingTransferView : public TransferView {
   std::vector<std::string> texts;  // every change of the text
   juce::String text;
   double progress = 0;
-  uint32_t background = 0;
+  bool indeterminate = false;
   bool cancelVisible = false;
   bool isOpen = false;
 };

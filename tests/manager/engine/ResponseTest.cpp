@@ -234,18 +234,18 @@ TEST_F(Responses, DataThatIsGoneIsNeverWritten) {
   engine.openUnitBank(4, *bank);
   engine.readPatches(0, SlotSelection::range(0, 40), *file, 0);
   engine.tick();
-  engine.forgetData(*file);
-  engine.forgetData(*multiFile);
-  engine.forgetData(*bank);
+  ASSERT_EQ(inFlight().size(), 31u);
   file.reset();
   multiFile.reset();
   bank.reset();
-  // Reads still waiting only for the gone data are dropped; the rest stay.
-  EXPECT_EQ(pending(), (Lines{"26"}));
+  // The reads in flight are answered and change nothing; those still waiting
+  // only to fill the gone data are never sent.
+  int reads = 0;
   for (int step = 0; step < 60 && !engine.idle(); ++step) {
     engine.tick();
     const auto& r = static_cast<const CommMessage&>(*engine.inFlightList().front());
     if (r.code == REQ_GET_PATCH_CONTENT) {
+      ++reads;
       const auto& up = static_cast<const ReqUploadMsg&>(r);
       respond(dataResponse<RespUploadMsg>(up.bankCode, up.slot, namedPatch("Late", 200)));
     } else if (r.code == REQ_GET_MULTI_PATCH) {
@@ -257,6 +257,7 @@ TEST_F(Responses, DataThatIsGoneIsNeverWritten) {
     }
   }
   EXPECT_TRUE(engine.idle());
+  EXPECT_EQ(reads, 2 + 22) << "the multi's parts and the bank reads that were in flight";
 }
 
 TEST_F(Responses, CommunicationErrorDropsEverythingAndALostHardwareRequestLeavesTheList) {

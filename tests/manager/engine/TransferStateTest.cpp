@@ -82,7 +82,7 @@ TEST_F(Progress, NamesOnlyShowAnIndeterminateBarWithoutCancel) {
   step();
   EXPECT_EQ(view.text, kRetrievingText);
   EXPECT_EQ(view.progress, kIndeterminateProgress);
-  EXPECT_EQ(view.background, kProgressBusyBackground);
+  EXPECT_TRUE(view.indeterminate);
   EXPECT_FALSE(view.cancelVisible);
   runUntilClosed();
   EXPECT_EQ(view.events, (std::vector<std::string>{"open Transferring:", "close"}));

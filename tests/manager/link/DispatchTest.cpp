@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "manager/link/Responses.h"
@@ -69,6 +71,55 @@ TEST_F(Dispatch, BadEditionSchedulesTheDisconnectInsteadOfPosting) {
   testkit::pumpMessages();
   EXPECT_EQ(recipient.codes, std::vector<int>{41});
   EXPECT_EQ(disconnects, 1);
+}
+
+// The input thread reaches nothing outside the queue: the message thread
+// sets the recipient and the callbacks while frames come in, and each
+// response meets whatever wiring is there when it is delivered. Under the
+// thread sanitizer this shows the wiring is never shared with the input
+// thread.
+TEST_F(Dispatch, TheWiringChangesWhileFramesArrive) {
+  std::atomic<bool> done{false};
+  std::thread input([&] {
+    // Paced as a cable paces frames: JUCE's loop delivers while anything is posted.
+    for (int i = 0; i < 1000; ++i) {
+      receive({41, 0, 0xDE, 0x05, static_cast<uint8_t>(i % 2 ? 2 : 9)});
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    done = true;
+  });
+  LinkCallbacks counting;
+  counting.plainDisconnect = [this] { ++disconnects; };
+  for (int round = 0; !done; ++round) {
+    const bool wired = round % 2 == 1;
+    queue.setRecipient(wired ? &recipient : nullptr);
+    queue.setCallbacks(wired ? counting : LinkCallbacks{});
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  }
+  input.join();
+  testkit::pumpMessages();
+  EXPECT_GT(recipient.codes.size() + static_cast<size_t>(disconnects), 0u);
+}
+
+// What the input thread posts reaches the queue only while it exists.
+TEST(DispatchPosting, ReachesTheQueueOnlyWhileItExists) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  std::vector<std::function<void()>> posted;
+  Recipient recipient;
+  auto queue = std::make_unique<SysExMessageQueue>(
+      [&](std::function<void()> call) { posted.push_back(std::move(call)); });
+  queue->setRecipient(&recipient);
+  const std::string leaveSilence = testkit::packetText({27, 0});
+  queue->RecvSysEx(leaveSilence.c_str());
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(recipient.codes.empty()) << "delivered on the message thread, not on receipt";
+  posted[0]();
+  EXPECT_EQ(recipient.codes, std::vector<int>{27});
+
+  queue->RecvSysEx(leaveSilence.c_str());
+  queue.reset();
+  posted[1]();
+  EXPECT_EQ(recipient.codes, std::vector<int>{27});
 }
 
 TEST(ProcessWideQueue, SendsOnItsOwnTimer) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "manager/data/TemporaryFiles.h"
+#include "files/TemporaryFiles.h"
 
 namespace corvantide {
 

@@ -1,4 +1,4 @@
-#include "manager/data/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,25 @@
 #include <cstring>
 
 namespace corvantide {
+
+std::string RegularFileProblem(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "no such file";
+  if (error) return error.message();
+  if (status.type() == std::filesystem::file_type::directory) return "a folder, not a file";
+  if (status.type() != std::filesystem::file_type::regular) return "not a regular file";
+  return {};
+}
+
+bool OpenRegularFile(const std::filesystem::path& path, std::ifstream& file, std::string& error) {
+  error = RegularFileProblem(path);
+  if (!error.empty()) return false;
+  file.open(path, std::ios::binary);
+  if (file) return true;
+  error = std::strerror(errno);
+  return false;
+}
 
 bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
                      FileReadError& error) {

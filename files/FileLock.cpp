@@ -1,4 +1,4 @@
-#include "manager/data/FileLock.h"
+#include "files/FileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "manager/data/PathNames.h"
+#include "files/PathNames.h"
 
 namespace corvantide {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The driver link's transfer failure: the one exception of the system. Only
-// the update worker catches it.
+// The driver link's transfer failure: the one exception of the system. It is
+// part of what a BulkLink may do, so it lives beside BulkLink; the update
+// worker catches it, and the Windows-style window's check.
 #include <stdexcept>
 
 namespace corvantide {

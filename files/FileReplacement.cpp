@@ -1,4 +1,4 @@
-#include "manager/data/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "manager/data/PathNames.h"
-#include "manager/data/TemporaryFiles.h"
+#include "files/PathNames.h"
+#include "files/TemporaryFiles.h"
 
 namespace corvantide {
 namespace {
@@ -32,10 +32,10 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool replaceFileWith(const std::filesystem::path& target, const juce::MemoryBlock& content,
+bool replaceFileWith(const std::filesystem::path& target, const void* data, size_t size,
                      std::string* reason) {
   const auto file = followLinks(target);
-  if (content.isEmpty()) {
+  if (size == 0) {
     std::error_code error;
     std::filesystem::remove(file, error);
     return !error || fail(reason, error.message());
@@ -51,7 +51,7 @@ bool replaceFileWith(const std::filesystem::path& target, const juce::MemoryBloc
   ::unlink(temporary.c_str());  // one of ours that a process of the same number left
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return fail(reason, std::strerror(errno));
-  bool ok = writeAll(fd, static_cast<const char*>(content.getData()), content.getSize());
+  bool ok = writeAll(fd, static_cast<const char*>(data), size);
   int error = ok ? 0 : errno;
   // The old file's mode whole: the creation mask may have taken bits away.
   if (ok && replacing) (void)::fchmod(fd, mode);

@@ -1,6 +1,6 @@
 // Replacing a file whole, reading only regular files, the temporary files
 // beside a target and the lock of a file being changed.
-#include "manager/data/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,24 +11,51 @@
 #include <csignal>
 #include <thread>
 
-#include "manager/data/FileLock.h"
-#include "manager/data/RegularFile.h"
-#include "manager/data/TemporaryFiles.h"
-#include "tests/manager/data/TestPatches.h"
+#include <algorithm>
+#include <fstream>
+
+#include "files/FileLock.h"
+#include "files/RegularFile.h"
+#include "files/TemporaryFiles.h"
 #include "tests/support/FullDisk.h"
 
 namespace corvantide {
 namespace {
 
-juce::MemoryBlock text(const char* s) {
-  return juce::MemoryBlock(s, std::strlen(s));
+namespace fs = std::filesystem;
+
+// A folder of its own for each test; tests run in parallel processes.
+class Scratch {
+ public:
+  Scratch() : folder_(fs::temp_directory_path() / ("corvantide-files-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~Scratch() { fs::remove_all(folder_); }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool replace(const std::string& path, const std::string& text, std::string* reason = nullptr) {
+  return replaceFileWith(path, text.data(), text.size(), reason);
 }
 
 // Every name in the folder, hidden ones too.
-std::vector<std::string> namesIn(const juce::File& folder) {
+std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.getFullPathName().toStdString()))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -48,62 +75,62 @@ mode_t modeOf(const std::string& path) {
 }
 
 TEST(FileReplacement, ReplacesTheContentWhole) {
-  test::ScratchFolder scratch;
-  const auto target = scratch.file("bank.corva");
-  target.replaceWithText("old content");
-  ASSERT_TRUE(replaceFileWith(scratch.path("bank.corva"), text("new")));
-  EXPECT_EQ(target.loadFileAsString(), "new");
+  Scratch scratch;
+  const auto target = scratch.path("bank.corva");
+  writeText(target, "old content");
+  ASSERT_TRUE(replace(scratch.path("bank.corva"), "new"));
+  EXPECT_EQ(readText(target), "new");
   EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
 }
 
 TEST(FileReplacement, AFullDiskLeavesTheOldFileAndNoTemporary) {
-  test::ScratchFolder scratch;
-  const auto target = scratch.file("bank.corva");
-  target.replaceWithText("old content");
+  Scratch scratch;
+  const auto target = scratch.path("bank.corva");
+  writeText(target, "old content");
   std::string reason;
   {
     testkit::FullDisk full;
-    EXPECT_FALSE(replaceFileWith(scratch.path("bank.corva"), text("new content that does not fit"), &reason));
+    EXPECT_FALSE(replace(scratch.path("bank.corva"), "new content that does not fit", &reason));
   }
   EXPECT_EQ(reason, "File too large");
-  EXPECT_EQ(target.loadFileAsString(), "old content");
+  EXPECT_EQ(readText(target), "old content");
   EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
 }
 
 TEST(FileReplacement, UnwritablePlaceFailsAndEmptyContentDeletes) {
-  test::ScratchFolder scratch;
-  scratch.file("plain").replaceWithText("x");
+  Scratch scratch;
+  writeText(scratch.path("plain"), "x");
   std::string reason;
-  EXPECT_FALSE(replaceFileWith(scratch.path("missing/bank.corva"), text("data"), &reason));
+  EXPECT_FALSE(replace(scratch.path("missing/bank.corva"), "data", &reason));
   EXPECT_EQ(reason, "No such file or directory");
-  EXPECT_TRUE(replaceFileWith(scratch.path("plain"), juce::MemoryBlock()));
-  EXPECT_FALSE(scratch.file("plain").exists());
+  EXPECT_TRUE(replace(scratch.path("plain"), ""));
+  EXPECT_FALSE(fs::exists(scratch.path("plain")));
 }
 
 // An edit through a link changes the file the link points to, and a bank
 // keeps its permissions.
 TEST(FileReplacement, LinksStayAndModesAreKept) {
-  test::ScratchFolder scratch;
+  Scratch scratch;
   std::filesystem::create_directory(scratch.path("real"));
-  scratch.file("real/bank.corva").replaceWithText("old");
+  writeText(scratch.path("real/bank.corva"), "old");
   ::chmod(scratch.path("real/bank.corva").c_str(), 0640);
   std::filesystem::create_symlink("real/bank.corva", scratch.path("link.corva"));
-  ASSERT_TRUE(replaceFileWith(scratch.path("link.corva"), text("new")));
+  ASSERT_TRUE(replace(scratch.path("link.corva"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(scratch.path("link.corva")));
-  EXPECT_EQ(scratch.file("real/bank.corva").loadFileAsString(), "new");
+  EXPECT_EQ(readText(scratch.path("real/bank.corva")), "new");
   EXPECT_EQ(modeOf(scratch.path("real/bank.corva")), 0640u);
-  EXPECT_EQ(namesIn(scratch.file("real")), std::vector<std::string>{"bank.corva"});
+  EXPECT_EQ(namesIn(scratch.path("real")), std::vector<std::string>{"bank.corva"});
 }
 
 // A temporary file that a killed writer left is removed by the next writer of
 // the same file; one of a process that still runs is not.
 TEST(TemporaryFiles, TheNextWriterRemovesStaleOnes) {
-  test::ScratchFolder scratch;
+  Scratch scratch;
   const auto stale = ".bank.corva.tmp-" + std::to_string(endedProcess());
   const auto running = ".bank.corva.tmp-" + std::to_string(::getppid());
   for (const auto& name : {stale, running, std::string(".other.corva.tmp-1")})
-    scratch.file(name).replaceWithText("left behind");
-  ASSERT_TRUE(replaceFileWith(scratch.path("bank.corva"), text("new")));
+    writeText(scratch.path(name), "left behind");
+  ASSERT_TRUE(replace(scratch.path("bank.corva"), "new"));
   EXPECT_EQ(namesIn(scratch.folder()),
             (std::vector<std::string>{running, ".other.corva.tmp-1", "bank.corva"}));
   EXPECT_EQ(temporaryFileFor(scratch.path("b.corva")).filename().string(),
@@ -114,8 +141,8 @@ TEST(TemporaryFiles, TheNextWriterRemovesStaleOnes) {
 // write itself ends the process (past the file size limit, SIGXFSZ), as a
 // Ctrl+C or a kill would.
 TEST(TemporaryFiles, ASignalWhileWritingRemovesTheTemporaryFile) {
-  test::ScratchFolder scratch;
-  scratch.file("bank.corva").replaceWithText("old content");
+  Scratch scratch;
+  writeText(scratch.path("bank.corva"), "old content");
   EXPECT_EXIT(
       {
         removeTemporaryFilesOnSignals();
@@ -123,20 +150,20 @@ TEST(TemporaryFiles, ASignalWhileWritingRemovesTheTemporaryFile) {
         ::getrlimit(RLIMIT_FSIZE, &small);
         small.rlim_cur = 16;
         ::setrlimit(RLIMIT_FSIZE, &small);
-        replaceFileWith(scratch.path("bank.corva"), text("new content that ends the program"));
+        replace(scratch.path("bank.corva"), "new content that ends the program");
       },
       ::testing::KilledBySignal(SIGXFSZ), "");
   EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
-  EXPECT_EQ(scratch.file("bank.corva").loadFileAsString(), "old content");
+  EXPECT_EQ(readText(scratch.path("bank.corva")), "old content");
 }
 
 TEST(TemporaryFiles, AGuardedFileGoesWithASignal) {
-  test::ScratchFolder scratch;
+  Scratch scratch;
   const auto path = scratch.path(".bank.corva.lock");
   EXPECT_EXIT(
       {
         removeTemporaryFilesOnSignals();
-        scratch.file(".bank.corva.lock").create();
+        writeText(path, "");
         TemporaryFileGuard guard(path);
         std::raise(SIGTERM);
       },
@@ -154,10 +181,10 @@ class RegularFileRefuses : public ::testing::TestWithParam<UnreadableCase> {};
 
 // Nothing but a regular file within the limit is read, and nothing blocks.
 TEST_P(RegularFileRefuses, AnythingButARegularFile) {
-  test::ScratchFolder scratch;
+  Scratch scratch;
   ::mkfifo(scratch.path("fifo").c_str(), 0600);
   std::filesystem::create_directory(scratch.path("folder"));
-  scratch.file("large").replaceWithText("eleven bytes");
+  writeText(scratch.path("large"), "eleven bytes");
   std::vector<uint8_t> bytes = {1};
   FileReadError error;
   EXPECT_FALSE(readRegularFile(scratch.path(GetParam().label), 10, bytes, error));
@@ -174,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RegularFileRefuses,
                          [](const ::testing::TestParamInfo<UnreadableCase>& c) { return c.param.label; });
 
 TEST(FileLock, ASecondChangeWaitsForTheFirst) {
-  test::ScratchFolder scratch;
+  Scratch scratch;
   std::string reason;
   auto first = FileLock::acquire(scratch.path("bank.corva"), reason);
   ASSERT_NE(first, nullptr) << reason;

@@ -1,4 +1,4 @@
-#include "manager/data/PathNames.h"
+#include "files/PathNames.h"
 
 #include <cstring>
 #include <string>

@@ -6,17 +6,16 @@
 // file it points to gets the new content and the link stays; the target's
 // permission bits are kept.
 
-#include <juce_core/juce_core.h>
-
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace corvantide {
 
-// True when the target was replaced; otherwise false with the reason (the
-// target is then as it was, and no temporary file is left). An empty content
-// deletes the target.
-bool replaceFileWith(const std::filesystem::path& target, const juce::MemoryBlock& content,
+// True when the target was replaced by the `size` bytes at `data`; otherwise
+// false with the reason (the target is then as it was, and no temporary file
+// is left). An empty content deletes the target.
+bool replaceFileWith(const std::filesystem::path& target, const void* data, size_t size,
                      std::string* reason = nullptr);
 
 }  // namespace corvantide

@@ -1,4 +1,4 @@
-#include "manager/data/TemporaryFiles.h"
+#include "files/TemporaryFiles.h"
 
 #include <signal.h>
 #include <unistd.h>

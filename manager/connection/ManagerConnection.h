@@ -1,0 +1,127 @@
+#pragma once
+// The manager's one connection to the unit, for the main window and the
+// command line alike: the ports to choose from (the system's, a simulated
+// unit's, traced or not), the MIDI connection on them, its link to the
+// transfer engine, the device-change watch, the status line and what the
+// unit said about itself.
+//
+// Nothing here waits. What happens is told to the listener on the message
+// thread: the unit was connected, its information arrived, it was lost. A
+// window reacts to these; the command line runs JUCE's message loop until
+// the one it waits for has come (cli/manager/UnitConnection).
+//
+//   ManagerConnection connection(statusLine, &listener);
+//   if (!connection.open(options, error)) ...       // before any port opens
+//   connection.autoConnect();                       // or connectTo(name)
+//   ... listener.unitInfoChanged(info) once info.complete() ...
+//
+// Threads: everything on the message thread, except showStatusMessage, which
+// any thread may call.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "manager/connection/ConnectionOptions.h"
+#include "manager/connection/ManagerPorts.h"
+#include "manager/data/StatusLine.h"
+#include "manager/link/CorvaInfoWrapper.h"
+#include "manager/link/DeviceChangeWatch.h"
+#include "manager/link/FirmwareVersion.h"
+#include "manager/link/MessageThread.h"
+#include "manager/link/MidiDeviceBase.h"
+#include "manager/link/MsgProc.h"
+#include "manager/link/TransferEngineLink.h"
+#include "manager/link/UnitEdition.h"
+
+namespace corvantide {
+
+// What the unit said about itself since it was connected.
+struct UnitInfo {
+  juce::StringArray bankNames;
+  int edition = kNoEdition;
+  int firmwareVersion = kUnknownFirmwareVersion;
+  bool haveBankList = false;
+  bool haveHardwareInfo = false;
+
+  bool complete() const { return haveBankList && haveHardwareInfo; }
+};
+
+class ManagerConnection : private device_callback, private CorvaInfoWrapper {
+ public:
+  // Told on the message thread.
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    // The unit's ports are open and the unit was asked who it is.
+    virtual void unitConnected() {}
+    // Its bank names or its edition and firmware version arrived.
+    virtual void unitInfoChanged(const UnitInfo& info) { juce::ignoreUnused(info); }
+    // The unit is gone: its ports are closed.
+    virtual void unitLost() {}
+  };
+
+  // Why connectTo did not connect.
+  enum class Opened { Yes, NoInput, NoOutput, Failed };
+
+  // statusLine is called on the message thread; the listener, when given,
+  // must outlive the connection.
+  explicit ManagerConnection(StatusLine statusLine, Listener* listener = nullptr,
+                             PostToMessageThread post = juceMessageThread());
+  ~ManagerConnection() override;
+  ManagerConnection(const ManagerConnection&) = delete;
+  ManagerConnection& operator=(const ManagerConnection&) = delete;
+
+  // Prepares the ports of the options and starts the connection's services
+  // (MIDI connection, engine link, device watch) on them. False with a
+  // message when the options cannot be met; call once.
+  bool open(const ConnectionOptions& options, std::string& error);
+
+  // The remembered name first, else the last port with the device word.
+  bool autoConnect();
+  // The input and the output port of that name.
+  Opened connectTo(const std::string& name);
+  // The "Select MIDI Device" dialog: on OK the chosen ports. `done` follows
+  // the dialog's answer in every case, with whether the unit is connected
+  // (the connection panel's onConnectionChanged).
+  void selectDevice(DeviceChooser& chooser, std::function<void(bool connected)> done = {});
+
+  // The main window's rule: a loss noticed while the transfer dialog is open
+  // and not being cancelled is ignored (the transfer ends by itself). Off for
+  // the command line, which ends its wait at once.
+  void setIgnoreLossDuringTransfer(bool ignore) { ignoreLossDuringTransfer_ = ignore; }
+
+  // Any thread: shown in the status line on the message thread.
+  void showStatusMessage(const juce::String& text);
+
+  ManagerPorts& ports() { return ports_; }
+  MidiDeviceBase& device() { return *device_; }
+  // The process-wide transfer engine the connection is linked to.
+  MsgProc& engine();
+  UnitRequests& requests() { return engine(); }
+
+  bool isConnected() const { return connected_; }
+  const UnitInfo& unitInfo() const { return info_; }
+  // Edition 3, or an output port with "GRANDE" in its name: multi banks.
+  bool isGrande() const;
+
+ private:
+  void connected();
+  void onDisconnect() override;
+  void bankListReceived(const juce::StringArray& names) override;
+  void hardwareInfoReceived(int info) override;
+  template <typename Call>
+  void tell(Call call);
+
+  StatusLine statusLine_;
+  Listener* listener_;
+  ManagerPorts ports_;
+  std::unique_ptr<MidiDeviceBase> device_;
+  std::unique_ptr<TransferEngineLink> engineLink_;
+  std::unique_ptr<DeviceChangeWatch> watch_;
+  bool ignoreLossDuringTransfer_ = false;
+  bool connected_ = false;
+  UnitInfo info_;
+  MessageThreadCalls<ManagerConnection> calls_;
+};
+
+}  // namespace corvantide

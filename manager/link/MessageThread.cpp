@@ -1,0 +1,9 @@
+#include "manager/link/MessageThread.h"
+
+namespace corvantide {
+
+PostToMessageThread juceMessageThread() {
+  return [](std::function<void()> call) { juce::MessageManager::callAsync(std::move(call)); };
+}
+
+}  // namespace corvantide
