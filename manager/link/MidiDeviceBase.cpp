@@ -212,7 +212,9 @@ void MidiDeviceBase::hardwareVersionFallback() {
     plainDisconnect();
     return;
   }
-  if (progressAbort_) progressAbort_();
+  // The dialog of the unanswered request goes; the requests behind it (the
+  // browsers' bank reads) do not, as an abort would drop them.
+  if (progressClose_) progressClose_();
   CorvaInfoWrapper::notifyHardwareInfo(
       CorvaInfoWrapper::packHardwareInfo(kFullsizeEdition, kUnknownFirmwareVersion));
 }

@@ -93,6 +93,8 @@ class MidiDeviceBase {
   void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
   // Closes the transfer progress dialog with the abort state.
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
+  // Closes the transfer progress dialog and lets what is outstanding go on.
+  void setProgressClose(std::function<void()> close) { progressClose_ = std::move(close); }
   // The queue dropped an unanswered hardware-version request; the transfer
   // engine drops its copy here.
   void setHardwareVersionDropped(std::function<void()> dropped) {
@@ -160,6 +162,7 @@ class MidiDeviceBase {
   RequestPoster poster_;
   StatusLine statusLine_;
   std::function<void()> progressAbort_;
+  std::function<void()> progressClose_;
   std::function<void()> hardwareVersionDropped_;
   std::function<void(const std::string&)> rememberedNameChanged_;
   std::string rememberedName_;

@@ -12,6 +12,7 @@ TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine,
   device.setRequestPoster([&engine](CommMessage* request) { engine.post(request); });
   device.setHardwareVersionDropped([&engine] { engine.hardwareVersionDropped(); });
   device.setProgressAbort([&engine] { engine.transferState().abort(); });
+  device.setProgressClose([&engine] { engine.transferState().dismissDialog(); });
   EngineCallbacks callbacks;
   callbacks.bankListReceived = [](const juce::StringArray& names) {
     CorvaInfoWrapper::notifyBankList(names);
@@ -27,6 +28,7 @@ TransferEngineLink::~TransferEngineLink() {
   device_.setRequestPoster({});
   device_.setHardwareVersionDropped({});
   device_.setProgressAbort({});
+  device_.setProgressClose({});
 }
 
 }  // namespace corvantide

@@ -2,9 +2,9 @@
 // Joins the MIDI connection and the transfer engine for as long as it lives:
 // the connection posts its unit-information requests to the engine, the
 // engine tells the unit-information listeners and the connection's
-// unit-answered flag, a dropped hardware-version request leaves both, and
-// the connection's disconnect closes the progress dialog with the abort
-// state.
+// unit-answered flag, a dropped hardware-version request leaves both (its
+// progress dialog closes, the requests behind it go on), and the
+// connection's disconnect closes the progress dialog with the abort state.
 #include <functional>
 
 namespace corvantide {

@@ -158,6 +158,12 @@ void TransferState::fail(const juce::String& reason) {
   abort();
 }
 
+void TransferState::dismissDialog() {
+  if (!dialogOpen_ || phase_ != TransferPhase::Idle) return;
+  if (view_ != nullptr) view_->close();
+  dialogOpen_ = false;
+}
+
 void TransferState::closeDialog() {
   if (dialogOpen_ && view_ != nullptr) view_->close();
   dialogOpen_ = false;

@@ -68,6 +68,10 @@ class TransferState {
   void abort();
   // Ends the transfer as a failure: says why in the status line, then aborts.
   void fail(const juce::String& reason);
+  // Closes the dialog of a running transfer and lets it go on (the dialog
+  // opens again on the next step while anything is outstanding). A cancel
+  // or an abort under way is left alone.
+  void dismissDialog();
   // Dismisses the dialog and returns to Idle.
   void closeDialog();
   // The multi sequences count multis instead of patch transfers.

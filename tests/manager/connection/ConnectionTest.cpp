@@ -32,6 +32,7 @@ class Connection : public ::testing::Test, public device_callback {
     });
     device->setStatusLine([this](const juce::String& text) { status.push_back(text.toStdString()); });
     device->setProgressAbort([this] { ++progressAborts; });
+    device->setProgressClose([this] { ++progressCloses; });
   }
 
   void onDisconnect() override { ++disconnects; }
@@ -51,6 +52,7 @@ class Connection : public ::testing::Test, public device_callback {
   std::vector<std::string> status;
   int disconnects = 0;
   int progressAborts = 0;
+  int progressCloses = 0;
   std::unique_ptr<MidiDeviceBase> device;
 };
 
@@ -324,7 +326,8 @@ TEST_F(Connection, UnansweredHardwareVersionMakesAConnectedUnitEditionOneWithUnk
   ASSERT_EQ(queue.EncodeGetHardwareVer(), 0);
   for (int ms = 0; ms <= SysExMessageQueue::kTimeoutMs; ms += 100) queue.tick(100);
   EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
-  EXPECT_EQ(progressAborts, 1);
+  EXPECT_EQ(progressCloses, 1) << "the dialog closes";
+  EXPECT_EQ(progressAborts, 0) << "what is queued behind goes on";
   EXPECT_EQ(disconnects, 0);
   EXPECT_TRUE(device->isConnected());
 }

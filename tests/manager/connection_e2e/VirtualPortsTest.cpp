@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "manager/data/CorvaBank.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
 #include "manager/link/CorvaInfoWrapper.h"
@@ -133,9 +134,11 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
   device.reset();
 }
 
-// The connection joined to the transfer engine: the unit's bank names reach
-// the listeners; an unanswered hardware-version request leaves queue and
-// engine alike, and the unit stays connected as edition 1 of unknown version.
+// The connection joined to the transfer engine as the program joins them
+// (the link's fallback closes the progress dialog): the unit's bank names
+// reach the listeners; an unanswered hardware-version request leaves queue
+// and engine alike, the unit stays connected as edition 1 of unknown version,
+// and a bank read queued behind that request goes on.
 TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   juce::ScopedJuceInitialiser_GUI juce;
   sim::VirtualUnit unit(optionsOf("GR:latency=1,mute=40"), sim::VirtualUnit::Clock::Manual);
@@ -160,6 +163,8 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
 
   ASSERT_TRUE(device.autoConnect());
   ASSERT_EQ(engine.pendingList().size(), 2u);
+  CorvaBank bank(5, engine);
+  engine.openUnitBank(5, bank);
   for (int t = 0; t < 6000; t += 100) {
     now += 100;
     engine.tick();
@@ -173,6 +178,9 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   EXPECT_EQ(queue.queuedCount(), 0);
   EXPECT_EQ(callback.count, 0);
   EXPECT_TRUE(device.isConnected());
+  unit.withUnit([&](sim::MidiUnit& u) {
+    EXPECT_EQ(bank.getName(0), sim::recordName(u.memory().patches[5][0], sim::kNameOffset));
+  });
 }
 
 }  // namespace
