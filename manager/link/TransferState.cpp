@@ -49,7 +49,9 @@ void TransferState::cancelOrAbort(bool downloads) {
   if (!recovery_.running()) {
     engine_.clear();
     queue_.ClearQueue();
-    engine_.post(new ReqLeaveSlienceMsg());
+    // After a communication error nothing reaches the unit: a leave request
+    // would only wait in the queue and go out first on the next connection.
+    if (!queue_.errorLatched()) engine_.post(new ReqLeaveSlienceMsg());
   }
   const bool device = !callbacks_.deviceExists || callbacks_.deviceExists();
   if (phase_ == TransferPhase::CancelRequested) {
@@ -79,7 +81,9 @@ void TransferState::cancelOrAbort(bool downloads) {
 void TransferState::normalProgress(int total, int patches, int burns, bool downloads) {
   if (queue_.errorLatched()) {
     if (downloads && callbacks_.showStatusMessage) callbacks_.showStatusMessage(kCancelDownloadWarning);
+    // The engine's lists and the queue agree: both are emptied.
     engine_.clear();
+    queue_.ClearQueue();
     return;
   }
   if (!dialogOpen_ && total > 0) openDialog(patches);

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "manager/data/CorvaBank.h"
+#include "manager/data/CorvaDat.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
 #include "manager/link/CorvaInfoWrapper.h"
@@ -181,6 +182,51 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   unit.withUnit([&](sim::MidiUnit& u) {
     EXPECT_EQ(bank.getName(0), sim::recordName(u.memory().patches[5][0], sim::kNameOffset));
   });
+}
+
+// A unit that stops answering ends in the communication error, whose plain
+// disconnect aborts the transfer. The leave-silence request that the abort
+// posts cannot reach a unit that is gone; it must not wait in the queue and
+// go out first on the next connection: engine and queue are both empty.
+TEST(VirtualPorts, ACommunicationErrorLeavesNothingForTheNextConnection) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("FS:latency=1,mute=4"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  const auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      now += 100;
+      engine.tick();
+      queue.tick(100);
+      unit.advanceTo(static_cast<double>(now));
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+  };
+
+  ASSERT_TRUE(device.autoConnect());
+  run(1000);
+  CorvaDat file;
+  engine.readPatches(0, SlotSelection::range(0, 3), file, 0);
+  run(25000);
+  ASSERT_TRUE(queue.errorLatched());
+  EXPECT_GE(callback.count, 1);
+  EXPECT_TRUE(engine.idle());
+  EXPECT_EQ(queue.queuedCount(), 0) << "nothing is left to go out on the next connection";
+
+  ASSERT_TRUE(device.autoConnect());
+  engine.tick();
+  ASSERT_NE(queue.PeekQueue(), nullptr);
+  EXPECT_EQ(queue.PeekQueue()->code(), REQ_GET_BANK_LIST);
 }
 
 }  // namespace
