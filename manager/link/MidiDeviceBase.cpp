@@ -135,7 +135,7 @@ MidiDeviceBase::OpenedPorts MidiDeviceBase::openNow(int inputIndex, int outputIn
 }
 
 void MidiDeviceBase::openPorts(int inputIndex, int outputIndex) {
-  unitAnswered_ = false;
+  if (portsOpening_) portsOpening_();
   lastActivityMs_ = services_.nowMs();
 
   OpenedPorts old = takePorts();

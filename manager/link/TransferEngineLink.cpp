@@ -13,12 +13,12 @@ TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine,
   device.setHardwareVersionDropped([&engine] { engine.hardwareVersionDropped(); });
   device.setProgressAbort([&engine] { engine.transferState().abort(); });
   device.setProgressClose([&engine] { engine.transferState().dismissDialog(); });
+  device.setPortsOpening([&engine] { engine.forgetUnitAnswer(); });
   EngineCallbacks callbacks;
   callbacks.bankListReceived = [](const juce::StringArray& names) {
     CorvaInfoWrapper::notifyBankList(names);
   };
   callbacks.hardwareInfoReceived = [](int info) { CorvaInfoWrapper::notifyHardwareInfo(info); };
-  callbacks.setUnitAnswered = [&device](bool answered) { device.setUnitAnswered(answered); };
   callbacks.tuningStored = std::move(tuningStored);
   engine.setCallbacks(std::move(callbacks));
 }
@@ -29,6 +29,7 @@ TransferEngineLink::~TransferEngineLink() {
   device_.setHardwareVersionDropped({});
   device_.setProgressAbort({});
   device_.setProgressClose({});
+  device_.setPortsOpening({});
 }
 
 }  // namespace corvantide

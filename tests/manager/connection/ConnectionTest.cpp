@@ -33,6 +33,7 @@ class Connection : public ::testing::Test, public device_callback {
     device->setStatusLine([this](const juce::String& text) { status.push_back(text.toStdString()); });
     device->setProgressAbort([this] { ++progressAborts; });
     device->setProgressClose([this] { ++progressCloses; });
+    device->setPortsOpening([this] { ++opened; });
   }
 
   void onDisconnect() override { ++disconnects; }
@@ -53,6 +54,7 @@ class Connection : public ::testing::Test, public device_callback {
   int disconnects = 0;
   int progressAborts = 0;
   int progressCloses = 0;
+  int opened = 0;
   std::unique_ptr<MidiDeviceBase> device;
 };
 
@@ -153,9 +155,8 @@ TEST_F(Connection, ReopeningWaitsHalfASecondOnAWorkerAfterStoppingTheOldInput) {
   ports.outputs = {"CORVANTIDE OUT"};
   device->openPorts(0, 0);
   EXPECT_THAT(slept, IsEmpty()) << "the first open is at once";
-  device->setUnitAnswered(true);
   device->openPorts(0, 0);
-  EXPECT_FALSE(device->unitAnswered());
+  EXPECT_EQ(opened, 2) << "each open tells that the unit has not answered yet";
   EXPECT_THAT(slept, ElementsAre(500));
   EXPECT_THAT(ports.log(),
               ElementsAre("open in CORVANTIDE IN", "start in CORVANTIDE IN", "open out CORVANTIDE OUT",

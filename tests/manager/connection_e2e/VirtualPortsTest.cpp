@@ -184,6 +184,37 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   });
 }
 
+// There is one unit-answered flag, the engine's, which the recovery wait
+// reads: a new open of the ports clears it, so a wait after a reconnection
+// never takes the old connection's answer for the unit having recovered.
+TEST(VirtualPorts, OpeningThePortsAgainForgetsThatTheUnitAnswered) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("FS:latency=1"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  ASSERT_TRUE(device.autoConnect());
+  for (int t = 0; t < 1000; t += 100) {
+    now += 100;
+    engine.tick();
+    queue.tick(100);
+    unit.advanceTo(static_cast<double>(now));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  }
+  ASSERT_TRUE(engine.unitAnswered()) << "the hardware-version answer";
+  device.openPorts(0, 0);
+  EXPECT_FALSE(engine.unitAnswered());
+}
+
 // A unit that stops answering ends in the communication error, whose plain
 // disconnect aborts the transfer. The leave-silence request that the abort
 // posts cannot reach a unit that is gone; it must not wait in the queue and
