@@ -58,16 +58,21 @@ void TransferState::cancelOrAbort(bool downloads) {
     setText(kRecoverText);
     if (device) {
       if (!recovery_.running()) {
+        // The worker only waits; what is left is dropped on the message
+        // thread, from the engine's lists and the queue together, so that
+        // the two agree when the wait is over.
         recovery_.start([&engine = engine_] { return engine.unitAnswered(); },
-                        [&queue = queue_, &calls = calls_] {
-                          queue.ClearQueue();
+                        [&calls = calls_] {
                           calls.post([](TransferState& state) {
+                            state.dropWhatIsLeft();
                             if (state.callbacks_.onDisconnect) state.callbacks_.onDisconnect();
                           });
                         },
-                        [&queue = queue_, &calls = calls_] {
-                          queue.ClearQueue();
-                          calls.post([](TransferState& state) { state.closeDialog(); });
+                        [&calls = calls_] {
+                          calls.post([](TransferState& state) {
+                            state.dropWhatIsLeft();
+                            state.closeDialog();
+                          });
                         });
       }
       return;
@@ -78,12 +83,16 @@ void TransferState::cancelOrAbort(bool downloads) {
   resetCounters();
 }
 
+void TransferState::dropWhatIsLeft() {
+  engine_.clear();
+  queue_.ClearQueue();
+}
+
 void TransferState::normalProgress(int total, int patches, int burns, bool downloads) {
   if (queue_.errorLatched()) {
     if (downloads && callbacks_.showStatusMessage) callbacks_.showStatusMessage(kCancelDownloadWarning);
     // The engine's lists and the queue agree: both are emptied.
-    engine_.clear();
-    queue_.ClearQueue();
+    dropWhatIsLeft();
     return;
   }
   if (!dialogOpen_ && total > 0) openDialog(patches);

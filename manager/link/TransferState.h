@@ -9,8 +9,9 @@
 // unit is ready again.
 //
 // Threads: everything on the message thread (the view too), except the
-// recovery wait, which polls the engine's unit-answered flag and clears the
-// queue on its worker and posts the rest to the message thread.
+// recovery wait, which polls the engine's unit-answered flag on its worker
+// and posts the rest (emptying the engine's lists and the queue together,
+// closing the dialog or disconnecting) to the message thread.
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -89,6 +90,8 @@ class TransferState {
   void stateLogic(int total, int patches, int burns, bool downloads);
   void cancelOrAbort(bool downloads);
   void normalProgress(int total, int patches, int burns, bool downloads);
+  // Empties the engine's lists and the queue together.
+  void dropWhatIsLeft();
   void openDialog(int patches);
   void update(int patches, int burns, int total);
   void resetCounters();

@@ -1,6 +1,9 @@
 // The progress dialog's texts and counts, cancel and abort, against the
 // simulated instrument on the fake clock.
+#include <atomic>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "manager/data/CorvaBank.h"
 #include "manager/link/Requests.h"
@@ -173,6 +176,20 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   EXPECT_EQ(disconnects, 1);
   EXPECT_FALSE(view.isOpen);
   EXPECT_EQ(queue.queuedCount(), 0);
+}
+
+// Shutting down while the unit is awaited after a cancel does not wait out
+// the 30 seconds, and tells nothing any more.
+TEST(RecoveryWaitShutdown, StopsAtOnce) {
+  std::atomic<int> told{0};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    RecoveryWait wait;
+    ASSERT_TRUE(wait.start([] { return false; }, [&] { ++told; }, [&] { ++told; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(told, 0);
 }
 
 TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {
