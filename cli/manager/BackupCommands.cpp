@@ -8,7 +8,6 @@
 #include <ostream>
 
 #include "cli/manager/FileArguments.h"
-#include "cli/manager/TerminalTransferView.h"
 #include "cli/manager/UnitConnection.h"
 #include "files/PathNames.h"
 #include "manager/link/BackupImage.h"
@@ -96,40 +95,6 @@ class CommandLineDialogs : public BackupDialogs {
   CliStreams& io_;
 };
 
-// Runs the transfer with the progress bar until the engine is done; Ctrl+C
-// cancels as the dialog's button does. False when the unit was lost or the
-// transfer cancelled.
-bool runTransfer(UnitConnection& unit, CliStreams& io) {
-  auto& state = unit.engine().transferState();
-  TerminalTransferView view(io.err, isatty(STDERR_FILENO) != 0);
-  bool cancelled = false;
-  bool recoveryFailed = false;
-  state.setView(&view);
-  const TransferCallbacks connectionCallbacks = state.callbacks();
-  TransferCallbacks callbacks;
-  callbacks.showStatusMessage = [&io](const juce::String& text) { io.err << "\n" << text << "\n"; };
-  callbacks.onDisconnect = [&recoveryFailed] { recoveryFailed = true; };
-  state.setCallbacks(callbacks);
-  InterruptCatcher interrupts;
-  // Nothing is outstanding before the first tick has opened the dialog.
-  const bool ok = unit.waitFor([&] {
-    if (interrupts.takeInterrupt()) {
-      if (view.cancelVisible()) {
-        cancelled = true;
-        state.cancelPressed();
-      } else {
-        io.err << "\nthe unit is busy and cannot be interrupted now\n";
-      }
-    }
-    return recoveryFailed || (unit.engine().idle() && !state.dialogOpen());
-  });
-  state.setCallbacks(connectionCallbacks);
-  state.setView(nullptr);
-  if (recoveryFailed) io.err << "the unit did not recover after the cancel\n";
-  if (cancelled && ok && !recoveryFailed) io.err << "cancelled\n";
-  return ok && !cancelled && !recoveryFailed;
-}
-
 int countTables(BackupImage& image) {
   int tables = 0;
   for (int t = 0; t < TuningStore::kTables; ++t) tables += image.tunings().length(t) > 0 ? 1 : 0;
@@ -162,8 +127,6 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   BackupRestore commands(unit.engine(), image, dialogs,
                          {[&unit] { return unit.device().isConnected(); },
                           [&io](const juce::String& text) { io.err << text << "\n"; }, juce::File()});
-  // The unit's greeting has its own progress; it is over before this starts.
-  if (!unit.waitFor([&unit] { return !unit.engine().transferState().dialogOpen(); })) return kExitFailed;
   // The command line's dialogs answer at once.
   bool started = false;
   const auto start = [&started](bool s) { started = s; };
@@ -176,7 +139,7 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   } else {
     io.err << "backing up the unit into " << args->file.string() << "\n";
   }
-  if (!runTransfer(unit, io)) {
+  if (!unit.runTransfer()) {
     io.err << (restore ? "restore" : "backup") << " did not finish"
            << (restore ? "; the unit keeps what it had stored before"
                        : "; the backup file holds what was last written whole")

@@ -145,7 +145,7 @@ class BankPush {
       io_.err << (refusal_.empty() ? std::string("the copy did not start") : refusal_) << "\n";
       return false;
     }
-    return unit_.waitUntilIdle();
+    return unit_.runTransfer();
   }
 
   const BankDatBase& file() const { return *manager_.getData(fileEntry_); }
@@ -214,7 +214,7 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
     unit.requests().readMultis(bank.index, all, multi, 0);
   else
     unit.requests().readPatches(bank.index, all, single, 0);
-  if (!unit.waitUntilIdle()) {
+  if (!unit.runTransfer()) {
     io.err << "pull failed; " << file.string() << " was not changed\n";
     return kExitFailed;
   }

@@ -51,7 +51,13 @@ void TransferState::cancelOrAbort(bool downloads) {
     queue_.ClearQueue();
     // After a communication error nothing reaches the unit: a leave request
     // would only wait in the queue and go out first on the next connection.
-    if (!queue_.errorLatched()) engine_.post(new ReqLeaveSlienceMsg());
+    // The recovery waits for the answer to this request: an earlier leave
+    // answered while later keep-silence requests were already handed on
+    // must not count.
+    if (!queue_.errorLatched()) {
+      engine_.forgetUnitAnswer();
+      engine_.post(new ReqLeaveSlienceMsg());
+    }
   }
   const bool device = !callbacks_.deviceExists || callbacks_.deviceExists();
   if (phase_ == TransferPhase::CancelRequested) {
@@ -149,7 +155,9 @@ void TransferState::update(int patches, int burns, int total) {
     }
     // With nothing left the dialog closes below: no text is worth showing.
   }
-  if (total == 0 && patches == 0 && burns == 0) closeDialog();
+  // Nothing outstanding at all (the count of everything): the multi
+  // counting above can leave a number that is not 0 even then.
+  if (total == 0) closeDialog();
 }
 
 void TransferState::setText(const juce::String& text) {

@@ -126,6 +126,22 @@ TEST_F(Progress, TenMultisAreCountedAsMultis) {
   EXPECT_FALSE(engine.transferState().multiMode()) << "closing the dialog ends multi mode";
 }
 
+// Multis read while the dialog of a names read is still open: the dialog
+// closes when nothing is left, whatever the multi counting makes of the
+// counts on the way (it used to stay open for ever).
+TEST_F(Progress, MultisReadWhileANamesDialogIsOpenStillCloseTheDialog) {
+  connect(testkit::unitOptions(UnitEdition::Grande));
+  units.openSingleUnitBank(4);
+  step();
+  ASSERT_TRUE(view.isOpen);
+  MultiCorvaDat destination;
+  engine.readMultis(0, SlotSelection::range(0, 10), destination, 0);
+  runUntilClosed();
+  EXPECT_TRUE(engine.idle());
+  EXPECT_FALSE(view.isOpen);
+  EXPECT_EQ(destination.countFilled(), 10);
+}
+
 TEST_F(Progress, CancelDuringReadingEmptiesTheQueueSendsOneLeaveAndClosesWhenTheUnitAnswers) {
   connect(testkit::unitOptions(UnitEdition::Fullsize));
   engine.transferState().recoveryWait().setSleep([](int) { juce::Thread::sleep(5); });
