@@ -58,9 +58,12 @@ int BankDatBase::saveAndNotify() {
     changePending_ = true;
     return kSaved;
   }
-  lastSave_ = save();
+  const int result = save();
+  lastSave_ = result;
+  // A listener may destroy this data while it is told: nothing of it is
+  // touched afterwards.
   notifyListeners();
-  return lastSave_;
+  return result;
 }
 
 void BankDatBase::notifyListeners() {
