@@ -64,7 +64,8 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get()) {
         destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
-        if (destination->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+        // Read again: a listener told of the change may have let the data go.
+        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
@@ -74,7 +75,8 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get()) {
         destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
-        if (destination->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+        // Read again: a listener told of the change may have let the data go.
+        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
