@@ -2,11 +2,40 @@
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest built for the build machine only, and its
+  # sources: a cross build compiles them for the target.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  include(GoogleTest)
+else()
+  find_package(GTest REQUIRED)
+endif()
 if(CORVANTIDE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+
+# libusb-1.0 carries the libusb links. Debian has no Windows build of it, so
+# the Windows build goes without them: its updater reaches the unit through
+# the driver link only.
+if(WIN32)
+  pkg_check_modules(LIBUSB IMPORTED_TARGET libusb-1.0)
+  if(NOT LIBUSB_FOUND)
+    message(NOTICE "libusb-1.0 for Windows not found: the libusb link (and the macOS-style link's "
+                   "USB access) is left out of this build; the updater reaches units through the "
+                   "driver link only.")
+  endif()
+else()
+  pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+endif()
+
+# Tests whose labels name something this platform does not have (umockdev:
+# the kernel's USB interface emulated; posix: FIFOs, links, device files) are
+# not built.
+set(CORVANTIDE_UNAVAILABLE_LABELS)
+if(WIN32)
+  list(APPEND CORVANTIDE_UNAVAILABLE_LABELS umockdev posix)
+endif()
 
 add_library(corvantide_warnings INTERFACE)
 target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wnon-virtual-dtor $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
@@ -14,9 +43,21 @@ if(CORVANTIDE_WERROR)
   target_compile_options(corvantide_warnings INTERFACE -Werror)
 endif()
 
+# Whether a folder is built: the windows' folders (a path part "gui", or a
+# name with "gui" between underscores, as tests/manager_gui_browser) only with
+# CORVANTIDE_GUI.
+function(_corvantide_folder_wanted dir out)
+  if(NOT CORVANTIDE_GUI AND dir MATCHES "(^|/|_)gui(/|_|$)")
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(corvantide_add_folders)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    _corvantide_folder_wanted(${dir} wanted)
+    if(wanted AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
@@ -27,7 +68,8 @@ function(corvantide_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    _corvantide_folder_wanted(${child} wanted)
+    if(wanted AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()
   endforeach()
@@ -51,18 +93,29 @@ endfunction()
 set(CORVANTIDE_UMOCKDEV_WRAPPER env ASAN_OPTIONS=verify_asan_link_order=0
     TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/usb/umockdev.tsan.supp umockdev-wrapper)
 
-# corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...])
-# Registers every test of the executable with CTest under the given labels.
+# corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...]
+#                      [DEFINITIONS ...] [DEPENDS target...])
+# Registers every test of the executable with CTest under the given labels,
+# unless a label is in CORVANTIDE_UNAVAILABLE_LABELS.
 function(corvantide_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  foreach(label IN LISTS ARG_LABELS)
+    if(label IN_LIST CORVANTIDE_UNAVAILABLE_LABELS)
+      return()
+    endif()
+  endforeach()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main corvantide_warnings)
+  target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_DEFINITIONS})
+  if(ARG_DEPENDS)
+    add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
+  endif()
   # Tests wait for posted messages by running the message loop.
   corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
   # gtest_discover_tests runs the discovery and every test through the
@@ -71,7 +124,8 @@ function(corvantide_add_gtest)
   if(ARG_WRAPPER)
     set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
   endif()
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+  # Under Wine a program's first start may wait for the Wine prefix.
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${ARG_NAME}."
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
@@ -102,6 +156,8 @@ function(corvantide_add_fuzzer)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} corvantide_warnings)
   # The same settings as the tests, so that both share one JUCE runtime.
   corvantide_juce_program(TARGET ${ARG_NAME} MODAL_LOOPS)
+  # scripts/fuzz.sh reads from here where the target's seeds are.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seeds/${ARG_NAME} "${ARG_CORPUS}\n")
   if(CORVANTIDE_FUZZ)
     target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)

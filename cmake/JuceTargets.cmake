@@ -16,7 +16,14 @@
 # - A group carries the consuming program's choice to the program's sources
 #   and puts the right runtime on its link line, right after the libraries
 #   that need it; a library never knows which program it is part of.
-find_package(JUCE CONFIG REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # JUCE's CMake package lives on the build machine, outside the target's
+  # root; its modules are sources and compile for any target.
+  file(GLOB juce_package_roots /usr/lib/*/cmake)
+  find_package(JUCE CONFIG REQUIRED PATHS ${juce_package_roots} NO_CMAKE_FIND_ROOT_PATH)
+else()
+  find_package(JUCE CONFIG REQUIRED)
+endif()
 
 # Wherever JUCE is compiled. Debian's JUCE is debundled: without the first
 # four, linking fails (no curl, webkit, FLAC or Ogg Vorbis is built in).
@@ -29,6 +36,10 @@ set(CORVANTIDE_JUCE_COMMON_SETTINGS
   JUCE_REPORT_APP_USAGE=0
   JUCE_ALSA=1
   JUCE_JACK=0)
+if(WIN32)
+  # The Windows build has MIDI ports (the multimedia functions) and no audio.
+  list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_ASIO=0 JUCE_WASAPI=0 JUCE_DIRECTSOUND=0)
+endif()
 
 # The module itself and every module it depends on.
 function(_corvantide_juce_module_closure out)
@@ -88,7 +99,8 @@ endfunction()
 # Files, zip, streams, strings, threads, timers, posted messages, MD5.
 corvantide_add_juce_group(NAME corvantide_juce_headless
   MODULES juce_core juce_events juce_cryptography)
-# The system's MIDI ports (juce_audio_devices over ALSA on Linux).
+# The system's MIDI ports (juce_audio_devices over ALSA on Linux, over the
+# multimedia functions on Windows).
 corvantide_add_juce_group(NAME corvantide_juce_midi
   MODULES juce_audio_devices
   BUILDS_ON corvantide_juce_headless)

@@ -6,8 +6,25 @@
 
 namespace corvantide {
 
+std::filesystem::path pathFromText(const std::string& text) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
+std::string textOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
+
 bool hasFileExtension(const std::filesystem::path& path, const char* extension) {
-  const std::string name = path.filename().string();
+  const std::string name = textOf(path.filename());
   const size_t length = std::strlen(extension);
   if (name.size() <= length) return false;
   for (size_t i = 0; i < length; ++i) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. Safe to run again; quick when everything is present.
+# scripts/bootstrap.sh windows also installs what the Windows cross build and
+# its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,16 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   umockdev libumockdev-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils tesseract-ocr python3
+  fonts-open-sans
   clang libclang-rt-14-dev clang-format
+  librsvg2-bin
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db
+  dpkg-dev fakeroot lintian
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

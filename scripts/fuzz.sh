@@ -7,7 +7,7 @@ target=$1
 seconds=${2:-600}
 scripts/bootstrap.sh
 scripts/build.sh fuzz "$target"
-seeds=$(find fuzz -type d -name "${target#fuzz_}_corpus" | head -n 1)
+seeds=$(cat build-fuzz/fuzz-seeds/"$target")
 work=build-fuzz/corpus/$target
 mkdir -p "$work"
 [ -n "$seeds" ] && cp -n "$seeds"/* "$work"/ 2>/dev/null || true

@@ -137,7 +137,7 @@ bool MainWindow::UpdateDevice() {
   return true;
 }
 
-void MainWindow::checkUnit() {
+std::optional<int> MainWindow::identifyUnit() {
   UpdateEngine engine(links_, EngineProfile::MacOS);
   for (int attempt = 0; attempt < kCheckAttempts; ++attempt) {
     int identity = kEditionNone;
@@ -145,28 +145,33 @@ void MainWindow::checkUnit() {
     engine.Bye(kTargetMainBoard);
     // A link that did not open has said so through the sink; a failed
     // handshake says nothing.
-    if (failed) {
-      results_.start = StartOutcome::CheckFailed;
-      return;
-    }
-    if (identity == kEditionNone) continue;
-    if (identity != package_.m_product) {
-      ShowErrorMessage("Incompatible file! ");
-      results_.start = StartOutcome::Incompatible;
-      return;
-    }
-    return startWorker();
+    if (failed) return std::nullopt;
+    if (identity != kEditionNone) return identity;
   }
-  SessionState::instance().unitWithoutIdentity = true;
-  asking_ = true;
-  LanchMyMessageBox(EditionPrompt(package_.m_product), [this](PromptAnswer answer) {
-    asking_ = false;
-    if (answer == PromptAnswer::Exit) {
-      results_.start = StartOutcome::ExitChosen;
-      return;
-    }
+  return kEditionNone;
+}
+
+void MainWindow::checkUnit() {
+  const std::optional<int> identity = identifyUnit();
+  if (!identity) {
+    results_.start = StartOutcome::CheckFailed;
+  } else if (*identity == kEditionNone) {
+    SessionState::instance().unitWithoutIdentity = true;
+    asking_ = true;
+    LanchMyMessageBox(EditionPrompt(package_.m_product), [this](PromptAnswer answer) {
+      asking_ = false;
+      if (answer == PromptAnswer::Exit) {
+        results_.start = StartOutcome::ExitChosen;
+        return;
+      }
+      startWorker();
+    });
+  } else if (*identity != package_.m_product) {
+    ShowErrorMessage("Incompatible file! ");
+    results_.start = StartOutcome::Incompatible;
+  } else {
     startWorker();
-  });
+  }
 }
 
 void MainWindow::startWorker() {

@@ -121,6 +121,10 @@ class MainWindow {
   void ThreadUpdate();
   void panelClosed(const std::optional<std::string>& chosen);
   void checkUnit();
+  // Up to four identification exchanges: the unit's edition (none: it named
+  // none four times), or nothing when the check failed. Its engine is gone
+  // before anything follows from the answer.
+  std::optional<int> identifyUnit();
   void startWorker();
   void enable(MacButton button, bool enabled);
   void waitForWorker();

@@ -142,7 +142,7 @@ bool CorvantideUpdateEx::onStartUpdate() {
   return true;
 }
 
-void CorvantideUpdateEx::checkUnit() {
+std::optional<int> CorvantideUpdateEx::identifyUnit() {
   const MessageSink sink = [this](int type, const std::string& text) { onSinkMessage(type, text); };
   UpdateEngine engine(links_, EngineProfile::Windows);
   int identity = 0;
@@ -158,11 +158,20 @@ void CorvantideUpdateEx::checkUnit() {
   } catch (const UsbLinkFailure& failure) {
     Reporter(sink, EngineProfile::Windows, services_.clock)
         .Report(MSG_ERROR, "%s", LinkFailureMessage(failure.code()));
-    return endStart(StartOutcome::LinkFailed);
+    endStart(StartOutcome::LinkFailed);
+    return std::nullopt;
   }
-  if (!answered) return endStart(StartOutcome::CheckFailed);
+  if (!answered) {
+    endStart(StartOutcome::CheckFailed);
+    return std::nullopt;
+  }
+  return identity;
+}
 
-  if (identity == kEditionNone) {
+void CorvantideUpdateEx::checkUnit() {
+  const std::optional<int> identity = identifyUnit();
+  if (!identity) return;
+  if (*identity == kEditionNone) {
     SessionState::instance().unitWithoutIdentity = true;
     asking_ = true;
     view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true,
@@ -171,7 +180,7 @@ void CorvantideUpdateEx::checkUnit() {
                            if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
                            startWorker();
                          }));
-  } else if (identity != package_.m_product) {
+  } else if (*identity != package_.m_product) {
     message("Incompatible file! ", true);
     endStart(StartOutcome::Incompatible);
   } else {

@@ -111,6 +111,10 @@ class CorvantideUpdateEx {
   // Checks the unit's edition against the package's, then goes on to the
   // worker, asks first, or ends the start.
   void checkUnit();
+  // The check's exchange with the unit: its edition (none: it named none),
+  // or nothing when the check failed and ended the start. Its engine is gone
+  // before anything follows from the answer.
+  std::optional<int> identifyUnit();
   void startWorker();
   void endStart(StartOutcome outcome) { results_.start = outcome; }
   // A box whose answer nobody waits for.

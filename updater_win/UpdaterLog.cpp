@@ -4,9 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "program/ProgramFiles.h"
 
 namespace corvantide {
 namespace fs = std::filesystem;
@@ -41,7 +39,7 @@ UpdaterLog::UpdaterLog(fs::path file, fs::path fallbackFolder, Owner owner)
 void UpdaterLog::choosePath() {
   chosen_ = true;
   fs::path path = file_;
-  if (!CanAppend(path)) {
+  if (path.empty() || !CanAppend(path)) {
     if (fallbackFolder_.empty()) return;
     std::error_code ignored;
     fs::create_directories(fallbackFolder_, ignored);
@@ -68,18 +66,6 @@ fs::path UpdaterLog::path() const {
   return path_;
 }
 
-fs::path ProgramFolder() {
-#ifdef _WIN32
-  wchar_t buffer[MAX_PATH];
-  const DWORD size = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return fs::path(std::wstring(buffer, size)).parent_path();
-#else
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path(error) : program.parent_path();
-#endif
-}
-
 fs::path UserStateFolder() {
 #ifdef _WIN32
   const char* local = std::getenv("LOCALAPPDATA");
@@ -93,7 +79,8 @@ fs::path UserStateFolder() {
 }
 
 void AppendToLog(const std::string& text) {
-  static UpdaterLog log(ProgramFolder() / UpdaterLog::kFileName, UserStateFolder());
+  static UpdaterLog log(RunsFromInstalledTree() ? fs::path() : ProgramFolder() / UpdaterLog::kFileName,
+                        UserStateFolder());
   log.append(text);
 }
 

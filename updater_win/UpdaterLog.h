@@ -3,8 +3,8 @@
 // unchanged (they carry their own time stamp and no line break). On the first
 // entry of a process a file above 1 MiB is deleted; a file the user named is
 // deleted only when it is a log of ours (it begins with an entry's time
-// stamp), never whatever else it may be. Where the program's folder cannot be
-// written (an installed program), the log goes to the per-user state folder
+// stamp), never whatever else it may be. An installed program, or one whose
+// folder cannot be written, keeps the log in the per-user state folder
 // instead; if neither can be written the text is dropped.
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +21,8 @@ class UpdaterLog {
   // Whose file it is: the program's own log, or one the user named.
   enum class Owner { Program, User };
 
-  // Entries go to file; when it cannot be written, to kFileName in
-  // fallbackFolder (created when missing), if one is given.
+  // Entries go to file; when it is empty or cannot be written, to kFileName
+  // in fallbackFolder (created when missing), if one is given.
   explicit UpdaterLog(std::filesystem::path file, std::filesystem::path fallbackFolder = {},
                       Owner owner = Owner::Program);
 
@@ -47,12 +47,11 @@ class UpdaterLog {
 // ("YYYY/MM/DD hh:mm:ss ").
 bool HoldsUpdaterLog(const std::filesystem::path& file);
 
-// The folder of the running program.
-std::filesystem::path ProgramFolder();
 // $XDG_STATE_HOME/corvantide, or ~/.local/state/corvantide (%LOCALAPPDATA%\Corvantide on Windows).
 std::filesystem::path UserStateFolder();
 
-// Appends to the process-wide log beside the program.
+// Appends to the process-wide log: beside the program in a build tree, in
+// the user's state folder for an installed program (RunsFromInstalledTree).
 void AppendToLog(const std::string& text);
 
 }  // namespace corvantide

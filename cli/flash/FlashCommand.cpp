@@ -1,21 +1,20 @@
 // corvantide-flash flash: an updater window's whole flow in a terminal, the
 // Windows-style one or, with --mac, the macOS-style one.
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
-#include <memory>
 
+#include "cli/common/Terminal.h"
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
 #include "files/RegularFile.h"
-#include "sim/update/FlashDump.h"
+#include "launch/JoinedText.h"
+#include "launch/UnitSimulation.h"
 
 namespace corvantide::cli {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr auto kUsageText = JoinText(
     "usage: corvantide-flash flash PACKAGE [--mac] [--simulate EDITION[:options]] [--yes]\n"
     "                              [--dump-flash DIR] [--log FILE] [--trace FILE]\n"
     "\n"
@@ -25,17 +24,11 @@ constexpr std::string_view kUsage =
     "\n"
     "  --mac             run the macOS-style updater's flow over its USB link\n"
     "                    (product ids 0x8E00 ... 0x8F50) instead of the\n"
-    "                    Windows-style one\n"
-    "  --simulate UNIT   use the simulated instrument instead of USB; UNIT is\n"
-    "                    FS, CP, WD, GR or none, with options such as\n"
-    "                    GR:sub=gd32,kbd=gd32,proto=1,checksum-errors=2\n"
+    "                    Windows-style one\n",
+    kUnitSimulationHelp,
     "  --yes             answer Continue when the unit gives no edition\n"
     "                    (without it the question is asked on a terminal, and\n"
     "                    answered Exit when standard input is none)\n"
-    "  --dump-flash DIR  with --simulate: write the unit's flash afterwards, one\n"
-    "                    file per chip and address (main-40020000.bin, ...);\n"
-    "                    DIR is checked, and its earlier dump files removed,\n"
-    "                    before the update starts\n"
     "  --log FILE        append the log to FILE instead of PC_R8.log beside\n"
     "                    the program (the macOS-style flow keeps no log); FILE\n"
     "                    is deleted above 1 MiB only when it holds our log\n"
@@ -48,7 +41,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 finished, 1 usage error, 2 invalid package, 3 incompatible\n"
     "unit or Exit chosen, 4 the run ended with an update error, 5 it stopped\n"
-    "without an error text.\n";
+    "without an error text.\n");
+constexpr std::string_view kUsage = TextOf(kUsageText);
 
 // What an existing file is when it is one of the project's data files,
 // which a log or a trace must never overwrite or delete; empty otherwise.
@@ -76,14 +70,15 @@ std::string RefusedOutput(std::string_view option, const std::optional<std::stri
 int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
   const bool mac = args.takeFlag("--mac");
   const bool yes = args.takeFlag("--yes");
-  const auto simulate = args.takeOption("--simulate");
-  const auto dumpFolder = args.takeOption("--dump-flash");
+  UnitSimulation simulation;
+  std::string simulationError;
+  const bool simulationTaken = simulation.take(args, simulationError);
   const auto logFile = args.takeOption("--log");
   const auto traceFile = args.takeOption("--trace");
   const auto positionals = args.takePositionals();
   if (!args.ok()) return UsageError(err, "flash", args.error());
   if (positionals.size() != 1) return UsageError(err, "flash", "expects exactly one PACKAGE");
-  if (dumpFolder && !simulate) return UsageError(err, "flash", "--dump-flash needs --simulate");
+  if (!simulationTaken) return UsageError(err, "flash", simulationError);
   if (mac && logFile) return UsageError(err, "flash", "--log: the macOS-style flow keeps no log");
   for (const std::string& refused : {RefusedOutput("--log", logFile), RefusedOutput("--trace", traceFile)}) {
     if (!refused.empty()) return UsageError(err, "flash", refused);
@@ -93,34 +88,19 @@ int runFlash(Arguments& args, std::ostream& out, std::ostream& err) {
     err << "corvantide-flash flash: " << Printable(positionals[0]) << ": " << problem << "\n";
     return kExitRejected;
   }
-
-  std::unique_ptr<sim::UpdateModeUnit> unit;
-  if (simulate) {
-    sim::UpdateUnitOptions options;
-    std::string error;
-    if (!sim::ParseUpdateUnitOptions(*simulate, options, error)) return UsageError(err, "flash", error);
-    unit = std::make_unique<sim::UpdateModeUnit>(options);
-  }
-  // Checked before the update, which cannot be undone, rather than after it.
-  if (dumpFolder) {
-    std::string error;
-    if (!sim::PrepareFlashDump(*dumpFolder, error)) return UsageError(err, "flash", error);
-  }
+  if (std::string error; !simulation.prepare(error)) return UsageError(err, "flash", error);
   RunTrace trace(traceFile);
 
-  const PromptPolicy policy = yes                      ? PromptPolicy::Continue
-                              : ::isatty(STDIN_FILENO) ? PromptPolicy::Ask
-                                                       : PromptPolicy::Exit;
-  TerminalScreen screen(out, err, std::cin, policy, ::isatty(STDOUT_FILENO) != 0);
-  const FlashSetup setup{positionals[0], unit.get(), &trace, logFile};
+  const PromptPolicy policy = yes                              ? PromptPolicy::Continue
+                              : IsTerminal(StandardStream::In) ? PromptPolicy::Ask
+                                                               : PromptPolicy::Exit;
+  TerminalScreen screen(out, err, std::cin, policy, IsTerminal(StandardStream::Out));
+  const FlashSetup setup{positionals[0], simulation, &trace, logFile};
   const int status = mac ? RunMacFlash(setup, screen) : RunWindowsFlash(setup, screen);
 
-  if (dumpFolder) {
-    std::string error;
-    if (!sim::DumpFlash(*unit, *dumpFolder, error)) {
-      err << "corvantide-flash flash: " << error << "\n";
-      return kExitUsage;
-    }
+  if (std::string error; !simulation.dump(error)) {
+    err << "corvantide-flash flash: " << error << "\n";
+    return kExitUsage;
   }
   return status;
 }

@@ -8,7 +8,7 @@
 #include "cli/flash/RunTrace.h"
 #include "cli/flash/TerminalScreen.h"
 #include "engine/BulkLink.h"
-#include "sim/update/UpdateModeUnit.h"
+#include "launch/UnitSimulation.h"
 
 namespace corvantide::cli {
 
@@ -20,9 +20,9 @@ enum FlashExit : int {
 
 struct FlashSetup {
   std::string package;
-  sim::UpdateModeUnit* unit = nullptr;  // --simulate; none: USB
-  RunTrace* trace = nullptr;            // --trace
-  std::optional<std::string> logFile;   // --log (Windows-style only)
+  const UnitSimulation& simulation;    // --simulate: the unit instead of USB
+  RunTrace* trace = nullptr;           // --trace
+  std::optional<std::string> logFile;  // --log (Windows-style only)
 };
 
 // The links wrapped so that the trace records them; as they are without one.

@@ -9,7 +9,6 @@
 #include "cli/flash/Text.h"
 #include "engine/links/Cbulksub.h"
 #include "engine/links/UnitScan.h"
-#include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/USBDevice.h"
 
 namespace corvantide::cli {
@@ -41,7 +40,9 @@ void printText(const UnitScan& scan, std::ostream& out) {
   std::snprintf(ids, sizeof ids, "libusb (vendor 0x%04X, product 0x%04X):", Cbulksub::kVendorId,
                 Cbulksub::kProductId);
   out << ids;
-  if (!scan.libusbAvailable) {
+  if (!scan.libusbBuilt) {
+    out << " not part of this build\n";
+  } else if (!scan.libusbAvailable) {
     out << " libusb could not be started\n";
   } else if (scan.libusb.empty()) {
     out << " no units\n";
@@ -74,8 +75,8 @@ void printJson(const UnitScan& scan, std::ostream& out) {
 // one line each (some of them end without a line break).
 void listMac(bool json, std::ostream& out) {
   std::string printed;
-  LibusbUsbAccess access;
-  USBDevice usb(access, [&printed](const std::string& text) { printed += text; });
+  const auto access = makePlatformUsbAccess();
+  USBDevice usb(*access, [&printed](const std::string& text) { printed += text; });
   const int count = usb.countUnits();
   std::vector<std::string> lines;
   for (size_t start = 0; start < printed.size();) {

@@ -5,7 +5,6 @@
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/MacTerminalView.h"
 #include "cli/flash/Subcommand.h"
-#include "sim/update/SimulatedLink.h"
 #include "updater_mac/MainWindow.h"
 #include "updater_mac/UsbServices.h"
 
@@ -32,12 +31,8 @@ int ExitFor(const MainWindow::RunResults& results) {
 int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
   MacTerminalView view(screen, setup.package);
   MainWindow::Services services = UsbServices();
-  if (setup.unit) {
-    sim::UpdateModeUnit& unit = *setup.unit;
-    services.links = sim::SimulatedLinkFactory(unit);
-    services.countUnits = [&unit] { return unit.pluggedIn() ? 1 : 0; };
-  }
-  services.links = Traced(services.links, setup.trace);
+  services.links = Traced(setup.simulation.linksOr(services.links), setup.trace);
+  services.countUnits = setup.simulation.unitCountOr(services.countUnits);
 
   MainWindow window(view, services);
   window.Launch();

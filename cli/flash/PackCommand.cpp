@@ -1,6 +1,7 @@
 // corvantide-flash pack: builds a package from component files, in the order
 // given. Refuses what the reader would refuse, so every package it writes
 // reads back, and replaces OUT only with a whole package.
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,8 @@ constexpr std::string_view kUsage =
     "Writes a package for the edition with the components in the order given.\n"
     "NAME is a component name of the table (for example \"R8 code\"), FILE the\n"
     "component's bytes and VERSION its version text (at most 20 characters);\n"
-    "the last ':' separates the version, so write FILE: for a path that holds one.\n"
+    "the last ':' separates the version (a drive letter's colon, as in C:\\, does\n"
+    "not), so write FILE: for a path that holds one.\n"
     "\n"
     "  --edition CODE  the edition's model code, or none\n"
     "  -o, --output    the package file to write; it is replaced only by a whole\n"
@@ -52,7 +54,10 @@ std::string parseComponent(const std::string& argument, Component& component) {
   component.name = argument.substr(0, equals);
   std::string file = argument.substr(equals + 1);
   const size_t colon = file.rfind(':');
-  if (colon != std::string::npos) {
+  // "C:\..." or "C:/...": the colon of a drive letter belongs to the path.
+  const bool driveLetter = colon == 1 && std::isalpha(static_cast<unsigned char>(file[0])) &&
+                           file.size() > 2 && (file[2] == '\\' || file[2] == '/');
+  if (colon != std::string::npos && !driveLetter) {
     component.version = file.substr(colon + 1);
     file.resize(colon);
   }

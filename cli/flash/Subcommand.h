@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/flash/Arguments.h"
+#include "launch/Arguments.h"
 
 namespace corvantide::cli {
 

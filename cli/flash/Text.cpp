@@ -38,11 +38,20 @@ std::string Hex32(uint32_t value) {
   return formatted("0x%08X", value);
 }
 
+// On Windows the backslash separates a path's folders: it is shown as it is
+// there, and escaped elsewhere so that every escape reads back one way.
+#ifdef _WIN32
+constexpr bool kBackslashIsASeparator = true;
+#else
+constexpr bool kBackslashIsASeparator = false;
+#endif
+
 std::string Printable(std::string_view text) {
   std::string out;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    out += printable(c) && c != '\\' ? std::string(1, ch) : formatted("\\x%02X", c);
+    out +=
+        printable(c) && (c != '\\' || kBackslashIsASeparator) ? std::string(1, ch) : formatted("\\x%02X", c);
   }
   return out;
 }

@@ -15,7 +15,8 @@ std::string JsonQuote(std::string_view text);
 // "0x%08X".
 std::string Hex32(uint32_t value);
 
-// The text with bytes outside printable ASCII written as \xNN.
+// The text with bytes outside printable ASCII, and the backslash except on
+// Windows (where it separates folders), written as \xNN.
 std::string Printable(std::string_view text);
 
 }  // namespace corvantide::cli

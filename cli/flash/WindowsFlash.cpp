@@ -10,7 +10,6 @@
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/TerminalView.h"
 #include "engine/links/UsbLinks.h"
-#include "sim/update/SimulatedLink.h"
 #include "updater_win/UpdaterLog.h"
 
 namespace corvantide::cli {
@@ -50,8 +49,7 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile, "", UpdaterLog::Owner::User);
   CorvantideUpdateEx::Services services;
   services.makeLinks = [&setup](const Alert& linkMessage) {
-    return Traced(setup.unit ? sim::SimulatedLinkFactory(*setup.unit) : makeUsbLinks(linkMessage),
-                  setup.trace);
+    return Traced(setup.simulation.linksOr(makeUsbLinks(linkMessage)), setup.trace);
   };
   // The check and the worker log in turn, never at once; the last entry is
   // read after the worker has ended.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/flash/Subcommand.h"
+#include "program/ProgramOptions.h"
 
 namespace corvantide::cli {
 namespace {
@@ -16,7 +17,8 @@ void printOverview(std::ostream& out) {
     out << "  " << command->name << std::string(10 - std::min<size_t>(command->name.size(), 9), ' ')
         << command->summary << "\n";
   }
-  out << "\nRun 'corvantide-flash COMMAND --help' for the arguments of a command.\n";
+  out << "\nRun 'corvantide-flash COMMAND --help' for the arguments of a command,\n"
+         "'corvantide-flash --version' for the version.\n";
 }
 
 int run(const std::vector<std::string>& args) {
@@ -24,6 +26,7 @@ int run(const std::vector<std::string>& args) {
     printOverview(std::cerr);
     return kExitUsage;
   }
+  if (AnswerVersionOption("corvantide-flash", args[0], std::cout)) return kExitOk;
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printOverview(std::cout);
     return kExitOk;

@@ -1,12 +1,11 @@
 #include "cli/manager/BackupCommands.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <ostream>
 
+#include "cli/common/Terminal.h"
 #include "cli/manager/FileArguments.h"
 #include "cli/manager/UnitConnection.h"
 #include "files/PathNames.h"
@@ -79,7 +78,7 @@ class CommandLineDialogs : public BackupDialogs {
  private:
   bool ask(const BackupWarning& warning) {
     if (yes_) return true;
-    if (!isatty(STDIN_FILENO)) {
+    if (!IsTerminal(StandardStream::In)) {
       io_.err << "restore replaces every bank of the unit: add --yes to go ahead\n";
       return false;
     }

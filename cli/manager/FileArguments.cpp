@@ -14,7 +14,7 @@ std::filesystem::path absolutePath(const std::string& argument) {
 }
 
 FactoryDigests factoryDigests(const CliStreams& io) {
-  return io.factoryDigests != nullptr ? *io.factoryDigests : FactoryDigests::loadBesideProgram();
+  return io.factoryDigests != nullptr ? *io.factoryDigests : FactoryDigests::loadProgramData();
 }
 
 bool refuseFactoryBank(const std::filesystem::path& file, const CliStreams& io) {

@@ -14,7 +14,8 @@ inline constexpr const char* kPushUsage =
     "  push FILE BANK [--no-burn] [CONNECTION]\n"
     "                                        copy a bank file into a unit bank and store it in flash\n"
     "  (CONNECTION: --virtual EDITION[:options] for a simulated unit, --port NAME for a MIDI port;\n"
-    "   without either the last MIDI port whose name contains CORVANTIDE)\n";
+    "   without either the last MIDI port whose name contains CORVANTIDE;\n"
+    "   --trace FILE records the unit's messages)\n";
 
 int runPullCommand(const Args& args, CliStreams& io);
 

@@ -1,10 +1,9 @@
 #include "cli/manager/UnitConnection.h"
 
-#include <unistd.h>
 #include <algorithm>
-
 #include <ostream>
 
+#include "cli/common/Terminal.h"
 #include "cli/manager/TerminalTransferView.h"
 #include "manager/link/FirmwareVersion.h"
 
@@ -77,7 +76,7 @@ bool UnitConnection::waitUntilIdle() {
 
 bool UnitConnection::runTransfer() {
   auto& state = engine().transferState();
-  TerminalTransferView view(io_.err, isatty(STDERR_FILENO) != 0);
+  TerminalTransferView view(io_.err, IsTerminal(StandardStream::Err));
   bool cancelled = false;
   bool recoveryFailed = false;
   state.setView(&view);

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "cli/common/CommandLine.h"
 #include "cli/manager/ManagerCli.h"
 #include "files/TemporaryFiles.h"
 
@@ -8,5 +9,5 @@ int main(int argc, char** argv) {
   // stopped goes with it.
   corvantide::removeTemporaryFilesOnSignals();
   corvantide::cli::CliStreams io{std::cout, std::cerr};
-  return corvantide::cli::runManagerCli(corvantide::cli::Args(argv + 1, argv + argc), io);
+  return corvantide::cli::runManagerCli(corvantide::cli::Utf8Arguments(argc, argv), io);
 }

@@ -14,6 +14,7 @@ struct LibusbUnit {
 };
 
 struct UnitScan {
+  bool libusbBuilt = false;         // false: this build has no libusb link
   bool libusbAvailable = false;     // false: libusb could not be started
   std::vector<LibusbUnit> libusb;   // bus order; the link opens the first
   std::vector<std::string> driver;  // display names; the link opens the first

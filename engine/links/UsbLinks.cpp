@@ -1,6 +1,8 @@
 #include "engine/links/UsbLinks.h"
 
+#ifdef CORVANTIDE_HAVE_LIBUSB
 #include "engine/links/Cbulksub.h"
+#endif
 #include "engine/links/cnComm.h"
 
 namespace corvantide {
@@ -8,7 +10,9 @@ namespace corvantide {
 LinkFactory makeUsbLinks(Alert alert) {
   return [alert] {
     std::vector<std::unique_ptr<BulkLink>> links;
+#ifdef CORVANTIDE_HAVE_LIBUSB
     links.push_back(std::make_unique<Cbulksub>(alert));
+#endif
     links.push_back(std::make_unique<cnComm>(CUsbIF::shared(), alert));
     return links;
   };

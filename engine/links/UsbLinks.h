@@ -1,6 +1,7 @@
 #pragma once
-// The links a session tries, in order: libusb first, then the unit's own
-// driver (which finds nothing where that driver does not exist).
+// The links a session tries, in order: libusb first (in builds that have
+// libusb-1.0), then the unit's own driver (which finds nothing where that
+// driver does not exist).
 #include "engine/BulkLink.h"
 
 namespace corvantide {

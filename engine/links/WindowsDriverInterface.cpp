@@ -1,8 +1,9 @@
 // The unit's own Windows driver, reached through its device interface class
 // with the setup functions, and its pipes opened as files.
 #ifdef _WIN32
-#include <setupapi.h>
 #include <windows.h>
+// The setup functions' header needs windows.h first.
+#include <setupapi.h>
 
 #include <cstring>
 #include <vector>

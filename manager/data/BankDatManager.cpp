@@ -26,7 +26,7 @@ MultiCorvaBank& asMultiUnit(BankDatBase& data) {
 }  // namespace
 
 BankDatManager& BankDatManager::getInstance() {
-  static BankDatManager instance(nullptr, {}, FactoryDigests::loadBesideProgram());
+  static BankDatManager instance(nullptr, {}, FactoryDigests::loadProgramData());
   return instance;
 }
 

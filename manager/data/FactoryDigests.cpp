@@ -6,6 +6,7 @@
 
 #include "files/RegularFile.h"
 #include "manager/data/BankArchive.h"
+#include "program/ProgramFiles.h"
 
 namespace corvantide {
 namespace {
@@ -44,9 +45,9 @@ FactoryDigests FactoryDigests::loadFromFile(const std::filesystem::path& file) {
   return FactoryDigests(digests);
 }
 
-FactoryDigests FactoryDigests::loadBesideProgram() {
-  const auto program = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-  return loadFromFile(program.getSiblingFile(kFactoryDigestsFileName).getFullPathName().toStdString());
+FactoryDigests FactoryDigests::loadProgramData() {
+  const auto path = FindDataFile(kFactoryDigestsFileName);
+  return path.empty() ? FactoryDigests() : loadFromFile(path);
 }
 
 std::string FactoryDigests::digestOf(const std::filesystem::path& file) {

@@ -1,8 +1,18 @@
 #include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
 
 #include "manager/gui/CorvantideManagerGui.h"
+#include "manager/gui/ManagerCommandLine.h"
 
 namespace corvantide {
+namespace {
+
+std::optional<juce::Rectangle<int>> mainDisplayArea() {
+  if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    return display->userArea;
+  return std::nullopt;
+}
+
+}  // namespace
 
 SynthesizerAudioPlugInAudioProcessor::SynthesizerAudioPlugInAudioProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)) {}
@@ -14,7 +24,15 @@ void SynthesizerAudioPlugInAudioProcessor::processBlock(juce::AudioBuffer<float>
 }
 
 juce::AudioProcessorEditor* SynthesizerAudioPlugInAudioProcessor::createEditor() {
-  return new CorvantideManagerGui(*this);
+  // The program has checked its command line before the host made this
+  // processor.
+  std::vector<std::string> args;
+  for (const auto& arg : juce::JUCEApplicationBase::getCommandLineParameterArray())
+    args.push_back(arg.toStdString());
+  ManagerWindowSetup setup;
+  setup.connection = readManagerCommandLine(std::move(args)).connection;
+  setup.usableArea = mainDisplayArea;
+  return new CorvantideManagerGui(*this, std::move(setup));
 }
 
 }  // namespace corvantide

@@ -10,8 +10,19 @@ DeviceChangeWatch::~DeviceChangeWatch() {
 }
 
 void DeviceChangeWatch::start() {
+#ifdef _WIN32
+  window_ = std::make_unique<DeviceChangeWindow>([this] { devicesChanged(); });
+#endif
   lastTick_ = juce::Time::getMillisecondCounter();
   startTimer(kPollMs);
+}
+
+void DeviceChangeWatch::devicesChanged() {
+  // The announcement comes between two ticks: the time since the last one
+  // counts towards the delay.
+  const int sinceTick =
+      isTimerRunning() ? static_cast<int>(juce::Time::getMillisecondCounter() - lastTick_) : 0;
+  checkInMs_ = kCheckDelayMs + sinceTick;
 }
 
 std::vector<std::string> DeviceChangeWatch::snapshot() {

@@ -1,14 +1,18 @@
 #pragma once
 // Notices that the system's MIDI devices changed and, 500 ms later, lets the
-// connection check whether its unit is still there. On Linux there is no
-// device-change broadcast for MIDI, so the watch compares the port lists on
-// a timer.
+// connection check whether its unit is still there. Windows announces device
+// changes to a hidden window (DeviceChangeWindow); Linux has no such
+// broadcast for MIDI. Everywhere the watch also compares the port lists on a
+// timer, which is how the simulated units' ports, announced by no system,
+// are seen to go.
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "manager/link/DeviceChangeWindow.h"
 #include "manager/link/MidiPorts.h"
 
 namespace corvantide {
@@ -22,10 +26,13 @@ class DeviceChangeWatch : private juce::Timer {
   DeviceChangeWatch(MidiPortProvider& ports, std::function<void()> check);
   ~DeviceChangeWatch() override;
 
-  // Polls with JUCE's timer on the message thread.
+  // On the message thread: polls with JUCE's timer and, on Windows, opens
+  // the hidden window that hears the system's announcements.
   void start();
   // The timer's body: time passed since the last call.
   void tick(int elapsedMs);
+  // The system announced that its devices changed: check in 500 ms.
+  void devicesChanged();
 
  private:
   void timerCallback() override;
@@ -37,6 +44,9 @@ class DeviceChangeWatch : private juce::Timer {
   int sincePollMs_ = 0;
   int checkInMs_ = -1;  // -1: no check pending
   juce::uint32 lastTick_ = 0;
+#ifdef _WIN32
+  std::unique_ptr<DeviceChangeWindow> window_;
+#endif
 };
 
 }  // namespace corvantide

@@ -53,7 +53,7 @@ done
 
 if [ -n "$screenshot" ]; then
   mkdir -p "$(dirname "$screenshot")"
-  import -window "$window" "$screenshot"
+  /usr/bin/import -window "$window" "$screenshot"
 fi
 
 "$wm" close "$window" || fail "could not ask the window to close"

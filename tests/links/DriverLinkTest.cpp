@@ -165,10 +165,14 @@ TEST_F(DriverLinkTest, WithoutDeviceWriteGivesNothingSilentlyAndReadSaysNotFound
 
 TEST(UsbLinksTest, SessionsTryLibusbFirstThenTheDriver) {
   const auto links = makeUsbLinks([](const std::string&) {})();
+#ifdef CORVANTIDE_HAVE_LIBUSB
   ASSERT_EQ(links.size(), 2u);
   EXPECT_STREQ(links[0]->kind(), "libusb");
-  EXPECT_STREQ(links[1]->kind(), "driver");
-  EXPECT_FALSE(links[1]->open());  // no such driver on this system
+#else
+  ASSERT_EQ(links.size(), 1u);  // no libusb link in this build
+#endif
+  EXPECT_STREQ(links.back()->kind(), "driver");
+  EXPECT_FALSE(links.back()->open());  // no such driver on this system
 }
 
 }  // namespace

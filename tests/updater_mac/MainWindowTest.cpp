@@ -223,7 +223,11 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   if (c.junk) std::ofstream(path) << c.junk;
   if (!c.junk && c.exists) path = package("refused.dat", 1, c.components);
   if (c.fifo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
   }
   EXPECT_FALSE(open(path));
 
@@ -480,7 +484,8 @@ TEST_F(MainWindowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), data) << name;
   }
   std::set<std::string> dumped;
-  for (const auto& entry : fs::directory_iterator(dir / "flash")) dumped.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir / "flash"))
+    dumped.insert(entry.path().filename().string());
   EXPECT_EQ(dumped, expected);
 }
 

@@ -155,11 +155,13 @@ TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) 
   EXPECT_FALSE(select((dir / "missing.dat").string()));
   EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
+#ifndef _WIN32  // Windows has no FIFOs
   // A FIFO would wait for a writer for ever: only regular files are read.
   ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
   EXPECT_FALSE(select((dir / "fifo.dat").string()));
   EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false},
                                       kInvalid, kInvalid));
+#endif
 }
 
 TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
@@ -347,8 +349,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThread) {
   boxAt.write = 3;  // the first component's start packet
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
-  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  view.holdBoxes = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(boxAt.showing);
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.holdBoxes = false;
+  view.answerBox(PromptAnswer::Continue);
+  window.runUntilIdle();
+  EXPECT_FALSE(boxAt.showing);
   EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}, kFinished));
+  EXPECT_EQ(unit.counters().starts, 1);
 }
 
 TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {

@@ -102,6 +102,13 @@ TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
   EXPECT_EQ(Slurp(log.path()), "kept");
 }
 
+TEST_F(UpdaterLogTest, AnInstalledProgramGivesNoFileBesideItAndLogsInTheStateFolder) {
+  UpdaterLog log({}, dir / "state" / "corvantide");
+  log.append("kept");
+  EXPECT_EQ(log.path(), dir / "state" / "corvantide" / UpdaterLog::kFileName);
+  EXPECT_EQ(Slurp(log.path()), "kept");
+}
+
 TEST_F(UpdaterLogTest, NothingWritableDropsTheText) {
   std::ofstream(dir / "blocked") << "";
   UpdaterLog log(dir / "blocked" / UpdaterLog::kFileName, dir / "blocked" / "state");

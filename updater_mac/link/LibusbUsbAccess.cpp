@@ -268,3 +268,11 @@ UsbStatus LibusbUsbAccess::queryInterfaceInterface(UsbObject plugIn,
 }
 
 }  // namespace corvantide
+
+namespace corvantide {
+
+std::unique_ptr<UsbAccess> makePlatformUsbAccess() {
+  return std::make_unique<LibusbUsbAccess>();
+}
+
+}  // namespace corvantide

@@ -1,5 +1,5 @@
 #pragma once
-// The registry of the process, over libusb, created on first use and kept
+// The registry of the process, over the build's USB access layer, created on first use and kept
 // until the process ends. The window counts units with it and the update
 // sessions open, use and close it.
 #include "updater_mac/link/USBDevice.h"

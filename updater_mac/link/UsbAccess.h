@@ -82,4 +82,8 @@ class UsbAccess {
   virtual void destroyPlugIn(UsbObject plugIn) = 0;
 };
 
+// The access layer of this build: libusb-1.0 where it is found, otherwise one
+// that sees no devices.
+std::unique_ptr<UsbAccess> makePlatformUsbAccess();
+
 }  // namespace corvantide

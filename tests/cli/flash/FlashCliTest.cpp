@@ -1,7 +1,6 @@
 // Runs corvantide-flash as a user would: packs component files, inspects the
 // package, and checks output and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -14,17 +13,14 @@
 
 #include "package/Edition.h"
 #include "package/PackageWriter.h"
+#include "tests/support/RunProgram.h"
 
 namespace corvantide {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testkit::ProgramRun;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,15 +43,7 @@ class FlashCli : public ::testing::Test {
   }
 
   Outcome flash(const std::vector<std::string>& args) {
-    std::string command = "'" CORVANTIDE_FLASH_EXE "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(dir_ / "out");
-    run.err = slurp(dir_ / "err");
-    return run;
+    return testkit::RunProgram(CORVANTIDE_FLASH_EXE, args);
   }
 
   fs::path dir_;
@@ -199,6 +187,7 @@ TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(nowhere.string()), std::string::npos) << run.err;
 
+#ifndef _WIN32  // links and permission bits are POSIX things
   // A link is written through, and the file keeps its permissions; no
   // temporary file is left beside it.
   const fs::path target = file("target.dat", "old");
@@ -212,6 +201,7 @@ TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+#endif
 }
 
 struct VerCase {

@@ -3,14 +3,16 @@
 // the package after every run that reports success.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,7 @@
 #include "package/ComponentTable.h"
 #include "package/PackageWriter.h"
 #include "sim/update/UpdateModeUnit.h"
+#include "tests/support/RunProgram.h"
 
 namespace corvantide {
 namespace {
@@ -93,14 +96,12 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
   // Standard input is never a terminal here. A run that waits for ever is
   // ended after a while (status 124).
   Outcome run(const std::vector<std::string>& args) {
-    std::string command = "timeout 30 '" CORVANTIDE_FLASH_EXE "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " </dev/null >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const testkit::ProgramRun run =
+        testkit::RunProgram(CORVANTIDE_FLASH_EXE, args, testkit::Errors::Apart, 30000);
     Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.standardOutput = Slurp(dir / "out");
-    outcome.standardError = Slurp(dir / "err");
+    outcome.status = run.status;
+    outcome.standardOutput = run.out;
+    outcome.standardError = run.err;
     outcome.out = outcome.standardOutput + outcome.standardError;
     return outcome;
   }
@@ -120,7 +121,8 @@ class FlashUpdate : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(Slurp(dir / "flash" / file), Bytes(c.size, seed)) << c.name;
     }
     std::set<std::string> dumped;
-    for (const auto& entry : fs::directory_iterator(dir / "flash")) dumped.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir / "flash"))
+      dumped.insert(entry.path().filename().string());
     EXPECT_EQ(dumped, expected);
   }
 
@@ -346,6 +348,19 @@ TEST_F(FlashCommand, InvalidPackageAndUsageErrors) {
   EXPECT_EQ(run({"flash"}).status, 1);
 }
 
+TEST_F(FlashCommand, WithoutLogOptionTheLogLiesBesideTheProgram) {
+  // A copy of the program in a folder of its own (a statically linked .exe
+  // on Windows), so its log is this test's.
+  const fs::path program = dir / "bin" / fs::path(CORVANTIDE_FLASH_EXE).filename();
+  fs::create_directories(program.parent_path());
+  fs::copy_file(CORVANTIDE_FLASH_EXE, program);
+  const std::string package = writePackage(1, {{"R8 code", 10}});
+  const testkit::ProgramRun run = testkit::RunProgram(
+      program.string(), {"flash", package, "--simulate", "FS"}, testkit::Errors::IntoOutput);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_THAT(Slurp(program.parent_path() / "PC_R8.log"), HasSubstr(" Open USB success."));
+}
+
 TEST_F(FlashCommand, WithoutAUnitEveryCheckAttemptReportsAnError) {
   const std::string package = writePackage(1, {{"R8 code", 10}});
   const Outcome outcome = run({"flash", package, "--log", (dir / "log").string()});
@@ -458,6 +473,7 @@ TEST_F(FlashCommand, TraceHoldsEverySessionBetweenItsOpenAndClose) {
   EXPECT_THAT(refused.out, HasSubstr("cannot write the trace file"));
 }
 
+#ifndef _WIN32  // Windows has no FIFOs
 // A FIFO as the package would wait for a writer for ever.
 TEST_F(FlashCommand, OnlyARegularFileIsReadAsAPackage) {
   const fs::path fifo = dir / "fifo.dat";
@@ -472,6 +488,7 @@ TEST_F(FlashCommand, OnlyARegularFileIsReadAsAPackage) {
     EXPECT_THAT(outcome.standardError, HasSubstr("not a regular file")) << outcome.out;
   }
 }
+#endif
 
 // The trace and the log are created when the run starts, never replace a
 // package or a bank, and a file the user names is deleted by the 1 MiB rule
@@ -537,6 +554,7 @@ TEST_F(FlashCommand, TheEditionQuestionGoesToStandardError) {
   EXPECT_THAT(outcome.standardOutput, Not(HasSubstr("Please make sure")));
 }
 
+#ifndef _WIN32  // no SIGPIPE or fork on Windows
 // flash ... | head -3: the reader goes away, the update goes on to its end.
 TEST_F(FlashCommand, AClosedOutputDoesNotStopTheUpdate) {
   const std::vector<Component> components = {{"R8 code", 20000}, {"R8 patch", 5000}};
@@ -562,6 +580,7 @@ TEST_F(FlashCommand, AClosedOutputDoesNotStopTheUpdate) {
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   expectDumpEqualsPackage(components);
 }
+#endif
 
 TEST_F(FlashCommand, ListShowsBothPaths) {
   const Outcome text = run({"list"});

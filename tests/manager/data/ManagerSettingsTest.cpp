@@ -112,12 +112,14 @@ TEST_F(Settings, ShortDamagedOrMissingFilesLeaveTheDefaults) {
 }
 
 TEST(ManagerFolders, LiveUnderTheDocumentsAndApplicationDataFolders) {
+  // As this system spells the paths (on Windows with a drive and backslashes).
+  const auto path = [](const char* text) { return juce::File(text).getFullPathName(); };
   const auto folders = ManagerFolders::under(juce::File("/home/u/Documents"), juce::File("/home/u/.config"));
-  EXPECT_EQ(folders.bankRoot.getFullPathName(), "/home/u/Documents/Varnel/Corvantide/Patch");
-  EXPECT_EQ(folders.packs.getFullPathName(), "/home/u/Documents/Varnel/Corvantide/Patch/Packs");
-  EXPECT_EQ(folders.user.getFullPathName(), "/home/u/Documents/Varnel/Corvantide/Patch/User");
-  EXPECT_EQ(folders.backup.getFullPathName(), "/home/u/Documents/Varnel/Corvantide/Backup");
-  EXPECT_EQ(folders.settingsFile.getFullPathName(), "/home/u/.config/Corvantide/ini");
+  EXPECT_EQ(folders.bankRoot.getFullPathName(), path("/home/u/Documents/Varnel/Corvantide/Patch"));
+  EXPECT_EQ(folders.packs.getFullPathName(), path("/home/u/Documents/Varnel/Corvantide/Patch/Packs"));
+  EXPECT_EQ(folders.user.getFullPathName(), path("/home/u/Documents/Varnel/Corvantide/Patch/User"));
+  EXPECT_EQ(folders.backup.getFullPathName(), path("/home/u/Documents/Varnel/Corvantide/Backup"));
+  EXPECT_EQ(folders.settingsFile.getFullPathName(), path("/home/u/.config/Corvantide/ini"));
 }
 
 TEST(ManagerFolders, CreatesTheFourFolders) {

@@ -175,8 +175,14 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_LEAVE_SLIENCE};
   connect(options);
-  int polls = 0;
-  engine.transferState().recoveryWait().setSleep([&polls](int ms) { polls += ms; });
+  // The wait's clock runs only once the cancelling tick has handed on its
+  // leave request, as 100 ms real polls would let it.
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> polls{0};
+  engine.transferState().recoveryWait().setSleep([&](int ms) {
+    while (!cancelled) std::this_thread::yield();
+    polls += ms;
+  });
   CorvaDat source;
   const auto patch = testkit::namedPatch("Sent", 2000);
   for (int s = 0; s < 20; ++s) source.fillSlot(s, patch.data(), 2000);
@@ -184,6 +190,7 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   for (int i = 0; i < 5; ++i) step();
   engine.transferState().cancelPressed();
   step();
+  cancelled = true;
   EXPECT_EQ(status.joinIntoString("|"), kCancelDownloadWarning);
   const auto deadline = juce::Time::getMillisecondCounter() + 10000;
   while (view.isOpen && juce::Time::getMillisecondCounter() < deadline)

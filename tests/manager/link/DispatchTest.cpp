@@ -81,10 +81,12 @@ TEST_F(Dispatch, BadEditionSchedulesTheDisconnectInsteadOfPosting) {
 TEST_F(Dispatch, TheWiringChangesWhileFramesArrive) {
   std::atomic<bool> done{false};
   std::thread input([&] {
-    // Paced as a cable paces frames: JUCE's loop delivers while anything is posted.
-    for (int i = 0; i < 1000; ++i) {
+    // Paced as a cable paces frames (such a frame takes 1.6 ms at MIDI's
+    // speed): JUCE's loop delivers while anything is posted, and on Windows
+    // one round of it drains a queue that is refilled faster than that.
+    for (int i = 0; i < 300; ++i) {
       receive({41, 0, 0xDE, 0x05, static_cast<uint8_t>(i % 2 ? 2 : 9)});
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     done = true;
   });

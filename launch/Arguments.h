@@ -1,13 +1,14 @@
 #pragma once
-// A small command-line reader shared by the subcommands: each one takes the
-// flags and options it knows, then the positional arguments; anything left
-// that looks like an option is an error. "--" ends the options.
+// A small command-line reader shared by the subcommands of corvantide-flash
+// and the updater windows: each takes the flags and options it knows, then
+// the positional arguments; anything left that looks like an option is an
+// error. "--" ends the options.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace corvantide::cli {
+namespace corvantide {
 
 class Arguments {
  public:
@@ -37,4 +38,4 @@ class Arguments {
   void fail(std::string message);
 };
 
-}  // namespace corvantide::cli
+}  // namespace corvantide

@@ -1,6 +1,6 @@
-#include "cli/flash/Arguments.h"
+#include "launch/Arguments.h"
 
-namespace corvantide::cli {
+namespace corvantide {
 
 Arguments::Arguments(const std::vector<std::string>& args) {
   bool literal = false;
@@ -73,4 +73,4 @@ std::vector<std::string> Arguments::takePositionals() {
   return positionals;
 }
 
-}  // namespace corvantide::cli
+}  // namespace corvantide

@@ -1,0 +1,24 @@
+#pragma once
+// What corvantide-manager takes from its command line:
+//   corvantide-manager [--virtual EDITION[:options] | --port NAME] [--trace FILE]
+// and --help. The connection options are the command-line tool's, read by
+// the same code.
+#include <string>
+#include <vector>
+
+#include "manager/connection/ConnectionOptions.h"
+
+namespace corvantide {
+
+struct ManagerCommandLine {
+  bool help = false;
+  std::string error;  // a usage error: the program says it and ends
+  ConnectionOptions connection;
+};
+
+ManagerCommandLine readManagerCommandLine(std::vector<std::string> args);
+
+// The text --help prints.
+const char* managerUsage();
+
+}  // namespace corvantide

@@ -1,0 +1,19 @@
+#include "manager/gui/ManagerDialogs.h"
+
+#include "manager/gui/ManagerAlerts.h"
+
+namespace corvantide {
+
+JuceManagerDialogs::JuceManagerDialogs(juce::Component& owner, juce::LookAndFeel& look,
+                                       std::function<void()> cancelPressed)
+    : owner_(owner),
+      look_(look),
+      deviceChooser_(owner, look),
+      transfer_(owner, look, std::move(cancelPressed)),
+      backup_(owner, look) {}
+
+void JuceManagerDialogs::showMessageBox(const juce::String& message) {
+  corvantide::showMessageBox({}, message, look_, &owner_);
+}
+
+}  // namespace corvantide

@@ -1,0 +1,104 @@
+// corvantide-manager's application: JUCE's standalone plug-in host, whose
+// window, state saving and audio settings are JUCE's own, started only after
+// the command line has been read. --help prints the usage and a usage error
+// ends the program before any window opens.
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+// JUCE's host window, which needs the modules above first.
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <iostream>
+
+#include "manager/gui/ManagerCommandLine.h"
+
+namespace corvantide {
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::vector<std::string> commandLineArguments() {
+  std::vector<std::string> args;
+  for (const auto& arg : juce::JUCEApplicationBase::getCommandLineParameterArray())
+    args.push_back(arg.toStdString());
+  return args;
+}
+
+class ManagerStandaloneApp final : public juce::JUCEApplication {
+ public:
+  ManagerStandaloneApp() {
+    // Where JUCE's own standalone host keeps its settings.
+    juce::PropertiesFile::Options options;
+    options.applicationName = getApplicationName();
+    options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support";
+#if JUCE_LINUX || JUCE_BSD
+    options.folderName = "~/.config";
+#endif
+    properties_.setStorageParameters(options);
+  }
+
+  const juce::String getApplicationName() override {
+    return JucePlugin_Name;
+  }
+  const juce::String getApplicationVersion() override {
+    return JucePlugin_VersionString;
+  }
+  bool moreThanOneInstanceAllowed() override {
+    return true;
+  }
+  void anotherInstanceStarted(const juce::String&) override {}
+
+  void initialise(const juce::String&) override {
+    const ManagerCommandLine line = readManagerCommandLine(commandLineArguments());
+    if (line.help) {
+      std::cout << managerUsage();
+      quit();
+      return;
+    }
+    if (!line.error.empty()) {
+      std::cerr << "corvantide-manager: " << line.error << "\n\n" << managerUsage();
+      setApplicationReturnValue(kUsageError);
+      quit();
+      return;
+    }
+    // Without a sound card JUCE's host finds no audio device and says
+    // nothing; the processor only makes silence, so the window works the
+    // same. The host opens no MIDI input of its own: the manager chooses
+    // its unit's ports itself.
+    window_ = std::make_unique<juce::StandaloneFilterWindow>(
+        getApplicationName(),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+        properties_.getUserSettings(), false, juce::String(), nullptr,
+        juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+    window_->setVisible(true);
+  }
+
+  void shutdown() override {
+    window_ = nullptr;
+    properties_.saveIfNeeded();
+  }
+
+  void systemRequestedQuit() override {
+    if (window_ != nullptr) window_->pluginHolder->savePluginState();
+    // Open dialogs are closed first; the quit is asked again once they are.
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents()) {
+      juce::Timer::callAfterDelay(100, [] {
+        if (auto* app = juce::JUCEApplicationBase::getInstance()) app->systemRequestedQuit();
+      });
+      return;
+    }
+    quit();
+  }
+
+ private:
+  juce::ApplicationProperties properties_;
+  std::unique_ptr<juce::StandaloneFilterWindow> window_;
+};
+
+}  // namespace
+}  // namespace corvantide
+
+juce::JUCEApplicationBase* juce_CreateApplication() {
+  return new corvantide::ManagerStandaloneApp();
+}

@@ -1,0 +1,64 @@
+#include "manager/gui/files/BankImport.h"
+
+#include "manager/data/BankArchive.h"
+#include "manager/gui/files/FileTexts.h"
+
+namespace corvantide {
+namespace {
+
+void show(const StatusLine& line, const char* text) {
+  if (line) line(text);
+}
+
+}  // namespace
+
+bool isImportableBank(const juce::File& file) {
+  return file.hasFileExtension(kSingleBankExtension) || file.hasFileExtension(kMultiBankExtension);
+}
+
+juce::File importStartFolder(const ManagerSettingsStore& settings) {
+  const juce::File last(settings.values().importFolder);
+  if (settings.values().importFolder.isNotEmpty() && last.isDirectory()) return last;
+  return settings.folders().packs;
+}
+
+int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& settings,
+                const StatusLine& showStatusMessage) {
+  if (chosen.isEmpty()) {
+    show(showStatusMessage, filetexts::kOpenWithoutName);
+    return 0;
+  }
+  for (const auto& file : chosen) {
+    if (!file.existsAsFile()) {
+      show(showStatusMessage, filetexts::kOpenMissing);
+      return 0;
+    }
+  }
+  settings.values().importFolder = chosen.getFirst().getParentDirectory().getFullPathName();
+  settings.write();
+
+  const auto& packs = settings.folders().packs;
+  int copied = 0;
+  for (const auto& file : chosen) {
+    const auto target = packs.getChildFile(file.getFileName());
+    if (target.exists()) {
+      show(showStatusMessage, filetexts::kAlreadyImported);
+      continue;
+    }
+    if (!file.existsAsFile()) {
+      show(showStatusMessage, filetexts::kCopySourceMissing);
+      continue;
+    }
+    packs.createDirectory();
+    if (!file.copyFileTo(target)) {
+      show(showStatusMessage, filetexts::kCopyFailed);
+      show(showStatusMessage, filetexts::kImportFailed);
+      continue;
+    }
+    ++copied;
+    show(showStatusMessage, filetexts::kImportCompleted);
+  }
+  return copied;
+}
+
+}  // namespace corvantide

@@ -1,0 +1,23 @@
+#pragma once
+// The manager's one typeface, Open Sans (Apache License 2.0; Debian's
+// fonts-open-sans, whose licence is in fonts/ beside this file), embedded in
+// the program so that every computer draws the same letters. The manager's
+// looks hand it out for every font that asks for the default sans-serif face:
+// a plain font gets the regular face, a bold one the semibold face.
+//
+// Message thread only (JUCE's fonts are made there).
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace corvantide::SharedFont {
+
+// Reads the two faces on first use; they live until the program ends.
+juce::Typeface::Ptr regular();
+juce::Typeface::Ptr semibold();
+
+// The face for a font of the default sans-serif name, by its weight.
+juce::Typeface::Ptr typefaceFor(const juce::Font& font);
+
+// A font of the shared typeface: height in pixels of the component's space.
+juce::Font font(float height, bool bold = false);
+
+}  // namespace corvantide::SharedFont

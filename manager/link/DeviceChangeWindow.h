@@ -1,0 +1,32 @@
+#pragma once
+// Windows: a hidden top-level window of class "MyClass" whose only task is to
+// receive the system's device-change broadcast. Broadcasts reach top-level
+// windows only, so it is not a message-only window. It belongs to the thread
+// that creates it, whose message loop (JUCE's message thread) delivers to it.
+#ifdef _WIN32
+#include <functional>
+
+namespace corvantide {
+
+class DeviceChangeWindow {
+ public:
+  static constexpr const wchar_t* kClassName = L"MyClass";
+  static constexpr unsigned kDeviceChange = 0x0219;     // WM_DEVICECHANGE
+  static constexpr unsigned kDevNodesChanged = 0x0007;  // DBT_DEVNODES_CHANGED
+
+  // nodesChanged runs on the window's thread for every device-nodes-changed
+  // event.
+  explicit DeviceChangeWindow(std::function<void()> nodesChanged);
+  ~DeviceChangeWindow();
+  DeviceChangeWindow(const DeviceChangeWindow&) = delete;
+  DeviceChangeWindow& operator=(const DeviceChangeWindow&) = delete;
+
+ private:
+  struct Procedure;
+
+  void* window_ = nullptr;
+  std::function<void()> nodesChanged_;
+};
+
+}  // namespace corvantide
+#endif

@@ -1,0 +1,349 @@
+// The main window without a display: what it does at start (folders, demo
+// banks, settings, size), its layout and icon sets, its commands and keys,
+// the connection to a simulated unit, the mode rules, and backup and restore
+// through its tool bar with the dialogs answered by the test.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "manager/data/BankArchive.h"
+#include "manager/gui/CorvantideManagerGui.h"
+#include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
+#include "manager/link/BackupImage.h"
+#include "sim/midi/VirtualUnit.h"
+#include "tests/manager/gui/RecordingDialogs.h"
+
+namespace corvantide::testkit {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const juce::Rectangle<int> kFullHd{0, 0, 1920, 1040};  // 110 %
+
+class Window : public ::testing::Test {
+ protected:
+  Window() {
+    home_.createDirectory();
+    folders = ManagerFolders::under(home_.getChildFile("Documents"), home_.getChildFile(".config"));
+  }
+  ~Window() override {
+    window.reset();
+    home_.deleteRecursively();
+  }
+
+  CorvantideManagerGui& open(ConnectionOptions connection = {}, juce::Rectangle<int> display = kFullHd) {
+    ManagerWindowSetup setup;
+    setup.connection = std::move(connection);
+    setup.folders = folders;
+    setup.usableArea = [display] { return std::optional<juce::Rectangle<int>>(display); };
+    setup.dialogs = &dialogs;
+    setup.statusClock = [this] { return now; };
+    setup.openUrl = [this](const juce::URL& url) { opened.push_back(url.toString(false).toStdString()); };
+    window = std::make_unique<CorvantideManagerGui>(processor_, std::move(setup));
+    return *window;
+  }
+
+  bool runUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    for (int waited = 0; waited < limitMs && !done(); waited += 5)
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    return done();
+  }
+
+  // Connected, and the unit has said who it is.
+  bool waitForUnit() {
+    return runUntil([&] {
+      return window->connection().unitInfo().complete() && window->connection().engine().idle() &&
+             !window->connection().engine().transferState().dialogOpen();
+    });
+  }
+
+  juce::StringArray settingsLines() {
+    juce::StringArray lines;
+    lines.addLines(folders.settingsFile.loadFileAsString());
+    return lines;
+  }
+
+  template <typename T>
+  T* child() {
+    for (auto* c : window->getChildren())
+      if (auto* found = dynamic_cast<T*>(c)) return found;
+    return nullptr;
+  }
+
+  juce::ScopedJuceInitialiser_GUI juce_;
+  juce::File home_ = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                         .getNonexistentChildFile("manager-window", "", false);
+
+ protected:
+  ManagerFolders folders;
+  SynthesizerAudioPlugInAudioProcessor processor_;
+  RecordingDialogs dialogs;
+  int64_t now = 0;
+  std::vector<std::string> opened;
+  std::unique_ptr<CorvantideManagerGui> window;
+};
+
+TEST_F(Window, AFirstStartMakesTheFoldersAndADemoBankOfEachKindAndTakesTheAutomaticSize) {
+  auto& w = open();
+  for (const auto* folder : {&folders.bankRoot, &folders.packs, &folders.user, &folders.backup})
+    EXPECT_TRUE(folder->isDirectory()) << folder->getFullPathName();
+  EXPECT_TRUE(folders.bankRoot.getChildFile("demo.corva").existsAsFile());
+  EXPECT_TRUE(folders.bankRoot.getChildFile("demo.corvamulti").existsAsFile());
+
+  EXPECT_EQ(w.sizeIndex(), 5) << "110 % for a usable area of 1920 x 1040";
+  EXPECT_FLOAT_EQ(juce::Desktop::getInstance().getGlobalScaleFactor(), 1.1f);
+  EXPECT_EQ(w.getLocalBounds(), juce::Rectangle<int>(0, 0, 1440, 900)) << "the design size";
+  EXPECT_TRUE(w.toolBar().largeIcons());
+  EXPECT_FALSE(folders.settingsFile.exists()) << "only a choice of the user is written";
+}
+
+TEST_F(Window, ABankFolderThatHoldsBanksGetsNoDemoBank) {
+  folders.bankRoot.createDirectory();
+  ASSERT_TRUE(
+      createEmptyBankFile(folders.bankRoot.getChildFile("mine.corva").getFullPathName().toStdString()));
+  open();
+  EXPECT_FALSE(folders.bankRoot.getChildFile("demo.corva").exists());
+  EXPECT_TRUE(folders.bankRoot.getChildFile("demo.corvamulti").existsAsFile()) << "no multi bank was there";
+}
+
+struct SavedSizeCase {
+  const char* label;
+  const char* firstLine;
+  int index;
+};
+
+class SavedSize : public Window, public ::testing::WithParamInterface<SavedSizeCase> {};
+
+TEST_P(SavedSize, IsTakenWhenTheSettingsHoldAnEntry) {
+  const std::string text = std::string(GetParam().firstLine) + "\r\n\r\n\r\n\r\n\r\n\r\nCORVANTIDE X\r\n";
+  folders.settingsFile.getParentDirectory().createDirectory();
+  ASSERT_TRUE(folders.settingsFile.replaceWithData(text.c_str(), text.size() + 1));
+  auto& w = open();
+  EXPECT_EQ(w.sizeIndex(), GetParam().index);
+  EXPECT_EQ(w.connection().device().rememberedDeviceName(), "CORVANTIDE X") << "the last line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SavedSize,
+                         ::testing::Values(SavedSizeCase{"Eighty", "2", 2}, SavedSizeCase{"Largest", "9", 9},
+                                           // Not an entry: the automatic size (110 % here).
+                                           SavedSizeCase{"Twelve", "12", 5}, SavedSizeCase{"Empty", "", 5}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+// Which light pixels lie in the band below the button's picture, where the
+// large set writes its caption.
+bool hasCaption(MyImageButton& button) {
+  const auto image = button.createComponentSnapshot(button.getLocalBounds());
+  for (int y = image.getHeight() * 6 / 7; y < image.getHeight(); ++y)
+    for (int x = 0; x < image.getWidth(); ++x)
+      if (image.getPixelAt(x, y).getBrightness() > 0.5f) return true;
+  return false;
+}
+
+TEST_F(Window, TheToolBarSitsAtItsPlacesWithTheSmallIconsUpToEightyPercentAndTheLargeOnesFromNinety) {
+  auto& w = open();
+  auto& bar = w.toolBar();
+  for (const auto& spec : kToolButtons) {
+    SCOPED_TRACE(spec.tooltip);
+    auto& button = bar.button(spec.button);
+    EXPECT_EQ(button.getBounds(), juce::Rectangle<int>(spec.x, 14, spec.width, 70));
+    EXPECT_EQ(button.getTooltip(), spec.tooltip);
+    EXPECT_NE(button.image(), nullptr);
+  }
+  EXPECT_EQ(bar.button(ToolButton::Cut).getTooltip(), "Cut (Ctrl + X) - Cut the highlighted patch(es). ");
+
+  auto& size = bar.button(ToolButton::Size);
+  w.sizeChoice().setSelectedId(3, juce::sendNotificationSync);  // 80 %
+  EXPECT_FLOAT_EQ(juce::Desktop::getInstance().getGlobalScaleFactor(), 0.8f);
+  EXPECT_FALSE(bar.largeIcons());
+  const auto* small = size.image();
+  EXPECT_EQ(size.getButtonText(), "");
+  EXPECT_FALSE(hasCaption(size));
+
+  w.sizeChoice().setSelectedId(4, juce::sendNotificationSync);  // 90 %
+  EXPECT_TRUE(bar.largeIcons());
+  const auto* large = size.image();
+  EXPECT_NE(large, small);
+  EXPECT_EQ(size.getButtonText(), "SIZE");
+  EXPECT_TRUE(hasCaption(size));
+
+  w.sizeChoice().setSelectedId(5, juce::sendNotificationSync);  // 100 %: the same set
+  EXPECT_EQ(size.image(), large);
+  EXPECT_EQ(w.getLocalBounds(), juce::Rectangle<int>(0, 0, 1440, 900));
+}
+
+TEST_F(Window, ASizeChoiceIsWrittenWithTheRememberedDevice) {
+  auto& w = open({.unitOptions = "GR"});
+  ASSERT_TRUE(waitForUnit());
+  EXPECT_FALSE(folders.settingsFile.exists()) << "a new device waits for the next write";
+  w.chooseSize(2);
+  const auto lines = settingsLines();
+  ASSERT_GE(lines.size(), 7);
+  EXPECT_EQ(lines[0], "2");
+  EXPECT_EQ(lines[6], "CORVANTIDE GRANDE (virtual)");
+  EXPECT_EQ(folders.settingsFile.getSize(), 531) << "530 characters of text and the zero byte";
+}
+
+TEST_F(Window, TheComponentsSitAtTheirPlaces) {
+  auto& w = open();
+  EXPECT_EQ(w.sizeChoice().getBounds(), juce::Rectangle<int>(158, 34, 80, 30));
+  EXPECT_EQ(w.sizeChoice().getNumItems(), 10);
+  EXPECT_EQ(w.sizeChoice().getItemText(0), "60%");
+  EXPECT_EQ(w.connectionPanel().getBounds(), juce::Rectangle<int>(826, 14, 148, 70));
+  EXPECT_EQ(w.connectionPanel().getTooltip(), "Connect - Connect to device or change connection.");
+  EXPECT_EQ(w.modeSwitch().getBounds(), juce::Rectangle<int>(1148, 14, 62, 70));
+  EXPECT_EQ(w.modeSwitch().getTooltip(),
+            "Single/Multi Mode Selector - Switch mode to manage patches and parts separately.");
+  EXPECT_EQ(w.versionDisplay().getBounds(), juce::Rectangle<int>(1319, 14, 90, 70));
+  EXPECT_EQ(w.statusLine().getBounds(), juce::Rectangle<int>(50, 820, 1342, 28));
+
+  auto* logo = child<LogoLink>();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->getBounds(), juce::Rectangle<int>(30, 15, 123, 69));
+  EXPECT_TRUE(logo->getTooltip().contains("www.corvantide.example"));
+  logo->triggerClick();
+  ASSERT_TRUE(runUntil([&] { return !opened.empty(); }));
+  EXPECT_THAT(opened, ElementsAre("https://www.corvantide.example/"));
+
+  // The whole window paints; the status line is black.
+  const auto image = w.createComponentSnapshot(w.getLocalBounds(), true, 1.0f);
+  EXPECT_EQ(image.getPixelAt(1300, 834), juce::Colour(0xFF000000));
+}
+
+TEST_F(Window, ConnectsToTheSimulatedGrandeShowsItsFirmwareAndForgetsItWhenItIsGone) {
+  auto& w = open({.unitOptions = "GR:version=1802"});
+  ASSERT_TRUE(waitForUnit());
+  EXPECT_EQ(w.edition(), kGrandeEdition);
+  EXPECT_EQ(w.versionDisplay().firmwareVersion(), "1.202");
+  EXPECT_TRUE(w.connectionPanel().connected());
+  EXPECT_EQ(w.connectionPanel().edition(), kGrandeEdition);
+  EXPECT_TRUE(w.modeSwitch().isVisible()) << "only the Grande has multi banks";
+
+  w.modeChosen(true);
+  EXPECT_TRUE(w.isMultiMode());
+  w.connection().ports().virtualPorts()->setPlugged(0, false);
+  ASSERT_TRUE(runUntil([&] { return w.edition() == kNoEdition; }));
+  EXPECT_EQ(w.versionDisplay().firmwareVersion(), "");
+  EXPECT_FALSE(w.connectionPanel().connected());
+  EXPECT_FALSE(w.modeSwitch().isVisible());
+  EXPECT_FALSE(w.isMultiMode());
+}
+
+struct MultiCase {
+  const char* label;
+  const char* unit;  // empty: none connected
+  bool refused;
+};
+
+class MultiMode : public Window, public ::testing::WithParamInterface<MultiCase> {};
+
+TEST_P(MultiMode, IsRefusedOnlyWithAConnectedUnitThatIsNoGrande) {
+  const MultiCase& c = GetParam();
+  auto& w = open({.unitOptions = c.unit});
+  if (std::string(c.unit).empty()) {
+    EXPECT_FALSE(w.connection().isConnected());
+  } else {
+    ASSERT_TRUE(waitForUnit());
+  }
+  w.modeChosen(true);
+  EXPECT_EQ(w.isMultiMode(), !c.refused);
+  if (c.refused)
+    EXPECT_THAT(dialogs.messageBoxes, ElementsAre("Connected unit does not support Multi patch."));
+  else
+    EXPECT_THAT(dialogs.messageBoxes, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, MultiMode,
+                         ::testing::Values(MultiCase{"Fullsize", "FS", true},
+                                           MultiCase{"Wanderer", "WD", true},
+                                           MultiCase{"Grande", "GR", false}, MultiCase{"None", "", false}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+TEST_F(Window, TheCommandManagerHasTheFourteenCommandsWithTheirKeys) {
+  auto& w = open();
+  auto& commands = w.commandManager();
+  EXPECT_EQ(commands.getNumCommands(), 14);
+  for (const auto& command : kManagerCommands) {
+    SCOPED_TRACE(command.name);
+    const auto* info = commands.getCommandForID(command.id);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->shortName, command.name);
+    EXPECT_EQ(info->description, "shows the previous demo in the list");
+    ASSERT_EQ(info->defaultKeypresses.size(), 1);
+    EXPECT_EQ(info->defaultKeypresses[0], defaultKeyPress(command));
+  }
+  auto& keys = *commands.getKeyMappings();
+  const auto ctrl = juce::ModifierKeys::commandModifier;
+  EXPECT_EQ(keys.findCommandForKeyPress(juce::KeyPress('s', ctrl, 0)), 8200);
+  EXPECT_EQ(commands.getNameOfCommand(8200), "Reflesh");
+  EXPECT_EQ(keys.findCommandForKeyPress(juce::KeyPress(juce::KeyPress::deleteKey)), 8449);
+  EXPECT_EQ(keys.findCommandForKeyPress(juce::KeyPress('v', ctrl, 0)), 8193) << "Paste before View";
+  EXPECT_EQ(keys.getKeyPressesAssignedToCommand(8961)[0], juce::KeyPress('v', ctrl, 0));
+}
+
+TEST_F(Window, CtrlSRefreshesAndAsksTheUnitAgain) {
+  auto& w = open({.unitOptions = "GR"});
+  ASSERT_TRUE(waitForUnit());
+  EXPECT_TRUE(w.commandManager().getKeyMappings()->keyPressed(
+      juce::KeyPress('s', juce::ModifierKeys::commandModifier, 0), &w));
+  EXPECT_FALSE(w.connection().unitInfo().complete()) << "connected again, asked again";
+  ASSERT_TRUE(waitForUnit());
+  EXPECT_TRUE(w.connection().isConnected());
+  EXPECT_EQ(w.edition(), kGrandeEdition);
+}
+
+TEST_F(Window, StatusTextsFromAnyThreadAppearAndClearSixSecondsLater) {
+  auto& w = open();
+  now = 1000;
+  std::thread worker([&] { w.showStatusMessage("Import completed!"); });
+  worker.join();
+  ASSERT_TRUE(runUntil([&] { return w.statusLine().getText() == "Import completed!"; }));
+  now = 7000;
+  w.statusLine().tick();
+  EXPECT_EQ(w.statusLine().getText(), "");
+}
+
+TEST_F(Window, BackupAndRestoreNeedAUnit) {
+  auto& w = open();
+  w.toolButtonPressed(ToolButton::Backup);
+  EXPECT_EQ(w.statusLine().getText(), "Please connnect to Corvantide first.");
+  w.toolButtonPressed(ToolButton::Restore);
+  EXPECT_THAT(dialogs.asked, IsEmpty());
+}
+
+// The whole unit into a file and back through the tool bar: the file choice
+// starts in the backup folder with the Grande's mask, the progress dialog
+// comes and goes, and a restore after the unit changed brings it back.
+TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
+  auto& w = open({.unitOptions = "GR"});
+  ASSERT_TRUE(waitForUnit());
+  auto* unit = w.connection().ports().virtualUnit();
+  sim::UnitMemory before;
+  unit->withUnit([&](sim::MidiUnit& u) { before = u.memory(); });
+
+  w.toolButtonPressed(ToolButton::Backup);
+  ASSERT_THAT(dialogs.asked, ElementsAre("new backup"));
+  EXPECT_EQ(dialogs.fileChoices[0].mask, "*.corvagrdbackup");
+  EXPECT_EQ(dialogs.fileChoices[0].folder, folders.backup);
+  const auto file = folders.backup.getChildFile("unit.corvagrdbackup");
+  dialogs.pathAnswers[0](file.getFullPathName().toStdString());
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
+  BackupImage image;
+  ASSERT_TRUE(image.readBackupFile(file.getFullPathName().toStdString()));
+  for (int b = 0; b < kBackupSingleBanks; ++b) EXPECT_TRUE(image.isBankComplete(b)) << b;
+
+  unit->withUnit([](sim::MidiUnit& u) { u.memory().patches[0] = u.memory().patches[1]; });
+  w.toolButtonPressed(ToolButton::Restore);
+  ASSERT_THAT(dialogs.asked, ElementsAre("new backup", "existing backup"));
+  dialogs.pathAnswers[1](file.getFullPathName().toStdString());
+  ASSERT_THAT(dialogs.asked, ElementsAre("new backup", "existing backup", "WARNING!"));
+  dialogs.confirmAnswers[0](true);
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
+  unit->withUnit([&](sim::MidiUnit& u) { EXPECT_EQ(u.memory().patches[0], before.patches[0]); });
+}
+
+}  // namespace
+}  // namespace corvantide::testkit

@@ -1,0 +1,188 @@
+// The grid's arithmetic, the two-line rule for names, the cells' painting
+// and drop zones, painted into images without a window.
+#include <gtest/gtest.h>
+
+#include "manager/gui/browser/BrowserLooks.h"
+#include "manager/gui/browser/GridLayout.h"
+#include "tests/manager_gui_browser/BrowserFixture.h"
+
+namespace corvantide {
+namespace {
+
+using namespace browserlooks;
+
+TEST(GridLayout, FillsColumnsTopToBottomThenLeftToRight) {
+  const GridLayout grid{kBrowserWidth, kGridHeight};
+  EXPECT_EQ(grid.rowHeight(), (629 - 25) / 16);
+  EXPECT_EQ(grid.columnWidth(), 84);
+  for (int slot = 0; slot < 16; ++slot) {
+    EXPECT_EQ(grid.cellBounds(slot).getX(), grid.cellBounds(0).getX()) << slot;
+    EXPECT_EQ(grid.cellBounds(slot).getY(), slot * (grid.rowHeight() + 2) + 1) << slot;
+  }
+  EXPECT_EQ(grid.cellBounds(16).getY(), grid.cellBounds(0).getY());
+  EXPECT_EQ(grid.cellBounds(16).getX(), 84 + 1 + grid.badgeWidth());
+  EXPECT_EQ(grid.cellBounds(127).getX(), 7 * 84 + 1 + grid.badgeWidth());
+  EXPECT_EQ(grid.badgeWidth(), static_cast<int>(84 * 0.295));
+  EXPECT_EQ(grid.cellWidth(), static_cast<int>(84 * 0.7));
+  EXPECT_EQ(grid.badgeBounds(37).getRight(), grid.cellBounds(37).getX());
+  EXPECT_LE(grid.cellBounds(15).getBottom(), kGridHeight);
+}
+
+struct LinesCase {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+class CellLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(CellLines, BreakAtABlankWithinEightCharacters) {
+  const auto lines = cellLines(GetParam().name);
+  std::vector<std::string> got;
+  for (const auto& l : lines) got.push_back(l.toStdString());
+  EXPECT_EQ(got, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CellLines,
+                         testing::Values(LinesCase{"Lead", {"Lead"}}, LinesCase{"EightChr", {"EightChr"}},
+                                         LinesCase{"Bass Guitar", {"Bass", "Guitar"}},
+                                         LinesCase{"Big Fat Synth", {"Big Fat", "Synth"}},
+                                         LinesCase{"Pad Strings Warm", {"Pad Stri", "ngs Warm"}},
+                                         LinesCase{"Brassbra ss", {"Brassbra", "ss"}},
+                                         LinesCase{"NoBlanksAtAll", {"NoBlanks", "AtAll"}},
+                                         LinesCase{"Organ       ", {"Organ"}}),
+                         [](const testing::TestParamInfo<LinesCase>& c) {
+                           return test::label(c.param.name);
+                         });
+
+// Painting one cell of a model into an image.
+class CellPainting : public test::BrowserFixture {
+ protected:
+  static constexpr int kWidth = 58;
+  static constexpr int kHeight = 37;
+
+  juce::Image paintCell(const std::string& name, DropHighlight highlight = DropHighlight::None) {
+    const auto file = scratch_.scratch.file("cells.corva");
+    CorvaDat bank;
+    test::putPatch(bank, 0, name);
+    writeSingleBankFile(bank, file.getFullPathName().toStdString());
+    MyTableviewModel model(banks, statusLine);
+    model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
+    model.reload();
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    juce::Graphics g(image);
+    model.paintCell(g, 0, kWidth, kHeight, false, highlight);
+    banks.release(model.getEntry());
+    return image;
+  }
+
+  // Rows that hold text pixels (near white).
+  static std::vector<int> textRows(const juce::Image& image) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.getHeight(); ++y)
+      for (int x = 4; x < image.getWidth() - 4; ++x)
+        if (image.getPixelAt(x, y).getBrightness() > 0.8f) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  }
+};
+
+TEST_F(CellPainting, ShortNamesTakeOneCentredLineLongerOnesTwoHalves) {
+  const auto one = textRows(paintCell("EightChr"));
+  ASSERT_FALSE(one.empty());
+  EXPECT_GT(one.front(), kHeight / 4);
+  EXPECT_LT(one.back(), kHeight * 3 / 4);
+
+  const auto two = textRows(paintCell("Bass Guitar"));
+  ASSERT_FALSE(two.empty());
+  EXPECT_LT(two.front(), kHeight / 4);
+  EXPECT_GT(two.back(), kHeight * 3 / 4 - 2);
+  // The two lines leave a gap between them.
+  bool gap = false;
+  for (size_t i = 1; i < two.size(); ++i) gap = gap || two[i] - two[i - 1] > 1;
+  EXPECT_TRUE(gap);
+}
+
+TEST_F(CellPainting, DropHighlightsFrameTheMiddleAndLineTheEdges) {
+  const juce::Colour red(kDropFrame), green(kDropLine);
+  const auto middle = paintCell("", DropHighlight::Middle);
+  EXPECT_EQ(middle.getPixelAt(1, kHeight / 2), red);
+  EXPECT_EQ(middle.getPixelAt(kWidth / 2, 1), red);
+  EXPECT_EQ(middle.getPixelAt(kWidth / 2, kHeight - 2), red);
+  EXPECT_NE(middle.getPixelAt(kWidth / 2, kHeight / 2), red);
+
+  const auto top = paintCell("", DropHighlight::Top);
+  EXPECT_EQ(top.getPixelAt(kWidth / 2, 1), green);
+  EXPECT_NE(top.getPixelAt(kWidth / 2, kHeight - 2), green);
+
+  const auto bottom = paintCell("", DropHighlight::Bottom);
+  EXPECT_EQ(bottom.getPixelAt(kWidth / 2, kHeight - 2), green);
+  EXPECT_NE(bottom.getPixelAt(kWidth / 2, 1), green);
+}
+
+TEST_F(CellPainting, GridIsBlackWithLightGreyNumbersBesideTheCells) {
+  MyTableviewModel model(banks, statusLine);
+  MyTableviewBox grid(model);
+  grid.setSize(kBrowserWidth, kGridHeight);
+  const auto image = grid.createComponentSnapshot(grid.getLocalBounds(), true, 1.0f);
+  EXPECT_EQ(image.getPixelAt(kBrowserWidth - 1, kGridHeight - 1), juce::Colours::black);
+  // The badge of slot 0 shows its number in light grey.
+  const auto badge = grid.layout().badgeBounds(0);
+  bool grey = false;
+  for (int y = badge.getY(); y < badge.getBottom(); ++y)
+    for (int x = badge.getX(); x < badge.getRight(); ++x)
+      grey = grey || image.getPixelAt(x, y).getBrightness() > 0.7f;
+  EXPECT_TRUE(grey);
+  EXPECT_EQ(MyTableviewBox::badgeText(0), "1");
+  EXPECT_EQ(MyTableviewBox::badgeText(127), "128");
+}
+
+TEST_F(CellPainting, ACellShowsWhatChangedAtEveryScale) {
+  const auto file = singleBank(scratch_.scratch.file("change.corva"), {0, 1});
+  MyTableviewModel model(banks, statusLine);
+  model.addListener(&banks);
+  MyTableviewBox grid(model);
+  grid.setSize(kBrowserWidth, kGridHeight);
+  model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
+  model.setEditable(true);
+  model.reload();
+  const auto cellArea = [&](float scale) {
+    const auto shot = grid.createComponentSnapshot(grid.getLocalBounds(), true, scale);
+    const auto area = (grid.layout().cellBounds(0).toFloat() * scale).toNearestInt();
+    return shot.getClippedImage(area).createCopy();
+  };
+  const auto same = [](const juce::Image& a, const juce::Image& b) {
+    for (int y = 0; y < a.getHeight(); ++y)
+      for (int x = 0; x < a.getWidth(); ++x)
+        if (a.getPixelAt(x, y) != b.getPixelAt(x, y)) return false;
+    return true;
+  };
+  const auto before = cellArea(1.0f);
+  const auto beforeLarge = cellArea(1.5f);
+  EXPECT_TRUE(same(before, cellArea(1.0f)));
+  EXPECT_EQ(beforeLarge.getWidth(), juce::roundToInt(grid.layout().cellWidth() * 1.5f));
+  banks.renamePatch(model.getEntry(), 0, "Other name");
+  EXPECT_FALSE(same(before, cellArea(1.0f)));
+  EXPECT_FALSE(same(beforeLarge, cellArea(1.5f)));
+  const auto renamed = cellArea(1.0f);
+  grid.clickSlot(0, {});
+  EXPECT_FALSE(same(renamed, cellArea(1.0f)));
+  banks.release(model.getEntry());
+}
+
+TEST_F(CellPainting, DropZonesAreTheTopAndBottomQuarters) {
+  MyTableviewModel model(banks, statusLine);
+  MyTableviewBox grid(model);
+  grid.setSize(kBrowserWidth, kGridHeight);
+  auto& cell = grid.cell(10);
+  const int h = cell.getHeight();
+  EXPECT_EQ(cell.zoneAt(0), kDropTop);
+  EXPECT_EQ(cell.zoneAt(h / 4 - 1), kDropTop);
+  EXPECT_EQ(cell.zoneAt(h / 2), kDropMiddle);
+  EXPECT_EQ(cell.zoneAt(h - h / 4 + 1), kDropBottom);
+  EXPECT_EQ(cell.zoneAt(h - 1), kDropBottom);
+}
+
+}  // namespace
+}  // namespace corvantide

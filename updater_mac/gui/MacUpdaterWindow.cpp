@@ -1,0 +1,137 @@
+#include "updater_mac/gui/MacUpdaterWindow.h"
+
+#include <optional>
+
+#include "updater_mac/gui/MacAlert.h"
+#include "updater_widgets/PackageChooser.h"
+#include "updater_widgets/UpdaterIcon.h"
+
+namespace corvantide {
+
+namespace {
+
+constexpr const char* kWindowTitle = "CorvantideUpdater";
+
+class MacFrame final : public juce::DocumentWindow {
+ public:
+  MacFrame(MainWindowContent* content, std::function<void()> closing)
+      : juce::DocumentWindow(kWindowTitle, juce::Colours::black, juce::DocumentWindow::closeButton),
+        closing_(std::move(closing)) {
+    setUsingNativeTitleBar(true);
+    setResizable(false, false);
+    // When the window gets the focus, its first button takes it.
+    setWantsKeyboardFocus(false);
+    setContentOwned(content, true);
+  }
+  void closeButtonPressed() override { closing_(); }
+
+ private:
+  std::function<void()> closing_;
+};
+
+}  // namespace
+
+class MacUpdaterWindow::View final : public MainWindowView {
+ public:
+  View(MainWindowContent& content, BoxQueue& boxes) : content_(content), boxes_(boxes) {}
+
+  // The next open panel answers with this path at once, as if it had been
+  // chosen in it.
+  void preselect(std::string path) { preselected_ = std::move(path); }
+  void forgetPreselected() { preselected_.reset(); }
+
+  void runAlert(const AlertRequest& alert, AlertClosed closed) override {
+    boxes_.show(alert.title, std::make_unique<MacAlert>(alert), [closed = std::move(closed)](int button) {
+      if (closed) closed(button);
+    });
+  }
+
+  void runOpenPanel(const OpenPanelRequest& panel, PanelClosed closed) override {
+    if (preselected_) {
+      std::optional<std::string> path = std::move(preselected_);
+      preselected_.reset();
+      closed(std::move(path));
+      return;
+    }
+    std::vector<PackageChooser::Filter> filters;
+    for (const std::string& type : panel.fileTypes) filters.push_back({type + " files", "*." + type});
+    auto result = std::make_shared<std::optional<std::string>>();
+    const juce::File current(content_.pathField().getText());
+    const juce::File folder =
+        current.getFullPathName().isNotEmpty() && current.getParentDirectory().isDirectory()
+            ? current.getParentDirectory()
+            : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    boxes_.show(panel.title, std::make_unique<PackageChooser>(panel.message, filters, 4096, result, folder),
+                [result, closed = std::move(closed)](int answer) {
+                  closed(answer == PackageChooser::kOpen ? *result : std::nullopt);
+                });
+  }
+
+  void setVersionLabel(const std::string& text) override {
+    content_.setVersionLabel(text);
+    // InitText ends by enlarging the bar.
+    content_.enlargeProgressBar();
+  }
+  void setPath(const std::string& text) override { content_.setPath(text); }
+  void setComponentLabel(const std::string& text) override { content_.setComponentLabel(text); }
+  void setProcessLabel(const std::string& text) override { content_.setProcessLabel(text); }
+  void setStatus(const std::string& text) override { content_.setStatus(text); }
+  void setProgress(int value) override { content_.setProgress(value); }
+  void enableButton(MacButton button, bool enabled) override { content_.enableButton(button, enabled); }
+
+ private:
+  MainWindowContent& content_;
+  BoxQueue& boxes_;
+  std::optional<std::string> preselected_;
+};
+
+MacUpdaterWindow::MacUpdaterWindow(MainWindow::Services services, std::function<void()> closed)
+    : closed_(std::move(closed)),
+      content_(new MainWindowContent()),
+      window_(std::make_unique<MacFrame>(content_, [this] { close(); })),
+      boxes_(*content_),
+      view_(std::make_unique<View>(*content_, boxes_)) {
+  services.wakeWindow = [this] { triggerAsyncUpdate(); };
+  logic_ = std::make_unique<MainWindow>(*view_, std::move(services));
+  content_->onOpen = [this] { logic_->OpenDat(); };
+  content_->onRefresh = [this] { logic_->RefreshDevice(); };
+  content_->onUpdate = [this] { logic_->UpdateDevice(); };
+  content_->onClose = [this] { close(); };
+  content_->onFileDropped = [this](const std::string& path) { open(path); };
+
+  logic_->Launch();
+  CentreOnScreen(*window_);
+  window_->setVisible(true);
+  // The icon after the first frame: drawing it from its SVG need not delay it.
+  juce::MessageManager::callAsync(
+      [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
+        if (window != nullptr) window->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
+      });
+  content_->button(MacButton::Open).grabKeyboardFocus();
+}
+
+MacUpdaterWindow::~MacUpdaterWindow() {
+  logic_.reset();
+  cancelPendingUpdate();
+}
+
+void MacUpdaterWindow::handleAsyncUpdate() {
+  logic_->mainThread().drain();
+}
+
+bool MacUpdaterWindow::open(const std::string& path) {
+  view_->preselect(path);
+  const bool taken = logic_->OpenDat();
+  view_->forgetPreselected();
+  return taken;
+}
+
+void MacUpdaterWindow::close() {
+  if (closing_) return;
+  closing_ = true;
+  logic_->close();
+  window_->setVisible(false);
+  if (closed_) closed_();
+}
+
+}  // namespace corvantide

@@ -1,0 +1,45 @@
+#pragma once
+// The updaters' own buttons: the system's button frame for the button's
+// state, the area inside it inset and filled dark, and the caption centred
+// in white. The Windows-style window draws the classic bevelled frame with a
+// 2-pixel inset; the macOS-style one a rounded bezel with a 3-point inset and
+// the caption 4 points down. Return and Space press a focused button.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace corvantide {
+
+// 0x43, 0x19, 0x0F in both windows.
+inline const juce::Colour kDarkButtonFill(0x43, 0x19, 0x0F);
+
+struct DarkButtonLook {
+  enum class Frame { Bevel, Bezel };
+  Frame frame = Frame::Bevel;
+  int inset = 2;
+  juce::Font font;
+  // Bevel: the caption centred in the button. Bezel: the caption's line
+  // starts this far below the button's top, as the macOS-style window
+  // draws it.
+  float captionTop = -1.0f;
+};
+
+class DarkButton final : public juce::Button {
+ public:
+  DarkButton(const juce::String& caption, DarkButtonLook look);
+
+  // The button Return presses in its window when no other button has the
+  // keyboard focus: it gets a dark outline, as a default button does.
+  void setDefault(bool isDefault);
+  bool isDefault() const { return default_; }
+
+  bool keyPressed(const juce::KeyPress& key) override;
+  void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+ private:
+  void paintBevel(juce::Graphics& g, juce::Rectangle<int> area, bool down) const;
+  void paintBezel(juce::Graphics& g, juce::Rectangle<float> area, bool down) const;
+
+  DarkButtonLook look_;
+  bool default_ = false;
+};
+
+}  // namespace corvantide
