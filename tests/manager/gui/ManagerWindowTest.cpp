@@ -13,6 +13,7 @@
 #include "manager/link/BackupImage.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/gui/RecordingDialogs.h"
+#include "tests/support/Snapshot.h"
 
 namespace corvantide::testkit {
 namespace {
