@@ -1,10 +1,12 @@
 #pragma once
 // An advisory lock for the read-modify-write of one file (a bank file, a
 // backup): the lock file ".<name>.lock" beside the file (links followed),
-// held with flock and removed when the lock is let go. A second program that
+// held with flock (on Windows opened for nobody else) and removed when the
+// lock is let go. A second program that
 // wants to change the same file waits for the first, for a while, and then
 // gives up with a message; nothing is lost between them.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,10 +31,10 @@ class FileLock {
   static std::filesystem::path lockFileFor(const std::filesystem::path& file);
 
  private:
-  FileLock(std::filesystem::path path, int fd);
+  FileLock(std::filesystem::path path, intptr_t handle);
 
   std::filesystem::path path_;
-  int fd_;
+  intptr_t handle_;  // the descriptor, or the Windows handle
   TemporaryFileGuard guard_;
 };
 

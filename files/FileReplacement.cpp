@@ -1,14 +1,20 @@
 #include "files/FileReplacement.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "files/PathNames.h"
+#include "files/SystemErrorText.h"
 #include "files/TemporaryFiles.h"
 
 namespace corvantide {
@@ -18,6 +24,34 @@ bool fail(std::string* reason, const std::string& text) {
   if (reason != nullptr) *reason = text;
   return false;
 }
+
+#ifdef _WIN32
+
+// Windows: the bytes through a stream, then the temporary file moved over
+// the target (a plain rename there refuses a file that exists). Windows
+// keeps no permission bits to carry over.
+bool writeReplacement(const std::filesystem::path& file, const void* data, size_t size, std::string* reason) {
+  const auto temporary = temporaryFileFor(file);
+  TemporaryFileGuard guard(temporary);
+  errno = 0;
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) return fail(reason, std::strerror(errno));
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.close();
+  if (out.fail()) {
+    const int error = errno != 0 ? errno : EIO;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return fail(reason, std::strerror(error));
+  }
+  if (::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const auto error = static_cast<int>(::GetLastError());
+  ::DeleteFileW(temporary.c_str());
+  return fail(reason, systemErrorText(error));
+}
+
+#else
 
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -30,18 +64,7 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool replaceFileWith(const std::filesystem::path& target, const void* data, size_t size,
-                     std::string* reason) {
-  const auto file = followLinks(target);
-  if (size == 0) {
-    std::error_code error;
-    std::filesystem::remove(file, error);
-    return !error || fail(reason, error.message());
-  }
-
-  removeStaleTemporaryFiles(file);
+bool writeReplacement(const std::filesystem::path& file, const void* data, size_t size, std::string* reason) {
   // A file of the same mode as the one it replaces; a new one as files are made.
   struct stat existing {};
   const bool replacing = ::stat(file.c_str(), &existing) == 0;
@@ -71,6 +94,23 @@ bool replaceFileWith(const std::filesystem::path& target, const void* data, size
   if (ok) return true;
   ::unlink(temporary.c_str());
   return fail(reason, std::strerror(error != 0 ? error : EIO));
+}
+
+#endif
+
+}  // namespace
+
+bool replaceFileWith(const std::filesystem::path& target, const void* data, size_t size,
+                     std::string* reason) {
+  const auto file = followLinks(target);
+  if (size == 0) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return !error || fail(reason, error.message());
+  }
+
+  removeStaleTemporaryFiles(file);
+  return writeReplacement(file, data, size, reason);
 }
 
 }  // namespace corvantide

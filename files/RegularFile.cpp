@@ -1,8 +1,10 @@
 #include "files/RegularFile.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +30,48 @@ bool OpenRegularFile(const std::filesystem::path& path, std::ifstream& file, std
   return false;
 }
 
+namespace {
+
+std::string tooLarge(size_t limit) {
+  return "larger than " + std::to_string(limit) + " bytes";
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+// Windows has no FIFO that a path could name, so the check before opening
+// is enough there.
+bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
+                     FileReadError& error) {
+  out.clear();
+  error = {};
+  std::ifstream file;
+  if (!OpenRegularFile(path, file, error.reason)) {
+    error.missing = error.reason == "no such file";
+    return false;
+  }
+  char buffer[65536];
+  while (file) {
+    file.read(buffer, sizeof(buffer));
+    const auto got = static_cast<size_t>(file.gcount());
+    if (out.size() + got > limit) {
+      error.reason = tooLarge(limit);
+      out.clear();
+      return false;
+    }
+    out.insert(out.end(), buffer, buffer + got);
+  }
+  if (file.bad()) {
+    error.reason = "cannot be read";
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+#else
+
 bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
                      FileReadError& error) {
   out.clear();
@@ -47,7 +91,7 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
     error.reason = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
     ok = false;
   } else if (static_cast<uint64_t>(status.st_size) > limit) {
-    error.reason = "larger than " + std::to_string(limit) + " bytes";
+    error.reason = tooLarge(limit);
     ok = false;
   }
   uint8_t buffer[65536];
@@ -59,7 +103,7 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
       error.reason = std::strerror(errno);
       ok = false;
     } else if (out.size() + static_cast<size_t>(got) > limit) {
-      error.reason = "larger than " + std::to_string(limit) + " bytes";  // it grew while being read
+      error.reason = tooLarge(limit);  // it grew while being read
       ok = false;
     } else {
       out.insert(out.end(), buffer, buffer + got);
@@ -69,5 +113,7 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
   if (!ok) out.clear();
   return ok;
 }
+
+#endif
 
 }  // namespace corvantide

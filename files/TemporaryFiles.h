@@ -7,7 +7,8 @@
 //   whose process has ended (a crash or a kill left them);
 // - while one exists, a SIGINT, SIGTERM or SIGHUP (or the SIGXFSZ of a
 //   write past the file size limit) removes it before the process ends,
-//   once the program has called removeTemporaryFilesOnSignals.
+//   once the program has called removeTemporaryFilesOnSignals (Windows
+//   knows SIGINT and SIGTERM of these).
 #include <filesystem>
 
 namespace corvantide {

@@ -41,7 +41,7 @@ bool fitEdition(std::filesystem::path& file, int edition, bool mustExist, CliStr
   const std::string wanted = std::string(".") + backupExtension(edition);
   const std::string other =
       std::string(".") + backupExtension(edition == kGrandeEdition ? 1 : kGrandeEdition);
-  const std::string name = file.filename().string();
+  const std::string name = textOf(file.filename());
   if (hasFileExtension(file, other.c_str())) {
     io.err << name << " is a " << other << " file; this unit (edition " << edition << ") takes " << wanted
            << " files\n";
@@ -49,16 +49,16 @@ bool fitEdition(std::filesystem::path& file, int edition, bool mustExist, CliStr
   }
   if (!mustExist && !file.has_extension()) file += wanted;
   if (!hasFileExtension(file, wanted.c_str())) {
-    io.err << file.filename().string() << ": a backup of this unit is a " << wanted << " file\n";
+    io.err << textOf(file.filename()) << ": a backup of this unit is a " << wanted << " file\n";
     return false;
   }
   std::error_code error;
   if (mustExist && !std::filesystem::exists(file, error)) {
-    io.err << "no such file: " << file.string() << "\n";
+    io.err << "no such file: " << textOf(file) << "\n";
     return false;
   }
   if (!mustExist && std::filesystem::is_directory(file, error)) {
-    io.err << "a folder is in the way: " << file.string() << "\n";
+    io.err << "a folder is in the way: " << textOf(file) << "\n";
     return false;
   }
   return true;
@@ -88,7 +88,7 @@ class CommandLineDialogs : public BackupDialogs {
     return juce::String(answer).trim().equalsIgnoreCase(warning.yes) || answer == "y";
   }
 
-  std::string path() const { return file_.string(); }
+  std::string path() const { return textOf(file_); }
   std::filesystem::path file_;
   bool yes_;
   CliStreams& io_;
@@ -134,9 +134,9 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   if (restore) {
     io.err << "restoring ";
     printContent(image, io);
-    io.err << " from " << args->file.string() << "\n";
+    io.err << " from " << textOf(args->file) << "\n";
   } else {
-    io.err << "backing up the unit into " << args->file.string() << "\n";
+    io.err << "backing up the unit into " << textOf(args->file) << "\n";
   }
   if (!unit.runTransfer()) {
     io.err << (restore ? "restore" : "backup") << " did not finish"
@@ -148,7 +148,7 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   // The last writing holds the whole backup; a backup that could not be
   // written is no backup.
   if (!restore && !image.lastWriteOk()) {
-    io.err << "backup failed: cannot write " << args->file.string() << ": " << image.lastWriteProblem()
+    io.err << "backup failed: cannot write " << textOf(args->file) << ": " << image.lastWriteProblem()
            << "\n";
     return kExitFailed;
   }

@@ -63,8 +63,8 @@ class BankSession {
       if (lock == nullptr) return -1;
       locks_.push_back(std::move(lock));
     }
-    const int entry = *kind == FileKind::Single ? manager_.openSingleBankFile(file.string())
-                                                : manager_.openMultiBankFile(file.string());
+    const int entry = *kind == FileKind::Single ? manager_.openSingleBankFile(textOf(file))
+                                                : manager_.openMultiBankFile(textOf(file));
     if (entry < 0) {
       io_.err << (status_.empty() ? "cannot open " + argument : status_) << "\n";
       return -1;
@@ -182,7 +182,7 @@ int newBank(const Args& args, CliStreams& io) {
   const auto lock = lockForChange(file, io);
   if (lock == nullptr || refuseFactoryBank(file, io)) return kExitFailed;
   std::string reason;
-  if (!createEmptyBankFile(file.string(), &reason)) {
+  if (!createEmptyBankFile(textOf(file), &reason)) {
     io.err << "cannot write " << args[0] << ": " << reason << "\n";
     return kExitFailed;
   }

@@ -3,14 +3,16 @@
 #include <ostream>
 #include <system_error>
 
+#include "files/PathNames.h"
 #include "manager/data/EditMessages.h"
 
 namespace corvantide::cli {
 
 std::filesystem::path absolutePath(const std::string& argument) {
   std::error_code error;
-  auto path = std::filesystem::absolute(argument, error);
-  return error ? std::filesystem::path(argument) : path;
+  const auto given = pathFromText(argument);
+  auto path = std::filesystem::absolute(given, error);
+  return error ? given : path;
 }
 
 FactoryDigests factoryDigests(const CliStreams& io) {
@@ -26,7 +28,7 @@ bool refuseFactoryBank(const std::filesystem::path& file, const CliStreams& io) 
 std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& file, CliStreams& io) {
   std::string reason;
   auto lock = FileLock::acquire(file, reason);
-  if (lock == nullptr) io.err << "cannot write " << file.string() << ": " << reason << "\n";
+  if (lock == nullptr) io.err << "cannot write " << textOf(file) << ": " << reason << "\n";
   return lock;
 }
 

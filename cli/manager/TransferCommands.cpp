@@ -129,9 +129,9 @@ class BankPush {
 
   bool open(const UnitBankArg& bank, const std::filesystem::path& file) {
     fileEntry_ =
-        bank.multi ? manager_.openMultiBankFile(file.string()) : manager_.openSingleBankFile(file.string());
+        bank.multi ? manager_.openMultiBankFile(textOf(file)) : manager_.openSingleBankFile(textOf(file));
     if (fileEntry_ < 0) {
-      io_.err << (refusal_.empty() ? "cannot open " + file.string() : refusal_) << "\n";
+      io_.err << (refusal_.empty() ? "cannot open " + textOf(file) : refusal_) << "\n";
       return false;
     }
     unitEntry_ =
@@ -215,18 +215,18 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
   else
     unit.requests().readPatches(bank.index, all, single, 0);
   if (!unit.runTransfer()) {
-    io.err << "pull failed; " << file.string() << " was not changed\n";
+    io.err << "pull failed; " << textOf(file) << " was not changed\n";
     return kExitFailed;
   }
   std::string reason;
-  const bool written = bank.multi ? writeMultiBankFile(multi, file.string(), &reason)
-                                  : writeSingleBankFile(single, file.string(), &reason);
+  const bool written = bank.multi ? writeMultiBankFile(multi, textOf(file), &reason)
+                                  : writeSingleBankFile(single, textOf(file), &reason);
   if (!written) {
-    io.err << "cannot write " << file.string() << ": " << reason << "\n";
+    io.err << "cannot write " << textOf(file) << ": " << reason << "\n";
     return kExitFailed;
   }
   const int filled = bank.multi ? countFilled(filledSlots(multi)) : single.countPresent();
-  io.err << "pulled " << filled << " slots into " << file.string() << "\n";
+  io.err << "pulled " << filled << " slots into " << textOf(file) << "\n";
   return kExitOk;
 }
 
@@ -265,7 +265,7 @@ int runPullCommand(const Args& arguments, CliStreams& io) {
   if (!args) return kExitUsage;
   std::error_code error;
   if (std::filesystem::is_directory(args->file, error)) {
-    io.err << "a folder is in the way: " << args->file.string() << "\n";
+    io.err << "a folder is in the way: " << textOf(args->file) << "\n";
     return kExitFailed;
   }
   UnitConnection unit(io);
@@ -278,7 +278,7 @@ int runPushCommand(const Args& arguments, CliStreams& io) {
   if (!args) return kExitUsage;
   std::error_code error;
   if (!std::filesystem::exists(args->file, error)) {
-    io.err << "no such bank file: " << args->file.string() << "\n";
+    io.err << "no such bank file: " << textOf(args->file) << "\n";
     return kExitFailed;
   }
   UnitConnection unit(io);

@@ -197,7 +197,7 @@ template <typename Bank, typename ReadBytes>
 bool readBankFile(Bank& bank, const std::string& path, std::string* reason, ReadBytes readBytes) {
   std::vector<uint8_t> bytes;
   FileReadError error;
-  if (!readRegularFile(path, kMaxBankFileBytes, bytes, error)) {
+  if (!readRegularFile(pathFromText(path), kMaxBankFileBytes, bytes, error)) {
     if (error.missing) return true;
     if (reason != nullptr) *reason = error.reason;
     return false;
@@ -222,21 +222,23 @@ bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::str
   juce::ZipFile::Builder archive;
   addSingleBankEntries(archive, bank);
   const auto bytes = serialiseArchive(archive);
-  return replaceFileWith(path, bytes.getData(), bytes.getSize(), reason);
+  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
 }
 
 bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason) {
   juce::ZipFile::Builder archive;
   addMultiBankEntries(archive, bank);
   const auto bytes = serialiseArchive(archive);
-  return replaceFileWith(path, bytes.getData(), bytes.getSize(), reason);
+  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
 }
 
 bool createEmptyBankFile(const std::string& path, std::string* reason) {
   // The new bank replaces an existing file whole; a path of any other type is
   // left alone rather than deleted.
-  if (hasFileExtension(path, kMultiBankExtension)) return writeMultiBankFile(MultiCorvaDat(), path, reason);
-  if (hasFileExtension(path, kSingleBankExtension)) return writeSingleBankFile(CorvaDat(), path, reason);
+  if (hasFileExtension(pathFromText(path), kMultiBankExtension))
+    return writeMultiBankFile(MultiCorvaDat(), path, reason);
+  if (hasFileExtension(pathFromText(path), kSingleBankExtension))
+    return writeSingleBankFile(CorvaDat(), path, reason);
   if (reason != nullptr) *reason = "not a bank file name (.corva or .corvamulti)";
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/PathNames.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
@@ -91,7 +92,7 @@ int BankDatManager::openFile(DataKind kind, const std::string& path) {
     }
     index = takeEntry(std::move(data));
   }
-  isFactoryData_ = factoryDigests_.isFactoryFile(path);
+  isFactoryData_ = factoryDigests_.isFactoryFile(pathFromText(path));
   return index;
 }
 

@@ -1,6 +1,7 @@
 #include "manager/data/ManagerSettings.h"
 
 #include "files/FileReplacement.h"
+#include "files/PathNames.h"
 #include "files/RegularFile.h"
 
 #include <algorithm>
@@ -81,14 +82,16 @@ ManagerSettings parseSettings(const void* data, size_t size) {
 ManagerSettings readSettingsFile(const juce::File& file) {
   std::vector<uint8_t> bytes;
   FileReadError error;
-  if (!readRegularFile(file.getFullPathName().toStdString(), kSettingsReadLimit, bytes, error)) return {};
+  if (!readRegularFile(pathFromText(file.getFullPathName().toStdString()), kSettingsReadLimit, bytes, error))
+    return {};
   return parseSettings(bytes.data(), bytes.size());
 }
 
 bool writeSettingsFile(const juce::File& file, const ManagerSettings& settings) {
   if (!file.getParentDirectory().createDirectory()) return false;
   const auto bytes = settingsFileBytes(settings);
-  return replaceFileWith(file.getFullPathName().toStdString(), bytes.getData(), bytes.getSize());
+  return replaceFileWith(pathFromText(file.getFullPathName().toStdString()), bytes.getData(),
+                         bytes.getSize());
 }
 
 ManagerFolders ManagerFolders::under(const juce::File& documents, const juce::File& applicationData) {

@@ -1,6 +1,7 @@
 #include "manager/link/BackupImage.h"
 
 #include "files/FileReplacement.h"
+#include "files/PathNames.h"
 #include "files/RegularFile.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/FavouritesEntry.h"
@@ -97,7 +98,7 @@ bool BackupImage::readBackupFile(const std::string& path) {
   path_ = path;
   std::vector<uint8_t> bytes;
   FileReadError error;
-  return readRegularFile(path, kMaxBankFileBytes, bytes, error) &&
+  return readRegularFile(pathFromText(path), kMaxBankFileBytes, bytes, error) &&
          readBackupBytes(bytes.data(), bytes.size());
 }
 
@@ -120,8 +121,8 @@ bool BackupImage::readBackupBytes(const void* data, size_t size) {
 
 bool BackupImage::writeBackupFile() {
   const auto bytes = archiveBytes();
-  lastWriteOk_ =
-      !path_.empty() && replaceFileWith(path_, bytes.getData(), bytes.getSize(), &lastWriteProblem_);
+  lastWriteOk_ = !path_.empty() &&
+                 replaceFileWith(pathFromText(path_), bytes.getData(), bytes.getSize(), &lastWriteProblem_);
   return lastWriteOk_;
 }
 

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "sim/midi/MidiUnit.h"
+#ifndef _WIN32
 #include "tests/support/FullDisk.h"
+#endif
 #include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testkit {
@@ -73,6 +75,7 @@ TEST_F(BackupCommands, ABackupThatCannotBeWrittenFails) {
   EXPECT_THAT(missing.err,
               HasSubstr("cannot write " + path("missing/unit.corvabackup") + ": No such file or directory"));
 
+#ifndef _WIN32  // a full disk is made with a file size limit
   juce::File(path("older.corvabackup")).replaceWithText("an older backup");
   Outcome full;
   {
@@ -84,6 +87,7 @@ TEST_F(BackupCommands, ABackupThatCannotBeWrittenFails) {
               HasSubstr("backup failed: cannot write " + path("older.corvabackup") + ": File too large"));
   EXPECT_THAT(full.err, Not(HasSubstr("backed up:")));
   EXPECT_EQ(juce::File(path("older.corvabackup")).loadFileAsString(), "an older backup");
+#endif
 }
 
 TEST_F(BackupCommands, RestoreAsksFirstAndRefusesWithoutATerminal) {

@@ -15,7 +15,9 @@
 #include "manager/link/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
 #include "tests/manager/link/LinkTestSupport.h"
+#ifndef _WIN32
 #include "tests/support/FullDisk.h"
+#endif
 #include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testkit {
@@ -179,6 +181,7 @@ TEST_F(UnitCommands, PullNeverReplacesAFactoryBankAndSaysWhenItCannotWrite) {
   EXPECT_THAT(refused.err, HasSubstr(messages::kReadOnly));
   EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
 
+#ifndef _WIN32  // a full disk is made with a file size limit
   factory = FactoryDigests();
   Outcome full;
   {
@@ -188,6 +191,7 @@ TEST_F(UnitCommands, PullNeverReplacesAFactoryBankAndSaysWhenItCannotWrite) {
   EXPECT_EQ(full.exit, 1);
   EXPECT_THAT(full.err, HasSubstr("cannot write " + path("factory.corva") + ": File too large"));
   EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
+#endif
 }
 
 // An error stream that presses Ctrl+C (raises SIGINT in the program) the

@@ -9,7 +9,9 @@
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "tests/manager/data/TestPatches.h"
+#ifndef _WIN32
 #include "tests/support/FullDisk.h"
+#endif
 
 namespace corvantide {
 namespace {
@@ -304,6 +306,7 @@ TEST(EmptyBankFile, ReplacesAnExistingBankAndLeavesOtherFilesAlone) {
   EXPECT_EQ(scratch.file("notes.txt").loadFileAsString(), "keep me");
   EXPECT_FALSE(createEmptyBankFile(""));
 
+#ifndef _WIN32  // a full disk is made with a file size limit
   // A full disk: the failure is reported, and the old bank is still there.
   ASSERT_TRUE(writeSingleBankFile(full, scratch.path("kept.corva")));
   std::string reason;
@@ -315,6 +318,7 @@ TEST(EmptyBankFile, ReplacesAnExistingBankAndLeavesOtherFilesAlone) {
   CorvaDat kept;
   kept.load(scratch.path("kept.corva"));
   EXPECT_EQ(kept.getName(0), "Gone");
+#endif
 }
 
 }  // namespace

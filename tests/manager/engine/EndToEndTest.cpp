@@ -5,7 +5,9 @@
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "tests/manager/engine/UnitFixture.h"
+#ifndef _WIN32
 #include "tests/support/FullDisk.h"
+#endif
 
 namespace corvantide {
 namespace {
@@ -214,6 +216,7 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
   EXPECT_EQ(units.getData(file)->getPatch(0, nullptr), 0);
 }
 
+#ifndef _WIN32  // a full disk is made with a file size limit
 // A fetch into a bank file whose saves fail (the disk is full) stops as a
 // failure, with the bank file's message, instead of fetching on unreported.
 TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
@@ -235,6 +238,7 @@ TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
   EXPECT_FALSE(silent) << "the unit was asked to leave its silent mode";
   EXPECT_LT(took, 2000) << "not all 128 patches were fetched first";
 }
+#endif
 
 TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGoesOn) {
   auto options = testkit::unitOptions(UnitEdition::Fullsize);
