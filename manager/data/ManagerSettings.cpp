@@ -27,15 +27,16 @@ bool isScaleLine(const juce::String& line) {
   return line.length() == 1 && line[0] >= '0' && line[0] <= '9';
 }
 
-// Splits at LF, dropping a CR before it; what follows the last line break is
-// the tab padding, or a last line written without its break.
+// Splits at LF, dropping the CRs before it; what follows the last line break
+// is the tab padding, or a last line written without its break (its CRs go
+// too once the padding is off, so it reads as it will once written back).
 juce::StringArray splitLines(const juce::String& text) {
   juce::StringArray lines;
   lines.addTokens(text, "\n", "");
   for (auto& line : lines) line = line.trimCharactersAtEnd("\r");
   if (!lines.isEmpty()) {
     auto& tail = lines.getReference(lines.size() - 1);
-    tail = tail.trimCharactersAtEnd("\t");
+    tail = tail.trimCharactersAtEnd("\t").trimCharactersAtEnd("\r");
     if (tail.isEmpty()) lines.remove(lines.size() - 1);
   }
   return lines;
