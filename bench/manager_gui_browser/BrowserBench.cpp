@@ -21,6 +21,7 @@
 
 #include "cli/manager/TransferCommands.h"
 #include "cli/manager/UnitConnection.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/gui/browser/MyTableviewBox.h"
@@ -158,7 +159,9 @@ struct DragSetup {
 
   double pull() {
     const auto start = Clock::now();
-    if (cli::pullBank(unit, {false, 0}, pullFile.getFile(), io) != cli::kExitOk) return -1;
+    if (cli::pullBank(unit, {false, 0}, pathFromText(pullFile.getFile().getFullPathName().toStdString()),
+                      io) != cli::kExitOk)
+      return -1;
     return msSince(start);
   }
 };

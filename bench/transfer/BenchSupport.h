@@ -60,6 +60,13 @@ inline double payloadMs(const sim::VirtualUnit& unit, size_t payload) {
   return ms;
 }
 
+// The frames the link carries for one payload: one, or each slice and its
+// acknowledgement, the last one included (it overlaps what follows, so
+// payloadMs leaves it out).
+inline uint64_t payloadFrames(size_t payload) {
+  return payload <= 128 ? 1 : 2 * ((payload + 127) / 128);
+}
+
 // A request and its answer (payload sizes with their 2-byte codes): nothing
 // of the protocol lets two of these frames travel at once.
 inline double exchangeMs(const sim::VirtualUnit& unit, size_t request, size_t answer) {

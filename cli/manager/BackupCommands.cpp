@@ -1,12 +1,14 @@
 #include "cli/manager/BackupCommands.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <ostream>
 
 #include "cli/common/Terminal.h"
-#include "cli/manager/TerminalTransferView.h"
+#include "cli/manager/FileArguments.h"
 #include "cli/manager/UnitConnection.h"
+#include "files/PathNames.h"
 #include "manager/link/BackupImage.h"
 #include "manager/link/BackupRestore.h"
 
@@ -14,7 +16,7 @@ namespace corvantide::cli {
 namespace {
 
 struct BackupArgs {
-  juce::File file;
+  std::filesystem::path file;
   ConnectionOptions options;
   bool yes = false;
 };
@@ -29,32 +31,34 @@ std::optional<BackupArgs> parse(const Args& arguments, bool restore, CliStreams&
            << (restore ? kRestoreUsage : kBackupUsage);
     return std::nullopt;
   }
-  parsed.file =
-      juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(args[0].c_str()));
+  parsed.file = absolutePath(args[0]);
   return parsed;
 }
 
 // The file's kind must be the unit's: a backup without an extension gets
 // the unit's one.
-bool fitEdition(juce::File& file, int edition, bool mustExist, CliStreams& io) {
-  const juce::String wanted = backupExtension(edition);
-  const juce::String other = backupExtension(edition == kGrandeEdition ? 1 : kGrandeEdition);
-  if (file.hasFileExtension(other)) {
-    io.err << file.getFileName() << " is a ." << other << " file; this unit (edition " << edition
-           << ") takes ." << wanted << " files\n";
+bool fitEdition(std::filesystem::path& file, int edition, bool mustExist, CliStreams& io) {
+  const std::string wanted = std::string(".") + backupExtension(edition);
+  const std::string other =
+      std::string(".") + backupExtension(edition == kGrandeEdition ? 1 : kGrandeEdition);
+  const std::string name = textOf(file.filename());
+  if (hasFileExtension(file, other.c_str())) {
+    io.err << name << " is a " << other << " file; this unit (edition " << edition << ") takes " << wanted
+           << " files\n";
     return false;
   }
-  if (!mustExist && file.getFileExtension().isEmpty()) file = file.withFileExtension(wanted);
-  if (!file.hasFileExtension(wanted)) {
-    io.err << file.getFileName() << ": a backup of this unit is a ." << wanted << " file\n";
+  if (!mustExist && !file.has_extension()) file += wanted;
+  if (!hasFileExtension(file, wanted.c_str())) {
+    io.err << textOf(file.filename()) << ": a backup of this unit is a " << wanted << " file\n";
     return false;
   }
-  if (mustExist && !file.existsAsFile()) {
-    io.err << "no such file: " << file.getFullPathName() << "\n";
+  std::error_code error;
+  if (mustExist && !std::filesystem::exists(file, error)) {
+    io.err << "no such file: " << textOf(file) << "\n";
     return false;
   }
-  if (!mustExist && file.isDirectory()) {
-    io.err << "a folder is in the way: " << file.getFullPathName() << "\n";
+  if (!mustExist && std::filesystem::is_directory(file, error)) {
+    io.err << "a folder is in the way: " << textOf(file) << "\n";
     return false;
   }
   return true;
@@ -64,7 +68,8 @@ bool fitEdition(juce::File& file, int edition, bool mustExist, CliStreams& io) {
 // by --yes or on the terminal. Each answers at once.
 class CommandLineDialogs : public BackupDialogs {
  public:
-  CommandLineDialogs(const juce::File& file, bool yes, CliStreams& io) : file_(file), yes_(yes), io_(io) {}
+  CommandLineDialogs(const std::filesystem::path& file, bool yes, CliStreams& io)
+      : file_(file), yes_(yes), io_(io) {}
 
   void chooseNewBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
   void chooseExistingBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path()); }
@@ -83,45 +88,11 @@ class CommandLineDialogs : public BackupDialogs {
     return juce::String(answer).trim().equalsIgnoreCase(warning.yes) || answer == "y";
   }
 
-  std::string path() const { return file_.getFullPathName().toStdString(); }
-  juce::File file_;
+  std::string path() const { return textOf(file_); }
+  std::filesystem::path file_;
   bool yes_;
   CliStreams& io_;
 };
-
-// Runs the transfer with the progress bar until the engine is done; Ctrl+C
-// cancels as the dialog's button does. False when the unit was lost or the
-// transfer cancelled.
-bool runTransfer(UnitConnection& unit, CliStreams& io) {
-  auto& state = unit.engine().transferState();
-  TerminalTransferView view(io.err, IsTerminal(StandardStream::Err));
-  bool cancelled = false;
-  bool recoveryFailed = false;
-  state.setView(&view);
-  const TransferCallbacks connectionCallbacks = state.callbacks();
-  TransferCallbacks callbacks;
-  callbacks.showStatusMessage = [&io](const juce::String& text) { io.err << "\n" << text << "\n"; };
-  callbacks.onDisconnect = [&recoveryFailed] { recoveryFailed = true; };
-  state.setCallbacks(callbacks);
-  InterruptCatcher interrupts;
-  // Nothing is outstanding before the first tick has opened the dialog.
-  const bool ok = unit.waitFor([&] {
-    if (interrupts.takeInterrupt()) {
-      if (view.cancelVisible()) {
-        cancelled = true;
-        state.cancelPressed();
-      } else {
-        io.err << "\nthe unit is busy and cannot be interrupted now\n";
-      }
-    }
-    return recoveryFailed || (unit.engine().idle() && !state.dialogOpen());
-  });
-  state.setCallbacks(connectionCallbacks);
-  state.setView(nullptr);
-  if (recoveryFailed) io.err << "the unit did not recover after the cancel\n";
-  if (cancelled && ok && !recoveryFailed) io.err << "cancelled\n";
-  return ok && !cancelled && !recoveryFailed;
-}
 
 int countTables(BackupImage& image) {
   int tables = 0;
@@ -146,14 +117,15 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   const int edition = unit.edition();
   if (!fitEdition(args->file, edition, restore, io)) return kExitFailed;
 
+  // A backup reads the file it replaces: no other program changes it meanwhile.
+  std::unique_ptr<FileLock> lock;
+  if (!restore && (lock = lockForChange(args->file, io)) == nullptr) return kExitFailed;
+
   auto& image = BackupImage::instance();
   CommandLineDialogs dialogs(args->file, args->yes, io);
-  BackupRestore commands(
-      unit.engine(), image, dialogs,
-      {[&unit] { return unit.device().isConnected(); },
-       [&io](const juce::String& text) { io.err << text << "\n"; }, args->file.getParentDirectory()});
-  // The unit's greeting has its own progress; it is over before this starts.
-  if (!unit.waitFor([&unit] { return !unit.engine().transferState().dialogOpen(); })) return kExitFailed;
+  BackupRestore commands(unit.engine(), image, dialogs,
+                         {[&unit] { return unit.device().isConnected(); },
+                          [&io](const juce::String& text) { io.err << text << "\n"; }, juce::File()});
   // The command line's dialogs answer at once.
   bool started = false;
   const auto start = [&started](bool s) { started = s; };
@@ -162,14 +134,21 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   if (restore) {
     io.err << "restoring ";
     printContent(image, io);
-    io.err << " from " << args->file.getFullPathName() << "\n";
+    io.err << " from " << textOf(args->file) << "\n";
   } else {
-    io.err << "backing up the unit into " << args->file.getFullPathName() << "\n";
+    io.err << "backing up the unit into " << textOf(args->file) << "\n";
   }
-  if (!runTransfer(unit, io)) {
+  if (!unit.runTransfer()) {
     io.err << (restore ? "restore" : "backup") << " did not finish"
            << (restore ? "; the unit keeps what it had stored before"
                        : "; the backup file holds what was last written whole")
+           << "\n";
+    return kExitFailed;
+  }
+  // The last writing holds the whole backup; a backup that could not be
+  // written is no backup.
+  if (!restore && !image.lastWriteOk()) {
+    io.err << "backup failed: cannot write " << textOf(args->file) << ": " << image.lastWriteProblem()
            << "\n";
     return kExitFailed;
   }

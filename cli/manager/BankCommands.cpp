@@ -1,15 +1,16 @@
 #include "cli/manager/BankCommands.h"
 
-#include <juce_core/juce_core.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
 
+#include "cli/manager/FileArguments.h"
 #include "cli/manager/JsonText.h"
 #include "cli/manager/SlotList.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/EditMessages.h"
@@ -20,24 +21,21 @@ namespace {
 
 enum class FileKind { Single, Multi };
 
-std::optional<FileKind> kindOfPath(const juce::File& file) {
-  if (file.hasFileExtension(kSingleBankExtension)) return FileKind::Single;
-  if (file.hasFileExtension(kMultiBankExtension)) return FileKind::Multi;
+std::optional<FileKind> kindOfPath(const std::filesystem::path& file) {
+  if (hasFileExtension(file, kSingleBankExtension)) return FileKind::Single;
+  if (hasFileExtension(file, kMultiBankExtension)) return FileKind::Multi;
   return std::nullopt;
 }
 
-juce::File absoluteFile(const std::string& path) {
-  return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(path.c_str()));
-}
-
-// One run of a bank command: the manager, what it said, and the open entries.
+// One run of a bank command: the manager, what it said, the open entries and
+// the locks of the files it changes.
 class BankSession {
  public:
   explicit BankSession(CliStreams& io)
       : io_(io),
         manager_(
-            nullptr, [this](const juce::String& text) { status_ = text.toStdString(); },
-            FactoryDigests::loadProgramData()) {}
+            nullptr, [this](const juce::String& text) { status_ = text.toStdString(); }, factoryDigests(io)) {
+  }
 
   ~BankSession() {
     for (int entry : entries_) manager_.release(entry);
@@ -45,24 +43,30 @@ class BankSession {
 
   BankDatManager& manager() { return manager_; }
 
-  // Opens an existing bank file; -1 after printing why not. Factory banks open
-  // only for reading, as in the browsers.
-  int open(const std::string& path, bool forWriting) {
-    const auto file = absoluteFile(path);
+  // Opens an existing bank file; -1 after printing why not. A file to change
+  // is locked before it is read, and factory banks open only for reading, as
+  // in the browsers.
+  int open(const std::string& argument, bool forWriting) {
+    const auto file = absolutePath(argument);
     const auto kind = kindOfPath(file);
     if (!kind) {
-      io_.err << "not a bank file (.corva or .corvamulti): " << path << "\n";
+      io_.err << "not a bank file (.corva or .corvamulti): " << argument << "\n";
       return -1;
     }
-    if (!file.existsAsFile()) {
-      io_.err << "no such bank file: " << path << "\n";
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+      io_.err << "no such bank file: " << argument << "\n";
       return -1;
     }
-    const auto full = file.getFullPathName().toStdString();
-    const int entry =
-        *kind == FileKind::Single ? manager_.openSingleBankFile(full) : manager_.openMultiBankFile(full);
+    if (forWriting) {
+      auto lock = lockForChange(file, io_);
+      if (lock == nullptr) return -1;
+      locks_.push_back(std::move(lock));
+    }
+    const int entry = *kind == FileKind::Single ? manager_.openSingleBankFile(textOf(file))
+                                                : manager_.openMultiBankFile(textOf(file));
     if (entry < 0) {
-      io_.err << "cannot open " << path << "\n";
+      io_.err << (status_.empty() ? "cannot open " + argument : status_) << "\n";
       return -1;
     }
     entries_.push_back(entry);
@@ -90,6 +94,7 @@ class BankSession {
  private:
   CliStreams& io_;
   std::string status_;
+  std::vector<std::unique_ptr<FileLock>> locks_;
   BankDatManager manager_;
   std::vector<int> entries_;
 };
@@ -122,8 +127,13 @@ int listBank(const Args& args, CliStreams& io) {
   auto& data = *session.manager().getData(entry);
   const bool multi = data.getDataInfo().kind == DataKind::MultiFile;
   const auto* multiData = multi ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+  const bool factory = session.manager().isFactoryData();
 
-  if (json) io.out << "{\"kind\": \"" << (multi ? "multi" : "single") << "\", \"slots\": [";
+  if (json)
+    io.out << "{\"kind\": \"" << (multi ? "multi" : "single")
+           << "\", \"factory\": " << (factory ? "true" : "false") << ", \"slots\": [";
+  else if (factory)
+    io.out << "factory bank (never changed)\n";
   bool firstSlot = true;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     int length = data.getPatch(slot, nullptr);
@@ -162,15 +172,18 @@ int listBank(const Args& args, CliStreams& io) {
 
 int newBank(const Args& args, CliStreams& io) {
   if (args.size() != 1) return usageError(io, "bank new FILE");
-  const auto file = absoluteFile(args[0]);
+  const auto file = absolutePath(args[0]);
   if (!kindOfPath(file)) return usageError(io, "the file must end in .corva or .corvamulti");
-  if (file.isDirectory()) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
     io.err << "a folder is in the way: " << args[0] << "\n";
     return kExitFailed;
   }
-  createEmptyBankFile(file.getFullPathName().toStdString());
-  if (!file.existsAsFile()) {
-    io.err << "cannot write " << args[0] << "\n";
+  const auto lock = lockForChange(file, io);
+  if (lock == nullptr || refuseFactoryBank(file, io)) return kExitFailed;
+  std::string reason;
+  if (!createEmptyBankFile(textOf(file), &reason)) {
+    io.err << "cannot write " << args[0] << ": " << reason << "\n";
     return kExitFailed;
   }
   return kExitOk;
@@ -180,9 +193,9 @@ int renameSlot(const Args& args, CliStreams& io) {
   if (args.size() != 3) return usageError(io, "bank rename FILE SLOT NAME");
   const auto slot = parseSlotNumber(args[1]);
   if (!slot) return usageError(io, "SLOT must be 0-127");
-  // The same checks as the rename dialog's.
-  if (const auto problem = renameProblem(juce::String::fromUTF8(args[2].c_str()))) {
-    io.err << problem->toStdString() << "\n";
+  // The same checks as the rename dialog's, on the bytes as given.
+  if (const auto problem = bytesRenameProblem(args[2])) {
+    io.err << *problem << "\n";
     return kExitFailed;
   }
   return editFile(
@@ -218,10 +231,12 @@ int copySlots(const Args& args, CliStreams& io) {
   const auto target = parseSlotNumber(args[3]);
   if (!target || !slots) return usageError(io, kTargetAndSlots);
   BankSession session(io);
-  const int source = session.open(args[0], false);
-  if (source < 0) return kExitFailed;
+  // The destination is locked before anything is read, the source too when
+  // it is the same file.
   const int destination = session.open(args[2], true);
   if (destination < 0) return kExitFailed;
+  const int source = session.open(args[0], false);
+  if (source < 0) return kExitFailed;
   return session.finish(session.manager().copyPatches(destination, *target, *slots, source),
                         "cannot copy between a single and a multi bank file");
 }

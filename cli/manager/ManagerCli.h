@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace corvantide {
+class FactoryDigests;
+}
+
 namespace corvantide::cli {
 
 using Args = std::vector<std::string>;
@@ -18,6 +22,8 @@ inline constexpr int kExitUsage = 2;
 struct CliStreams {
   std::ostream& out;
   std::ostream& err;
+  // The factory banks' digests; null: the table beside the program.
+  const FactoryDigests* factoryDigests = nullptr;
 };
 
 struct CommandGroup {

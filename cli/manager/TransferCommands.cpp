@@ -1,10 +1,13 @@
 #include "cli/manager/TransferCommands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
+#include "cli/manager/FileArguments.h"
 #include "cli/manager/UnitConnection.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/MultiCorvaDat.h"
@@ -68,26 +71,35 @@ class WithoutBurn : public UnitRequests {
   UnitRequests& inner_;
 };
 
-juce::File absoluteFile(const std::string& path) {
-  return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(path.c_str()));
-}
-
-bool extensionFits(const juce::File& file, const UnitBankArg& bank, CliStreams& io) {
+bool extensionFits(const std::filesystem::path& file, const UnitBankArg& bank, CliStreams& io) {
   const char* wanted = bank.multi ? kMultiBankExtension : kSingleBankExtension;
-  if (file.hasFileExtension(wanted)) return true;
+  if (hasFileExtension(file, wanted)) return true;
   io.err << "a " << (bank.multi ? "multi" : "single") << " bank goes into a " << wanted << " file\n";
   return false;
 }
 
-// Which slots of a bank file hold something.
+// Which slots of a bank file go to the unit: a patch, or a whole multi.
 std::vector<bool> filledSlots(const BankDatBase& data) {
-  const auto* multi =
-      data.getDataInfo().kind == DataKind::MultiFile ? static_cast<const MultiCorvaDat*>(&data) : nullptr;
+  const bool multi = data.getDataInfo().kind == DataKind::MultiFile;
+  const auto record = std::make_unique<MultiPatchRecord>();
   std::vector<bool> filled;
   for (int slot = 0; slot < kSlotCount; ++slot)
-    filled.push_back(multi ? multi->isRecordPresent(slot) || multi->upperBank().isPresent(slot)
-                           : data.getPatch(slot, nullptr) > 0);
+    filled.push_back(multi ? data.getMultiPatch(slot, *record) > 0 : data.getPatch(slot, nullptr) > 0);
   return filled;
+}
+
+// The slots of a multi bank file that hold parts of a multi but not all three.
+std::vector<int> partialMultis(const BankDatBase& data) {
+  std::vector<int> partial;
+  if (data.getDataInfo().kind != DataKind::MultiFile) return partial;
+  const auto& multi = static_cast<const MultiCorvaDat&>(data);
+  const auto filled = filledSlots(data);
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (!filled[static_cast<size_t>(slot)] &&
+        (multi.isRecordPresent(slot) || multi.upperBank().isPresent(slot) ||
+         multi.lowerBank().isPresent(slot)))
+      partial.push_back(slot);
+  return partial;
 }
 
 int countFilled(const std::vector<bool>& filled) {
@@ -100,44 +112,40 @@ bool hasGaps(const std::vector<bool>& filled) {
   return std::find(firstEmpty, filled.end(), true) != filled.end();
 }
 
-// The unit side and the file side of one copy, each an entry of the
-// manager, the copy made by its drag-and-drop operation.
-class BankCopy {
+// A bank file copied onto a unit bank, each an entry of the manager, the
+// copy made by its drag-and-drop operation.
+class BankPush {
  public:
-  BankCopy(UnitConnection& unit, UnitRequests& requests, CliStreams& io)
+  BankPush(UnitConnection& unit, UnitRequests& requests, CliStreams& io)
       : unit_(unit),
-        manager_(&requests, [this](const juce::String& text) { refusal_ = text.toStdString(); }, {}),
+        manager_(
+            &requests, [this](const juce::String& text) { refusal_ = text.toStdString(); },
+            factoryDigests(io)),
         io_(io) {}
-  ~BankCopy() {
+  ~BankPush() {
     if (fileEntry_ >= 0) manager_.release(fileEntry_);
     if (unitEntry_ >= 0) manager_.release(unitEntry_);
   }
 
-  bool open(const UnitBankArg& bank, const juce::File& file) {
+  bool open(const UnitBankArg& bank, const std::filesystem::path& file) {
+    fileEntry_ =
+        bank.multi ? manager_.openMultiBankFile(textOf(file)) : manager_.openSingleBankFile(textOf(file));
+    if (fileEntry_ < 0) {
+      io_.err << (refusal_.empty() ? "cannot open " + textOf(file) : refusal_) << "\n";
+      return false;
+    }
     unitEntry_ =
         bank.multi ? manager_.openMultiUnitBank(bank.index) : manager_.openSingleUnitBank(bank.index);
-    const auto path = file.getFullPathName().toStdString();
-    fileEntry_ = bank.multi ? manager_.openMultiBankFile(path) : manager_.openSingleBankFile(path);
-    if (unitEntry_ >= 0 && fileEntry_ >= 0) return true;
-    io_.err << "cannot open " << file.getFullPathName() << "\n";
-    return false;
+    return unitEntry_ >= 0;
   }
 
-  bool copy(bool toUnit) {
-    const auto all = SlotSelection::range(0, kSlotCount);
-    // A pulled bank is written once, when it is complete, not after every
-    // slot that arrives.
-    BankDatBase::ChangeBatch batch(*manager_.getData(fileEntry_));
-    const bool started = toUnit ? manager_.copyPatches(unitEntry_, 0, all, fileEntry_)
-                                : manager_.copyPatches(fileEntry_, 0, all, unitEntry_);
-    if (!started || !refusal_.empty()) {
+  bool push() {
+    if (!manager_.copyPatches(unitEntry_, 0, SlotSelection::range(0, kSlotCount), fileEntry_) ||
+        !refusal_.empty()) {
       io_.err << (refusal_.empty() ? std::string("the copy did not start") : refusal_) << "\n";
       return false;
     }
-    if (!unit_.waitUntilIdle()) return false;
-    if (batch.finish() == kSaved) return true;
-    io_.err << "cannot write the bank file\n";
-    return false;
+    return unit_.runTransfer();
   }
 
   const BankDatBase& file() const { return *manager_.getData(fileEntry_); }
@@ -153,7 +161,7 @@ class BankCopy {
 
 struct TransferArgs {
   UnitBankArg bank;
-  juce::File file;
+  std::filesystem::path file;
   ConnectionOptions options;
   bool burn = true;
 };
@@ -176,7 +184,7 @@ std::optional<TransferArgs> parseTransfer(const Args& arguments, bool bankFirst,
     return std::nullopt;
   }
   parsed.bank = *bank;
-  parsed.file = absoluteFile(bankFirst ? args[1] : args[0]);
+  parsed.file = absolutePath(bankFirst ? args[1] : args[0]);
   if (!extensionFits(parsed.file, parsed.bank, io)) return std::nullopt;
   return parsed;
 }
@@ -192,48 +200,59 @@ bool connectFor(UnitConnection& unit, const TransferArgs& args, CliStreams& io) 
 
 }  // namespace
 
-int pullBank(UnitConnection& unit, const UnitBankArg& bank, const juce::File& file, CliStreams& io) {
-  // The bank is gathered beside the file and replaces it only when complete,
+int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesystem::path& file,
+             CliStreams& io) {
+  const auto lock = lockForChange(file, io);
+  if (lock == nullptr || refuseFactoryBank(file, io)) return kExitFailed;
+  // The bank is gathered in memory and replaces the file only when complete,
   // so a failed pull leaves an existing file as it was.
-  juce::TemporaryFile partial(file);
-  if (!createEmptyBankFile(partial.getFile().getFullPathName().toStdString())) {
-    io.err << "cannot write " << partial.getFile().getFullPathName() << "\n";
+  const auto all = SlotSelection::range(0, kSlotCount);
+  CorvaDat single;
+  MultiCorvaDat multi;
+  io.err << "pulling bank " << unitBankName(bank) << "\n";
+  if (bank.multi)
+    unit.requests().readMultis(bank.index, all, multi, 0);
+  else
+    unit.requests().readPatches(bank.index, all, single, 0);
+  if (!unit.runTransfer()) {
+    io.err << "pull failed; " << textOf(file) << " was not changed\n";
     return kExitFailed;
   }
-  int filled = 0;
-  {
-    BankCopy copy(unit, unit.requests(), io);
-    io.err << "pulling bank " << unitBankName(bank) << "\n";
-    if (!copy.open(bank, partial.getFile()) || !copy.copy(false)) {
-      io.err << "pull failed; " << file.getFullPathName() << " was not changed\n";
-      return kExitFailed;
-    }
-    filled = countFilled(filledSlots(copy.file()));
-  }
-  if (!partial.overwriteTargetFileWithTemporary()) {
-    io.err << "cannot write " << file.getFullPathName() << "\n";
+  std::string reason;
+  const bool written = bank.multi ? writeMultiBankFile(multi, textOf(file), &reason)
+                                  : writeSingleBankFile(single, textOf(file), &reason);
+  if (!written) {
+    io.err << "cannot write " << textOf(file) << ": " << reason << "\n";
     return kExitFailed;
   }
-  io.err << "pulled " << filled << " slots into " << file.getFullPathName() << "\n";
+  const int filled = bank.multi ? countFilled(filledSlots(multi)) : single.countPresent();
+  io.err << "pulled " << filled << " slots into " << textOf(file) << "\n";
   return kExitOk;
 }
 
-int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& bank, bool burn,
+int pushBank(UnitConnection& unit, const std::filesystem::path& file, const UnitBankArg& bank, bool burn,
              CliStreams& io) {
   WithoutBurn withoutBurn(unit.requests());
-  BankCopy copy(unit, burn ? unit.requests() : withoutBurn, io);
+  BankPush copy(unit, burn ? unit.requests() : withoutBurn, io);
   if (!copy.open(bank, file)) return kExitFailed;
   const auto slots = filledSlots(copy.file());
   const int filled = countFilled(slots);
   io.err << "pushing " << filled << " slots into bank " << unitBankName(bank)
          << (burn ? "" : " (not stored in flash)") << "\n";
+  if (const auto partial = partialMultis(copy.file()); !partial.empty()) {
+    io.err << "note: slot" << (partial.size() > 1 ? "s " : " ");
+    for (size_t i = 0; i < partial.size(); ++i) io.err << (i > 0 ? ", " : "") << partial[i];
+    io.err << (partial.size() > 1 ? " hold" : " holds")
+           << " no whole multi (upper, lower and multi record) and " << (partial.size() > 1 ? "are" : "is")
+           << " not sent\n";
+  }
   // The copy sends the filled slots one after the other, as a drag between
   // the browsers does; say so before the unit's slots shift.
   if (hasGaps(slots))
     io.err << "note: the file has empty slots; the patches after them go to the next free unit slots "
               "(slots "
            << filled << "-127 of the unit keep what they hold)\n";
-  if (!copy.copy(true)) {
+  if (!copy.push()) {
     io.err << "push failed\n";
     return kExitFailed;
   }
@@ -244,8 +263,9 @@ int pushBank(UnitConnection& unit, const juce::File& file, const UnitBankArg& ba
 int runPullCommand(const Args& arguments, CliStreams& io) {
   const auto args = parseTransfer(arguments, true, kPullUsage, io);
   if (!args) return kExitUsage;
-  if (args->file.isDirectory()) {
-    io.err << "a folder is in the way: " << args->file.getFullPathName() << "\n";
+  std::error_code error;
+  if (std::filesystem::is_directory(args->file, error)) {
+    io.err << "a folder is in the way: " << textOf(args->file) << "\n";
     return kExitFailed;
   }
   UnitConnection unit(io);
@@ -256,8 +276,9 @@ int runPullCommand(const Args& arguments, CliStreams& io) {
 int runPushCommand(const Args& arguments, CliStreams& io) {
   const auto args = parseTransfer(arguments, false, kPushUsage, io);
   if (!args) return kExitUsage;
-  if (!args->file.existsAsFile()) {
-    io.err << "no such bank file: " << args->file.getFullPathName() << "\n";
+  std::error_code error;
+  if (!std::filesystem::exists(args->file, error)) {
+    io.err << "no such bank file: " << textOf(args->file) << "\n";
     return kExitFailed;
   }
   UnitConnection unit(io);

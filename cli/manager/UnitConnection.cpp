@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/common/Terminal.h"
+#include "cli/manager/TerminalTransferView.h"
 #include "manager/link/FirmwareVersion.h"
 
 namespace corvantide::cli {
@@ -37,7 +39,10 @@ bool UnitConnection::connect(const ConnectionOptions& options) {
     return false;
   }
   io_.err << "connected to " << device().outputName() << ", asking the unit who it is\n";
-  if (!waitFor([this] { return connection_.unitInfo().complete(); })) return false;
+  // The greeting has its own progress; it is over before a command starts.
+  if (!waitFor(
+          [this] { return connection_.unitInfo().complete() && !engine().transferState().dialogOpen(); }))
+    return false;
   io_.err << "unit: edition " << edition() << ", firmware "
           << formatFirmwareVersion(firmwareVersion(), edition()) << "\n";
   return true;
@@ -67,6 +72,37 @@ bool UnitConnection::waitFor(const std::function<bool()>& done) {
 
 bool UnitConnection::waitUntilIdle() {
   return waitFor([this] { return engine().idle(); });
+}
+
+bool UnitConnection::runTransfer() {
+  auto& state = engine().transferState();
+  TerminalTransferView view(io_.err, IsTerminal(StandardStream::Err));
+  bool cancelled = false;
+  bool recoveryFailed = false;
+  state.setView(&view);
+  const TransferCallbacks connectionCallbacks = state.callbacks();
+  TransferCallbacks callbacks;
+  callbacks.showStatusMessage = [this](const juce::String& text) { io_.err << "\n" << text << "\n"; };
+  callbacks.onDisconnect = [&recoveryFailed] { recoveryFailed = true; };
+  state.setCallbacks(callbacks);
+  InterruptCatcher interrupts;
+  // Nothing is outstanding before the first tick has opened the dialog.
+  const bool ok = waitFor([&] {
+    if (interrupts.takeInterrupt()) {
+      if (view.cancelVisible()) {
+        cancelled = true;
+        state.cancelPressed();
+      } else {
+        io_.err << "\nthe unit is busy and cannot be interrupted now\n";
+      }
+    }
+    return recoveryFailed || (engine().idle() && !state.dialogOpen());
+  });
+  state.setCallbacks(connectionCallbacks);
+  state.setView(nullptr);
+  if (recoveryFailed) io_.err << "the unit did not recover after the cancel\n";
+  if (cancelled && ok && !recoveryFailed) io_.err << "cancelled\n";
+  return ok && !cancelled && !recoveryFailed;
 }
 
 void UnitConnection::pump(int ms) {

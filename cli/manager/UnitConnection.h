@@ -29,13 +29,19 @@ class UnitConnection : private ManagerConnection::Listener {
   UnitConnection& operator=(const UnitConnection&) = delete;
 
   // Prepares the ports, opens the unit's pair and waits until the unit has
-  // told its bank names and firmware version.
+  // told its bank names and firmware version (and the progress of that
+  // greeting is over).
   bool connect(const ConnectionOptions& options);
   // Runs the message loop until done() holds; false when the unit is lost.
   bool waitFor(const std::function<bool()>& done);
   // Runs the message loop until the engine has nothing left to send or to
   // wait for; false when the unit is lost.
   bool waitUntilIdle();
+  // Runs the transfer the engine has been given with its progress bar on the
+  // error stream, until nothing is left; Ctrl+C cancels as the dialog's
+  // button does (the rest is dropped and the unit leaves its silent mode).
+  // False when the unit was lost or the transfer cancelled, after saying so.
+  bool runTransfer();
 
   // The transfer engine, for BankDatManager and the backup's sequences.
   MsgProc& engine() { return connection_.engine(); }

@@ -13,12 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The image is large; keep one for the whole run, as the program does.
   static auto* image = new BackupImage();
   // Emptying megabytes of banks is the slow part: only after a read that
-  // found an archive.
+  // found a backup.
   static bool dirty = false;
-  if (dirty) {
-    image->clear();
-    for (int t = 0; t < TuningStore::kTables; ++t) image->tunings().store(t, nullptr, 0);
-  }
+  if (dirty) image->clear();
   dirty = image->readBackupBytes(data, size);
   if (!dirty) return 0;
   const auto rebuilt = image->archiveBytes();

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "files/FileReplacement.h"
+#include "files/PathNames.h"
+#include "files/RegularFile.h"
 #include "manager/data/CorvaDat.h"
-#include "manager/data/FileReplacement.h"
 #include "manager/data/MultiCorvaDat.h"
 
 namespace corvantide {
@@ -59,10 +61,10 @@ juce::String indexDocument(const CorvaDat& bank) {
 }
 
 template <typename Use>
-void withArchive(const void* data, size_t size, const Use& use) {
+bool withArchive(const void* data, size_t size, const Use& use) {
   juce::MemoryInputStream stream(data, size, false);
   juce::ZipFile archive(stream);
-  use(archive);
+  return use(archive);
 }
 
 }  // namespace
@@ -106,36 +108,57 @@ juce::MemoryBlock serialiseArchive(const juce::ZipFile::Builder& archive) {
   return out.getMemoryBlock();
 }
 
-bool readEntryLimited(juce::ZipFile& archive, int index, size_t limit, std::vector<uint8_t>& out) {
+EntryRead readEntryLimited(juce::ZipFile& archive, int index, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
   std::unique_ptr<juce::InputStream> stream(archive.createStreamForEntry(index));
-  if (stream == nullptr) return false;
+  if (stream == nullptr) return EntryRead::Unreadable;
   uint8_t buffer[4096];
   for (;;) {
     const int got = stream->read(buffer, static_cast<int>(sizeof(buffer)));
-    if (got <= 0) return true;
+    if (got <= 0) return EntryRead::Whole;
     out.insert(out.end(), buffer, buffer + got);
-    if (out.size() > limit) return false;
+    if (out.size() > limit) return EntryRead::TooLarge;
   }
 }
 
-void readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder) {
+bool isWholeArchive(const void* data, size_t size, juce::ZipFile& archive) {
+  // The end record: its signature, searched from the end as the reader does,
+  // and the number of entries at its byte 10.
+  constexpr size_t kEndRecord = 22;
+  constexpr size_t kSearched = 1024 * 1024;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (size < kEndRecord) return false;
+  const size_t lowest = size > kSearched + kEndRecord ? size - kSearched - kEndRecord : 0;
+  for (size_t at = size - kEndRecord + 1; at-- > lowest;) {
+    if (bytes[at] != 0x50 || bytes[at + 1] != 0x4B || bytes[at + 2] != 0x05 || bytes[at + 3] != 0x06)
+      continue;
+    const int listed = bytes[at + 10] | (bytes[at + 11] << 8);
+    return listed == archive.getNumEntries();
+  }
+  return false;
+}
+
+bool readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder) {
   std::vector<uint8_t> content;
   const std::string prefix = folder.toStdString();
+  bool whole = true;
   for (int i = 0; i < archive.getNumEntries(); ++i) {
     const auto name = entryName(archive, i);
     if (!name.starts_with(prefix)) continue;
     const auto slot = parseSlotDigits(name, prefix.size());
-    if (!slot || !readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content) ||
-        content.empty())
-      continue;
+    if (!slot) continue;
+    const auto read = readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content);
+    whole = whole && read != EntryRead::Unreadable;
+    if (read != EntryRead::Whole || content.empty()) continue;
     bank.fillSlot(*slot, content.data(), static_cast<int>(content.size()));
   }
+  return whole;
 }
 
-void readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder) {
+bool readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder) {
   std::vector<uint8_t> content;
   const std::string prefix = folder.toStdString();
+  bool whole = true;
   for (int i = 0; i < archive.getNumEntries(); ++i) {
     const auto name = entryName(archive, i);
     if (!name.starts_with(prefix)) continue;
@@ -145,64 +168,79 @@ void readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juc
     CorvaDat* part = tag == "U_" ? &bank.upperBank() : tag == "L_" ? &bank.lowerBank() : nullptr;
     if (part == nullptr && tag != "M_") continue;
     const size_t limit = static_cast<size_t>(part != nullptr ? part->capacity() : kMultiRecordCapacity);
-    if (!readEntryLimited(archive, i, limit, content) || content.empty()) continue;
+    const auto read = readEntryLimited(archive, i, limit, content);
+    whole = whole && read != EntryRead::Unreadable;
+    if (read != EntryRead::Whole || content.empty()) continue;
     if (part != nullptr)
       part->fillSlot(*slot, content.data(), static_cast<int>(content.size()));
     else
       bank.fillRecord(*slot, content.data(), static_cast<int>(content.size()));
   }
+  return whole;
 }
 
-bool readWholeFile(const juce::File& file, juce::MemoryBlock& out) {
-  if (!file.existsAsFile() || file.getSize() > kMaxBankFileBytes) return false;
-  juce::FileInputStream in(file);
-  if (!in.openedOk()) return false;
-  out.reset();
-  in.readIntoMemoryBlock(out, static_cast<juce::pointer_sized_int>(kMaxBankFileBytes));
-  return true;
+bool readSingleBankBytes(CorvaDat& bank, const void* data, size_t size) {
+  return withArchive(data, size, [&](juce::ZipFile& archive) {
+    return isWholeArchive(data, size, archive) && readSingleBankEntries(archive, bank);
+  });
 }
 
-void readSingleBankBytes(CorvaDat& bank, const void* data, size_t size) {
-  withArchive(data, size, [&](juce::ZipFile& archive) { readSingleBankEntries(archive, bank); });
+bool readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size) {
+  return withArchive(data, size, [&](juce::ZipFile& archive) {
+    return isWholeArchive(data, size, archive) && readMultiBankEntries(archive, bank);
+  });
 }
 
-void readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size) {
-  withArchive(data, size, [&](juce::ZipFile& archive) { readMultiBankEntries(archive, bank); });
+namespace {
+
+template <typename Bank, typename ReadBytes>
+bool readBankFile(Bank& bank, const std::string& path, std::string* reason, ReadBytes readBytes) {
+  std::vector<uint8_t> bytes;
+  FileReadError error;
+  if (!readRegularFile(pathFromText(path), kMaxBankFileBytes, bytes, error)) {
+    if (error.missing) return true;
+    if (reason != nullptr) *reason = error.reason;
+    return false;
+  }
+  if (readBytes(bank, bytes.data(), bytes.size())) return true;
+  bank.clear();
+  if (reason != nullptr) *reason = "not a bank file (no whole archive)";
+  return false;
 }
 
-void readSingleBankFile(CorvaDat& bank, const std::string& path) {
-  juce::MemoryBlock bytes;
-  if (readWholeFile(juce::File(path), bytes)) readSingleBankBytes(bank, bytes.getData(), bytes.getSize());
+}  // namespace
+
+bool readSingleBankFile(CorvaDat& bank, const std::string& path, std::string* reason) {
+  return readBankFile(bank, path, reason, readSingleBankBytes);
 }
 
-void readMultiBankFile(MultiCorvaDat& bank, const std::string& path) {
-  juce::MemoryBlock bytes;
-  if (readWholeFile(juce::File(path), bytes)) readMultiBankBytes(bank, bytes.getData(), bytes.getSize());
+bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string* reason) {
+  return readBankFile(bank, path, reason, readMultiBankBytes);
 }
 
-bool writeSingleBankFile(const CorvaDat& bank, const std::string& path) {
+bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason) {
   juce::ZipFile::Builder archive;
   addSingleBankEntries(archive, bank);
-  return replaceFileWith(juce::File(path), serialiseArchive(archive));
+  const auto bytes = serialiseArchive(archive);
+  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
 }
 
-bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path) {
+bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason) {
   juce::ZipFile::Builder archive;
   addMultiBankEntries(archive, bank);
-  return replaceFileWith(juce::File(path), serialiseArchive(archive));
+  const auto bytes = serialiseArchive(archive);
+  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
 }
 
-bool createEmptyBankFile(const std::string& path) {
-  if (path.empty()) return false;
+bool createEmptyBankFile(const std::string& path, std::string* reason) {
   // The new bank replaces an existing file whole; a path of any other type is
   // left alone rather than deleted.
-  const juce::File file(path);
-  if (file.hasFileExtension(kMultiBankExtension)) {
-    writeMultiBankFile(MultiCorvaDat(), path);
-  } else if (file.hasFileExtension(kSingleBankExtension)) {
-    writeSingleBankFile(CorvaDat(), path);
-  }
-  return true;
+  if (hasFileExtension(pathFromText(path), kMultiBankExtension))
+    return writeMultiBankFile(MultiCorvaDat(), path, reason);
+  if (hasFileExtension(pathFromText(path), kSingleBankExtension))
+    return writeSingleBankFile(CorvaDat(), path, reason);
+  if (reason != nullptr) *reason = "not a bank file name (.corva or .corvamulti)";
+  return false;
 }
 
 }  // namespace corvantide

@@ -38,28 +38,35 @@ juce::MemoryBlock serialiseArchive(const juce::ZipFile::Builder& archive);
 
 // Fill the bank from the entries under `folder`; other entries are skipped.
 // No entry is trusted for its size: one larger than the slot is skipped.
-void readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder = {});
-void readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder = {});
+// False when an entry that names a slot cannot be read at all.
+bool readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder = {});
+bool readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder = {});
 
-// Reads at most `limit` bytes of an entry; false when the entry holds more
-// (or cannot be opened).
-bool readEntryLimited(juce::ZipFile& archive, int index, size_t limit, std::vector<uint8_t>& out);
+enum class EntryRead { Whole, TooLarge, Unreadable };
+// Reads at most `limit` bytes of an entry.
+EntryRead readEntryLimited(juce::ZipFile& archive, int index, size_t limit, std::vector<uint8_t>& out);
 
-// Whole bank files. The readers leave the bank empty for anything that is not
-// a readable archive; the writers replace the file through a temporary file.
-void readSingleBankFile(CorvaDat& bank, const std::string& path);
-void readMultiBankFile(MultiCorvaDat& bank, const std::string& path);
-void readSingleBankBytes(CorvaDat& bank, const void* data, size_t size);
-void readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size);
-bool writeSingleBankFile(const CorvaDat& bank, const std::string& path);
-bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path);
+// Whether the bytes are one whole ZIP archive: its end record is there and
+// lists as many entries as the archive shows (a cut file has no end record).
+bool isWholeArchive(const void* data, size_t size, juce::ZipFile& archive);
 
-// Reads a whole file of at most kMaxBankFileBytes into memory.
-bool readWholeFile(const juce::File& file, juce::MemoryBlock& out);
+// Whole bank files. Reading is true when the file was read, or when nothing is
+// at the path (an empty bank); false with the reason for anything that cannot
+// be read whole as a bank file: not a regular file, larger than
+// kMaxBankFileBytes, not a whole archive, an entry that cannot be read. The
+// bytes readers are false for the last two.
+bool readSingleBankFile(CorvaDat& bank, const std::string& path, std::string* reason = nullptr);
+bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string* reason = nullptr);
+bool readSingleBankBytes(CorvaDat& bank, const void* data, size_t size);
+bool readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size);
+// The writers replace the file through a temporary file (FileReplacement.h);
+// false with the reason when it could not be written.
+bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason = nullptr);
+bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason = nullptr);
 
 // Saves an empty bank at the path in place of any file there, multi for
-// ".corvamulti" and single for ".corva"; other paths are not touched.
-// True when the path was not empty.
-bool createEmptyBankFile(const std::string& path);
+// ".corvamulti" and single for ".corva"; other paths are not touched (false).
+// True when the empty bank was written; false with the reason otherwise.
+bool createEmptyBankFile(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace corvantide

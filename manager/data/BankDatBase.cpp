@@ -59,6 +59,9 @@ int BankDatBase::saveAndNotify() {
     return kSaved;
   }
   const int result = save();
+  lastSave_ = result;
+  // A listener may destroy this data while it is told: nothing of it is
+  // touched afterwards.
   notifyListeners();
   return result;
 }

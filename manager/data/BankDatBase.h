@@ -71,6 +71,8 @@ class BankDatBase {
 
   // save(), then tell every listener, the most recently added first.
   int saveAndNotify();
+  // Whether the last save that saveAndNotify made (outside a batch) failed.
+  bool lastSaveFailed() const { return lastSave_ == kSaveFailed; }
   // Tells the listeners without saving, for data that did not change. A
   // listener may remove itself or another while it is told (one removed
   // before its turn is not told), or even destroy this data (the rest are
@@ -84,6 +86,7 @@ class BankDatBase {
   NewestFirstList<Listener> listeners_;
   int batchDepth_ = 0;
   bool changePending_ = false;
+  int lastSave_ = kSaved;
   JUCE_DECLARE_WEAK_REFERENCEABLE(BankDatBase)
 };
 

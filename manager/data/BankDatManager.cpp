@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/PathNames.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
@@ -72,18 +73,26 @@ int BankDatManager::openFile(DataKind kind, const std::string& path) {
   } else {
     if (getUserCount(0) > 0 && getUserCount(1) > 0) return -1;
     std::unique_ptr<BankDatBase> data;
+    std::string problem;
+    int loaded = 0;
     if (kind == DataKind::SingleFile) {
       auto bank = std::make_unique<CorvaDat>();
-      bank->load(path);
+      loaded = bank->load(path, &problem);
       data = std::move(bank);
     } else {
       auto bank = std::make_unique<MultiCorvaDat>();
-      bank->load(path);
+      loaded = bank->load(path, &problem);
       data = std::move(bank);
+    }
+    // A file that cannot be read is never opened: an edit would replace it
+    // with what little was read, and a copy from it would copy nothing.
+    if (loaded != 0) {
+      refuse(messages::cannotReadBankFile(path, problem));
+      return -1;
     }
     index = takeEntry(std::move(data));
   }
-  isFactoryData_ = factoryDigests_.isFactoryFile(juce::File(path));
+  isFactoryData_ = factoryDigests_.isFactoryFile(pathFromText(path));
   return index;
 }
 
@@ -173,7 +182,7 @@ void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string
 
 // ---- Helpers ---------------------------------------------------------------
 
-bool BankDatManager::refuse(const char* message) const {
+bool BankDatManager::refuse(const juce::String& message) const {
   if (statusLine_) statusLine_(message);
   return false;
 }

@@ -48,7 +48,8 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
-  // for unit banks, when there is no transfer engine).
+  // for unit banks, when there is no transfer engine). A bank file that is
+  // there but cannot be read is refused with a message naming it.
   int openSingleBankFile(const std::string& path);
   int openMultiBankFile(const std::string& path);
   int openSingleUnitBank(int bank);
@@ -88,7 +89,7 @@ class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::
   int openFile(DataKind kind, const std::string& path);
   int openUnit(DataKind kind, int bank);
   BankDatBase* dataAt(int entry) const;
-  bool refuse(const char* message) const;
+  bool refuse(const juce::String& message) const;
   // Ends a batch of changes to a bank file, reporting a failed save.
   bool finishFileChange(BankDatBase::ChangeBatch& batch) const;
   bool isFilled(const BankDatBase& data, DataKind kind, int slot) const;

@@ -73,11 +73,10 @@ int CorvaDat::save() {
   return writeSingleBankFile(*this, path_) ? kSaved : kSaveFailed;
 }
 
-int CorvaDat::load(const std::string& path) {
+int CorvaDat::load(const std::string& path, std::string* reason) {
   clear();
-  path_ = path;
-  readSingleBankFile(*this, path);
-  return 0;
+  path_ = readSingleBankFile(*this, path, reason) ? path : std::string();
+  return path_.empty() ? -1 : 0;
 }
 
 void CorvaDat::clear() {

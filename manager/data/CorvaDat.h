@@ -29,9 +29,11 @@ class CorvaDat : public BankDatBase {
   void swapSelection(int target, const SlotSelection& selection) override;
   int save() override;
 
-  // Clears all slots, takes the path and reads the bank file there (an
-  // unreadable file gives an empty bank). Result 0.
-  int load(const std::string& path);
+  // Clears all slots, takes the path and reads the bank file there (nothing
+  // there: an empty bank). 0; -1 with the reason when a file there cannot be
+  // read as a bank file: the bank is then empty and has no path, so nothing
+  // is ever saved over that file.
+  int load(const std::string& path, std::string* reason = nullptr);
   void clear();
   const std::string& getFilePath() const { return path_; }
   int capacity() const { return capacity_; }

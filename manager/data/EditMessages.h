@@ -1,6 +1,10 @@
 #pragma once
 // The status-line texts of the editing operations, exactly as the user sees them.
 
+#include <string>
+
+#include "manager/data/ByteText.h"
+
 namespace corvantide::messages {
 
 inline constexpr const char* kInsertEmptyItem = "Insert failed, insert empty item not supported.";
@@ -15,6 +19,11 @@ inline constexpr const char* kPasteRange = "Paste failed, exceeding slot range!"
 inline constexpr const char* kDeleteFromUnit = "Delete patch from Corvantide not supported.";
 // A bank file that could not be rewritten after a change.
 inline constexpr const char* kSaveFailed = "Saving the bank file failed.";
+// A bank file that is there but cannot be read; it is left as it is.
+inline juce::String cannotReadBankFile(const std::string& path, const std::string& reason) {
+  return "Cannot read the bank file " + textOfBytes(path) + " (" + textOfBytes(reason) +
+         "); it is left as it is.";
+}
 
 inline constexpr const char* kNameTooLong = "Name exceeds 16 characters.";
 inline constexpr const char* kNameIllegal =

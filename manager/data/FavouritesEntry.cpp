@@ -59,7 +59,8 @@ bool readFavouritesEntry(juce::ZipFile& archive, std::vector<uint16_t>& favourit
   favourites.clear();
   const int index = archive.getIndexOfFileName(kFavouritesEntryName);
   std::vector<uint8_t> content;
-  if (index < 0 || !readEntryLimited(archive, index, kMaxDocumentBytes, content)) return false;
+  if (index < 0 || readEntryLimited(archive, index, kMaxDocumentBytes, content) != EntryRead::Whole)
+    return false;
   return parseFavourites(content.data(), content.size(), favourites);
 }
 

@@ -1,6 +1,8 @@
 #include "manager/data/ManagerSettings.h"
 
-#include "manager/data/FileReplacement.h"
+#include "files/FileReplacement.h"
+#include "files/PathNames.h"
+#include "files/RegularFile.h"
 
 #include <algorithm>
 
@@ -25,15 +27,16 @@ bool isScaleLine(const juce::String& line) {
   return line.length() == 1 && line[0] >= '0' && line[0] <= '9';
 }
 
-// Splits at LF, dropping a CR before it; what follows the last line break is
-// the tab padding, or a last line written without its break.
+// Splits at LF, dropping the CRs before it; what follows the last line break
+// is the tab padding, or a last line written without its break (its CRs go
+// too once the padding is off, so it reads as it will once written back).
 juce::StringArray splitLines(const juce::String& text) {
   juce::StringArray lines;
   lines.addTokens(text, "\n", "");
   for (auto& line : lines) line = line.trimCharactersAtEnd("\r");
   if (!lines.isEmpty()) {
     auto& tail = lines.getReference(lines.size() - 1);
-    tail = tail.trimCharactersAtEnd("\t");
+    tail = tail.trimCharactersAtEnd("\t").trimCharactersAtEnd("\r");
     if (tail.isEmpty()) lines.remove(lines.size() - 1);
   }
   return lines;
@@ -78,15 +81,18 @@ ManagerSettings parseSettings(const void* data, size_t size) {
 }
 
 ManagerSettings readSettingsFile(const juce::File& file) {
-  if (!file.existsAsFile() || file.getSize() > kSettingsReadLimit) return {};
-  juce::MemoryBlock bytes;
-  if (!file.loadFileAsData(bytes)) return {};
-  return parseSettings(bytes.getData(), bytes.getSize());
+  std::vector<uint8_t> bytes;
+  FileReadError error;
+  if (!readRegularFile(pathFromText(file.getFullPathName().toStdString()), kSettingsReadLimit, bytes, error))
+    return {};
+  return parseSettings(bytes.data(), bytes.size());
 }
 
 bool writeSettingsFile(const juce::File& file, const ManagerSettings& settings) {
   if (!file.getParentDirectory().createDirectory()) return false;
-  return replaceFileWith(file, settingsFileBytes(settings));
+  const auto bytes = settingsFileBytes(settings);
+  return replaceFileWith(pathFromText(file.getFullPathName().toStdString()), bytes.getData(),
+                         bytes.getSize());
 }
 
 ManagerFolders ManagerFolders::under(const juce::File& documents, const juce::File& applicationData) {

@@ -77,11 +77,10 @@ int MultiCorvaDat::save() {
   return writeMultiBankFile(*this, path_) ? kSaved : kSaveFailed;
 }
 
-int MultiCorvaDat::load(const std::string& path) {
+int MultiCorvaDat::load(const std::string& path, std::string* reason) {
   clear();
-  path_ = path;
-  readMultiBankFile(*this, path);
-  return 0;
+  path_ = readMultiBankFile(*this, path, reason) ? path : std::string();
+  return path_.empty() ? -1 : 0;
 }
 
 void MultiCorvaDat::clear() {

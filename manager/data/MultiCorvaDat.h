@@ -28,7 +28,8 @@ class MultiCorvaDat : public BankDatBase {
   int setMultiPatch(int slot, const MultiPatchRecord& record) override;
   int save() override;
 
-  int load(const std::string& path);
+  // As CorvaDat::load, for a multi bank file.
+  int load(const std::string& path, std::string* reason = nullptr);
   // Empties the multi slots and both part banks.
   void clear();
   const std::string& getFilePath() const { return path_; }

@@ -1,5 +1,8 @@
 #include "manager/data/NameRules.h"
 
+#include <cstring>
+
+#include "manager/data/ByteText.h"
 #include "manager/data/EditMessages.h"
 
 namespace corvantide {
@@ -7,23 +10,38 @@ namespace {
 
 constexpr int kPartNameStem = 14;
 
-bool hasIllegalCharacter(const juce::String& name) {
-  for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
-    if (*p >= 128 || juce::String(kIllegalNameCharacters).containsChar(*p)) return true;
-  return false;
+bool isLegal(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte >= 0x20 && byte < 0x7F && std::strchr(kIllegalNameCharacters, c) == nullptr;
+}
+
+template <typename Problem>
+std::optional<juce::String> asText(const Problem& problem) {
+  if (!problem) return std::nullopt;
+  return juce::String(*problem);
 }
 
 }  // namespace
 
-std::optional<juce::String> nameProblem(const juce::String& name, int maxLength) {
-  if (name.length() > maxLength) return juce::String(messages::kNameTooLong);
-  if (hasIllegalCharacter(name)) return juce::String(messages::kNameIllegal);
+std::optional<std::string> bytesNameProblem(std::string_view utf8, int maxLength) {
+  const int characters = utf8Length(utf8);
+  if (characters > maxLength) return std::string(messages::kNameTooLong);
+  for (char c : utf8)
+    if (!isLegal(c)) return std::string(messages::kNameIllegal);
   return std::nullopt;
 }
 
+std::optional<std::string> bytesRenameProblem(std::string_view utf8, int maxLength) {
+  if (utf8.empty()) return std::string(messages::kNameEmpty);
+  return bytesNameProblem(utf8, maxLength);
+}
+
+std::optional<juce::String> nameProblem(const juce::String& name, int maxLength) {
+  return asText(bytesNameProblem(name.toStdString(), maxLength));
+}
+
 std::optional<juce::String> renameProblem(const juce::String& name, int maxLength) {
-  if (name.isEmpty()) return juce::String(messages::kNameEmpty);
-  return nameProblem(name, maxLength);
+  return asText(bytesRenameProblem(name.toStdString(), maxLength));
 }
 
 juce::String derivePartName(const juce::String& multiName, NamePart part) {

@@ -1,8 +1,10 @@
 #include "manager/link/BackupImage.h"
 
+#include "files/FileReplacement.h"
+#include "files/PathNames.h"
+#include "files/RegularFile.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/FavouritesEntry.h"
-#include "manager/data/FileReplacement.h"
 
 namespace corvantide {
 namespace {
@@ -25,6 +27,19 @@ int tuningIndex(const juce::String& name) {
   if (high < 0 || low < 0) return -1;
   const int index = high * 16 + low;
   return index < TuningStore::kTables ? index : -1;
+}
+
+// A backup holds a folder per bank it carries; a bank file or any other
+// archive has none.
+bool holdsBankFolder(juce::ZipFile& archive) {
+  for (int i = 0; i < archive.getNumEntries(); ++i) {
+    const auto& name = archive.getEntry(i)->filename;
+    for (int b = 0; b < kBackupSingleBanks; ++b)
+      if (name.startsWith(singleFolder(b))) return true;
+    for (int m = 0; m < kBackupMultiBanks; ++m)
+      if (name.startsWith(multiFolder(m))) return true;
+  }
+  return false;
 }
 
 bool holdsAnything(const MultiCorvaDat& bank) {
@@ -62,6 +77,9 @@ void BackupImage::clear() {
   for (auto& b : banks_) b->clear();
   for (auto& m : multiBanks_) m->clear();
   favourites_.count = 0;
+  for (int t = 0; t < TuningStore::kTables; ++t) tunings_.store(t, nullptr, 0);
+  lastWriteOk_ = false;
+  lastWriteProblem_.clear();
 }
 
 bool BackupImage::isBankComplete(int index) const {
@@ -78,14 +96,16 @@ bool BackupImage::isMultiBankComplete(int index) const {
 
 bool BackupImage::readBackupFile(const std::string& path) {
   path_ = path;
-  juce::MemoryBlock bytes;
-  return readWholeFile(juce::File(path), bytes) && readBackupBytes(bytes.getData(), bytes.getSize());
+  std::vector<uint8_t> bytes;
+  FileReadError error;
+  return readRegularFile(pathFromText(path), kMaxBankFileBytes, bytes, error) &&
+         readBackupBytes(bytes.data(), bytes.size());
 }
 
 bool BackupImage::readBackupBytes(const void* data, size_t size) {
   juce::MemoryInputStream stream(data, size, false);
   juce::ZipFile archive(stream);
-  if (archive.getNumEntries() == 0) return false;
+  if (!holdsBankFolder(archive)) return false;
   for (int b = 0; b < kBackupSingleBanks; ++b) readSingleBankEntries(archive, bank(b), singleFolder(b));
   for (int m = 0; m < kBackupMultiBanks; ++m) readMultiBankEntries(archive, multiBank(m), multiFolder(m));
   std::vector<uint16_t> favourites;
@@ -93,14 +113,17 @@ bool BackupImage::readBackupBytes(const void* data, size_t size) {
   std::vector<uint8_t> table;
   for (int i = 0; i < archive.getNumEntries(); ++i) {
     const int index = tuningIndex(archive.getEntry(i)->filename);
-    if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table))
+    if (index >= 0 && readEntryLimited(archive, i, TuningStore::kRoom, table) == EntryRead::Whole)
       tunings_.store(index, table.data(), static_cast<int>(table.size()));
   }
   return true;
 }
 
-bool BackupImage::writeBackupFile() const {
-  return !path_.empty() && replaceFileWith(juce::File(path_), archiveBytes());
+bool BackupImage::writeBackupFile() {
+  const auto bytes = archiveBytes();
+  lastWriteOk_ = !path_.empty() &&
+                 replaceFileWith(pathFromText(path_), bytes.getData(), bytes.getSize(), &lastWriteProblem_);
+  return lastWriteOk_;
 }
 
 juce::MemoryBlock BackupImage::archiveBytes() const {

@@ -45,16 +45,21 @@ class BackupImage {
   TuningStore& tunings() { return tunings_; }
   const std::string& currentPath() const { return path_; }
 
-  // Empties every bank and the favourites; the tuning tables and the path stay.
+  // Empties every bank, the favourites and the tuning tables (so that no
+  // table of an earlier backup reaches a later file or unit); the path stays.
   void clear();
   // Makes the path the current backup path and reads the archive there into
-  // the image; anything that is not a readable archive reads nothing. True
-  // when the path held an archive with entries.
+  // the image; anything that is not a backup reads nothing. True when the
+  // path held a backup: an archive with at least one bank folder.
   bool readBackupFile(const std::string& path);
   // The same from bytes in memory.
   bool readBackupBytes(const void* data, size_t size);
   // Writes the image to the current path; false when it could not.
-  bool writeBackupFile() const;
+  bool writeBackupFile();
+  // Whether the last writing since clear() replaced the file (false before
+  // the first), and why it did not.
+  bool lastWriteOk() const { return lastWriteOk_; }
+  const std::string& lastWriteProblem() const { return lastWriteProblem_; }
   // The archive that writeBackupFile writes.
   juce::MemoryBlock archiveBytes() const;
 
@@ -69,6 +74,8 @@ class BackupImage {
   FavouriteList favourites_;
   TuningStore tunings_;
   std::string path_;
+  bool lastWriteOk_ = false;
+  std::string lastWriteProblem_;
 };
 
 }  // namespace corvantide

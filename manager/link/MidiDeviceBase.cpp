@@ -135,7 +135,7 @@ MidiDeviceBase::OpenedPorts MidiDeviceBase::openNow(int inputIndex, int outputIn
 }
 
 void MidiDeviceBase::openPorts(int inputIndex, int outputIndex) {
-  unitAnswered_ = false;
+  if (portsOpening_) portsOpening_();
   lastActivityMs_ = services_.nowMs();
 
   OpenedPorts old = takePorts();
@@ -212,7 +212,9 @@ void MidiDeviceBase::hardwareVersionFallback() {
     plainDisconnect();
     return;
   }
-  if (progressAbort_) progressAbort_();
+  // The dialog of the unanswered request goes; the requests behind it (the
+  // browsers' bank reads) do not, as an abort would drop them.
+  if (progressClose_) progressClose_();
   CorvaInfoWrapper::notifyHardwareInfo(
       CorvaInfoWrapper::packHardwareInfo(kFullsizeEdition, kUnknownFirmwareVersion));
 }

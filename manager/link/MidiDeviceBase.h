@@ -93,6 +93,11 @@ class MidiDeviceBase {
   void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
   // Closes the transfer progress dialog with the abort state.
   void setProgressAbort(std::function<void()> abort) { progressAbort_ = std::move(abort); }
+  // Closes the transfer progress dialog and lets what is outstanding go on.
+  void setProgressClose(std::function<void()> close) { progressClose_ = std::move(close); }
+  // Told on every open: the unit has not answered the new ports yet (the
+  // transfer engine keeps the unit-answered flag).
+  void setPortsOpening(std::function<void()> opening) { portsOpening_ = std::move(opening); }
   // The queue dropped an unanswered hardware-version request; the transfer
   // engine drops its copy here.
   void setHardwareVersionDropped(std::function<void()> dropped) {
@@ -133,10 +138,6 @@ class MidiDeviceBase {
   // The input port's callback.
   void handleIncomingMidi(const uint8_t* message, size_t size);
 
-  // Cleared when the unit is told to keep silent and on every open; set when
-  // it leaves silence or reports its hardware version.
-  bool unitAnswered() const { return unitAnswered_.load(); }
-  void setUnitAnswered(bool answered) { unitAnswered_.store(answered); }
   int64_t lastActivityMs() const { return lastActivityMs_.load(); }
 
  private:
@@ -160,6 +161,8 @@ class MidiDeviceBase {
   RequestPoster poster_;
   StatusLine statusLine_;
   std::function<void()> progressAbort_;
+  std::function<void()> progressClose_;
+  std::function<void()> portsOpening_;
   std::function<void()> hardwareVersionDropped_;
   std::function<void(const std::string&)> rememberedNameChanged_;
   std::string rememberedName_;
@@ -170,7 +173,6 @@ class MidiDeviceBase {
   std::string outputName_;
   std::string inputName_;
 
-  std::atomic<bool> unitAnswered_{false};
   std::atomic<int64_t> lastActivityMs_{0};
 
   std::mutex watchdogLock_;

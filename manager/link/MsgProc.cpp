@@ -81,7 +81,6 @@ void MsgProc::handOn() {
 
 void MsgProc::setUnitAnswered(bool answered) {
   unitAnswered_ = answered;
-  if (callbacks_.setUnitAnswered) callbacks_.setUnitAnswered(answered);
 }
 
 void MsgProc::clear() {

@@ -40,10 +40,6 @@ struct EngineCallbacks {
   // The unit-information listeners (newest first is the caller's business).
   std::function<void(const juce::StringArray& bankNames)> bankListReceived;
   std::function<void(int editionAndVersion)> hardwareInfoReceived;
-  // The MIDI device's unit-answered flag: cleared when a keep-silence request
-  // is handed to the queue, set by the answer to a leave-silence or a
-  // hardware-version request.
-  std::function<void(bool answered)> setUnitAnswered;
   // A tuning table was stored from the unit's answer: the backup rewrites its
   // file here.
   std::function<void()> tuningStored;
@@ -66,8 +62,13 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
 
   void setCallbacks(EngineCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   TransferState& transferState() { return transferState_; }
-  // The unit-answered flag as the engine last saw it; any thread.
+  // The unit-answered flag, the one there is (the recovery wait reads it):
+  // cleared when a keep-silence request is handed to the queue and when the
+  // ports open, set by the answer to a leave-silence or a hardware-version
+  // request. Read on any thread.
   bool unitAnswered() const { return unitAnswered_.load(); }
+  // The ports opened: the unit has not answered them yet.
+  void forgetUnitAnswer() { unitAnswered_ = false; }
 
   // Takes ownership of a request (even code). Any thread.
   void post(CommMessage* request);

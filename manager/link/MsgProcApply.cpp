@@ -2,10 +2,13 @@
 // does not answer the front request (other bank, slot or table) leaves it in
 // place: the queue sends it again, so a late or wrong answer never advances
 // the engine. A request whose target has gone (its weak reference reads
-// null) is still answered, but its answer changes nothing.
+// null) is still answered, but its answer changes nothing. A bank file that a
+// fetch cannot save ends the transfer as a failure: fetching on would lose
+// the rest as well.
 #include <string>
 #include <vector>
 
+#include "manager/data/EditMessages.h"
 #include "manager/data/UnitBankBase.h"
 #include "manager/link/FavouriteList.h"
 #include "manager/link/MsgProc.h"
@@ -59,16 +62,22 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespUploadMsg&>(response);
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (auto* destination = p.destData.get())
+      if (auto* destination = p.destData.get()) {
         destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
+        // Read again: a listener told of the change may have let the data go.
+        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+      }
       return true;
     }
     case RESP_GET_MULTI_PATCH: {
       const auto& r = static_cast<const RespGetMultiPatchMsg&>(response);
       auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (auto* destination = p.destData.get())
+      if (auto* destination = p.destData.get()) {
         destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
+        // Read again: a listener told of the change may have let the data go.
+        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+      }
       return true;
     }
     case RESP_DOWNLOAD_PATCH:

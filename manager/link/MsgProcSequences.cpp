@@ -89,8 +89,9 @@ bool MsgProc::postPatchWrite(const BankDatBase& source, int sourceSlot, int bank
 bool MsgProc::postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int multiBank, int slot,
                              UnitBankBase* target) {
   auto record = std::make_unique<MultiPatchRecord>();
-  source.getMultiPatch(sourceSlot, *record);
-  if (record->upperLength <= 0) return false;
+  // A multi goes only whole: parts without their record (or the reverse)
+  // would send an empty part or record and blank the unit's multi.
+  if (source.getMultiPatch(sourceSlot, *record) == 0) return false;
   transferState_.addMultis(1);
   post(new ReqDownloadMsg(byte(multiBank + kUpperPartOffset), byte(slot), record->upper.data(),
                           record->upperLength, nullptr));

@@ -4,10 +4,12 @@
 
 namespace corvantide {
 
-RecoveryWait::RecoveryWait()
-    : sleep_([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
-
 RecoveryWait::~RecoveryWait() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -21,12 +23,22 @@ bool RecoveryWait::running() const {
   return running_;
 }
 
+bool RecoveryWait::pause(const Sleep& sleep) {
+  if (sleep) {
+    sleep(kPollMs);
+    std::lock_guard<std::mutex> guard(lock_);
+    return !stopping_;
+  }
+  std::unique_lock<std::mutex> guard(lock_);
+  return !wake_.wait_for(guard, std::chrono::milliseconds(kPollMs), [this] { return stopping_; });
+}
+
 bool RecoveryWait::start(std::function<bool()> answered, std::function<void()> timedOut,
                          std::function<void()> finished) {
   Sleep sleep;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (running_) return false;
+    if (running_ || stopping_) return false;
     running_ = true;
     sleep = sleep_;
   }
@@ -34,14 +46,18 @@ bool RecoveryWait::start(std::function<bool()> answered, std::function<void()> t
   if (worker_.joinable()) worker_.join();
   worker_ = std::thread([this, sleep, answered = std::move(answered), timedOut = std::move(timedOut),
                          finished = std::move(finished)] {
+    bool stopped = false;
     for (int waited = 0; !answered(); waited += kPollMs) {
       if (waited >= kLimitMs) {
         timedOut();
         break;
       }
-      sleep(kPollMs);
+      if (!pause(sleep)) {
+        stopped = true;
+        break;
+      }
     }
-    finished();
+    if (!stopped) finished();
     std::lock_guard<std::mutex> guard(lock_);
     running_ = false;
   });

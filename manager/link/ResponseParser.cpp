@@ -105,9 +105,12 @@ ParsedResponse ParseResponse(int code, const uint8_t* args, int length) {
       msg = data<RespUploadMsg>(args, length);
       break;
     case RESP_DOWNLOAD_PATCH: {
-      // Bank and slot count only when the unit sent exactly these two bytes.
+      // The queue matches a confirmation on its first two bytes whatever
+      // follows them; bank and slot are read the same way, so that a longer
+      // confirmation does not leave the engine waiting for ever. Fewer bytes
+      // read as 0, 0.
       auto download = std::make_unique<RespDownloadMsg>();
-      if (length == 2) {
+      if (length >= 2) {
         download->bankCode = args[0];
         download->slot = args[1];
       }

@@ -198,36 +198,20 @@ int SysExMessageQueue::RecvSysEx(const char* text) {
 }
 
 void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
-  if (length < 2) return;
-  const int index = args[0];
-  const int count = args[1];
-  const int dataLength = length - 2;
   MessageRecord* complete = nullptr;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    auto& p = *pools_;
-    // Slices beyond the 32 that fit the reassembly buffer are dropped like
-    // out-of-order ones: no copy, no acknowledgement.
-    if (index >= kSliceRecords || count == 0 || count > kSliceRecords ||
-        index * kSliceData + dataLength > kMaxPayload)
-      return;
-    if (index == 0) {
-      p.received.fill(0);
-      reassembledLength_ = 0;
-    }
-    for (int i = 0; i < index; ++i)
-      if (p.received[static_cast<size_t>(i)] == 0) return;
-    std::memcpy(p.reassembly.data() + index * kSliceData, args + 2, static_cast<size_t>(dataLength));
-    p.received[static_cast<size_t>(index)] = 1;
-    reassembledLength_ = index * kSliceData + dataLength;
-    int walk = 0;
-    while (walk < count && p.received[static_cast<size_t>(walk)] != 0) ++walk;
-    if (walk == count && reassembledLength_ >= 2)
-      complete = allocLocked(p.reassembly.data(), reassembledLength_);
+    auto& assembly = pools_->reassembly;
+    const auto outcome = assembly.add(args, length);
+    // A dropped slice (out of order, or of another message) is not
+    // acknowledged: the sender's time-out recovers.
+    if (outcome == SliceAssembly::Outcome::Dropped) return;
+    if (outcome == SliceAssembly::Outcome::Complete && assembly.payloadLength() >= 2)
+      complete = allocLocked(assembly.payload(), assembly.payloadLength());
   }
   if (complete != nullptr) Dispatch(complete);
   std::lock_guard<std::mutex> guard(lock_);
-  sendAckLocked(static_cast<uint8_t>(index), static_cast<uint8_t>(count));
+  sendAckLocked(args[0], args[1]);
 }
 
 void SysExMessageQueue::sendAckLocked(uint8_t index, uint8_t count) {

@@ -21,6 +21,7 @@
 #include "manager/link/LinkCallbacks.h"
 #include "manager/link/MessageRecord.h"
 #include "manager/link/MessageThread.h"
+#include "manager/link/SliceAssembly.h"
 #include "manager/link/SysExOutput.h"
 
 namespace corvantide {
@@ -30,8 +31,8 @@ class SysExMessageQueue {
   static constexpr int kPoolSize = 3000;
   static constexpr int kShortPayload = 4;
   static constexpr int kLongPayload = 4100;
-  static constexpr int kSliceRecords = 32;
-  static constexpr int kSliceData = 128;
+  static constexpr int kSliceRecords = SliceAssembly::kMaxSlices;
+  static constexpr int kSliceData = SliceAssembly::kSliceData;
   static constexpr int kSlicePayload = kSliceData + 4;
   static constexpr int kMaxPayload = kSliceRecords * kSliceData;  // both directions
   static constexpr int kMinPacket = 6;
@@ -155,7 +156,6 @@ class SysExMessageQueue {
   int head_ = 0;
   int tail_ = 0;
   int currentSlice_ = 0;
-  int reassembledLength_ = 0;
   MessageThreadCalls<SysExMessageQueue> calls_;
 };
 

@@ -14,8 +14,7 @@ struct SysExMessageQueue::Pools {
   std::array<PooledRecord<kLongPayload>, kPoolSize> longRecords{};
   std::array<PooledRecord<kSlicePayload>, kSliceRecords> sliceRecords{};
   std::array<MessageRecord*, kRingSize> ring{};
-  std::array<uint8_t, kMaxPayload> reassembly{};
-  std::array<uint8_t, 256> received{};
+  SliceAssembly reassembly;
   std::array<uint8_t, kBuildBufferSize> build{};
   std::array<uint8_t, kMaxPacket> decode{};
   std::array<uint8_t, 7 + Base64EncodedSize(4 + kLongPayload)> encode{};

@@ -12,12 +12,13 @@ TransferEngineLink::TransferEngineLink(MidiDeviceBase& device, MsgProc& engine,
   device.setRequestPoster([&engine](CommMessage* request) { engine.post(request); });
   device.setHardwareVersionDropped([&engine] { engine.hardwareVersionDropped(); });
   device.setProgressAbort([&engine] { engine.transferState().abort(); });
+  device.setProgressClose([&engine] { engine.transferState().dismissDialog(); });
+  device.setPortsOpening([&engine] { engine.forgetUnitAnswer(); });
   EngineCallbacks callbacks;
   callbacks.bankListReceived = [](const juce::StringArray& names) {
     CorvaInfoWrapper::notifyBankList(names);
   };
   callbacks.hardwareInfoReceived = [](int info) { CorvaInfoWrapper::notifyHardwareInfo(info); };
-  callbacks.setUnitAnswered = [&device](bool answered) { device.setUnitAnswered(answered); };
   callbacks.tuningStored = std::move(tuningStored);
   engine.setCallbacks(std::move(callbacks));
 }
@@ -27,6 +28,8 @@ TransferEngineLink::~TransferEngineLink() {
   device_.setRequestPoster({});
   device_.setHardwareVersionDropped({});
   device_.setProgressAbort({});
+  device_.setProgressClose({});
+  device_.setPortsOpening({});
 }
 
 }  // namespace corvantide

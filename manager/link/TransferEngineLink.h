@@ -1,10 +1,10 @@
 #pragma once
 // Joins the MIDI connection and the transfer engine for as long as it lives:
 // the connection posts its unit-information requests to the engine, the
-// engine tells the unit-information listeners and the connection's
-// unit-answered flag, a dropped hardware-version request leaves both, and
-// the connection's disconnect closes the progress dialog with the abort
-// state.
+// engine tells the unit-information listeners, an open of the ports clears
+// the engine's unit-answered flag (the one there is), a dropped hardware-version request leaves both (its
+// progress dialog closes, the requests behind it go on), and the
+// connection's disconnect closes the progress dialog with the abort state.
 #include <functional>
 
 namespace corvantide {

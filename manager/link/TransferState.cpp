@@ -49,23 +49,36 @@ void TransferState::cancelOrAbort(bool downloads) {
   if (!recovery_.running()) {
     engine_.clear();
     queue_.ClearQueue();
-    engine_.post(new ReqLeaveSlienceMsg());
+    // After a communication error nothing reaches the unit: a leave request
+    // would only wait in the queue and go out first on the next connection.
+    // The recovery waits for the answer to this request: an earlier leave
+    // answered while later keep-silence requests were already handed on
+    // must not count.
+    if (!queue_.errorLatched()) {
+      engine_.forgetUnitAnswer();
+      engine_.post(new ReqLeaveSlienceMsg());
+    }
   }
   const bool device = !callbacks_.deviceExists || callbacks_.deviceExists();
   if (phase_ == TransferPhase::CancelRequested) {
     setText(kRecoverText);
     if (device) {
       if (!recovery_.running()) {
+        // The worker only waits; what is left is dropped on the message
+        // thread, from the engine's lists and the queue together, so that
+        // the two agree when the wait is over.
         recovery_.start([&engine = engine_] { return engine.unitAnswered(); },
-                        [&queue = queue_, &calls = calls_] {
-                          queue.ClearQueue();
+                        [&calls = calls_] {
                           calls.post([](TransferState& state) {
+                            state.dropWhatIsLeft();
                             if (state.callbacks_.onDisconnect) state.callbacks_.onDisconnect();
                           });
                         },
-                        [&queue = queue_, &calls = calls_] {
-                          queue.ClearQueue();
-                          calls.post([](TransferState& state) { state.closeDialog(); });
+                        [&calls = calls_] {
+                          calls.post([](TransferState& state) {
+                            state.dropWhatIsLeft();
+                            state.closeDialog();
+                          });
                         });
       }
       return;
@@ -76,10 +89,16 @@ void TransferState::cancelOrAbort(bool downloads) {
   resetCounters();
 }
 
+void TransferState::dropWhatIsLeft() {
+  engine_.clear();
+  queue_.ClearQueue();
+}
+
 void TransferState::normalProgress(int total, int patches, int burns, bool downloads) {
   if (queue_.errorLatched()) {
     if (downloads && callbacks_.showStatusMessage) callbacks_.showStatusMessage(kCancelDownloadWarning);
-    engine_.clear();
+    // The engine's lists and the queue agree: both are emptied.
+    dropWhatIsLeft();
     return;
   }
   if (!dialogOpen_ && total > 0) openDialog(patches);
@@ -136,7 +155,9 @@ void TransferState::update(int patches, int burns, int total) {
     }
     // With nothing left the dialog closes below: no text is worth showing.
   }
-  if (total == 0 && patches == 0 && burns == 0) closeDialog();
+  // Nothing outstanding at all (the count of everything): the multi
+  // counting above can leave a number that is not 0 even then.
+  if (total == 0) closeDialog();
 }
 
 void TransferState::setText(const juce::String& text) {
@@ -150,6 +171,18 @@ void TransferState::cancelPressed() {
 void TransferState::abort() {
   closeDialog();
   phase_ = TransferPhase::Abort;
+}
+
+void TransferState::fail(const juce::String& reason) {
+  if (phase_ == TransferPhase::Abort) return;  // said once; the next step ends it
+  if (callbacks_.showStatusMessage) callbacks_.showStatusMessage(reason);
+  abort();
+}
+
+void TransferState::dismissDialog() {
+  if (!dialogOpen_ || phase_ != TransferPhase::Idle) return;
+  if (view_ != nullptr) view_->close();
+  dialogOpen_ = false;
 }
 
 void TransferState::closeDialog() {

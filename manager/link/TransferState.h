@@ -9,8 +9,9 @@
 // unit is ready again.
 //
 // Threads: everything on the message thread (the view too), except the
-// recovery wait, which polls the engine's unit-answered flag and clears the
-// queue on its worker and posts the rest to the message thread.
+// recovery wait, which polls the engine's unit-answered flag on its worker
+// and posts the rest (emptying the engine's lists and the queue together,
+// closing the dialog or disconnecting) to the message thread.
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -66,6 +67,12 @@ class TransferState {
   // Closes the dialog with the abort state (a disconnect): the next step
   // drops everything.
   void abort();
+  // Ends the transfer as a failure: says why in the status line, then aborts.
+  void fail(const juce::String& reason);
+  // Closes the dialog of a running transfer and lets it go on (the dialog
+  // opens again on the next step while anything is outstanding). A cancel
+  // or an abort under way is left alone.
+  void dismissDialog();
   // Dismisses the dialog and returns to Idle.
   void closeDialog();
   // The multi sequences count multis instead of patch transfers.
@@ -83,6 +90,8 @@ class TransferState {
   void stateLogic(int total, int patches, int burns, bool downloads);
   void cancelOrAbort(bool downloads);
   void normalProgress(int total, int patches, int burns, bool downloads);
+  // Empties the engine's lists and the queue together.
+  void dropWhatIsLeft();
   void openDialog(int patches);
   void update(int patches, int burns, int total);
   void resetCounters();

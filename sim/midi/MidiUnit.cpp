@@ -11,8 +11,8 @@ namespace corvantide::sim {
 namespace {
 
 constexpr uint8_t kHead[6] = {0xF0, 0x00, 0x20, 0x2B, 0x00, 0x6F};
-constexpr int kSliceData = 128;
-constexpr int kMaxSlices = 32;
+constexpr int kSliceData = SliceAssembly::kSliceData;
+constexpr int kMaxSlices = SliceAssembly::kMaxSlices;
 constexpr int kMaxPacket = 512;
 }  // namespace
 
@@ -26,7 +26,7 @@ void MidiUnit::restart() {
   memory_ = flash_;
   silent_ = false;
   outSlices_.clear();
-  received_.fill(false);
+  reassembly_ = {};
 }
 
 bool MidiUnit::save(const std::filesystem::path& folder) const {
@@ -99,26 +99,12 @@ void MidiUnit::handlePayload(const uint8_t* payload, int length) {
 }
 
 void MidiUnit::receiveSlice(const uint8_t* args, int length) {
-  if (length < 2) return;
-  const int index = args[0];
-  const int count = args[1];
-  const int dataLength = length - 2;
-  if (index >= kMaxSlices || count == 0 || count > kMaxSlices || index * kSliceData + dataLength > 4096)
-    return;
-  if (index == 0) {
-    received_.fill(false);
-    reassembled_ = 0;
-  }
-  for (int i = 0; i < index; ++i)
-    if (!received_[i]) return;
-  std::copy_n(args + 2, dataLength, reassembly_.begin() + index * kSliceData);
-  received_[index] = true;
-  reassembled_ = index * kSliceData + dataLength;
-  const uint8_t ack[4] = {RESP_DATA_SLICE, 0, static_cast<uint8_t>(index), static_cast<uint8_t>(count)};
+  const auto outcome = reassembly_.add(args, length);
+  if (outcome == SliceAssembly::Outcome::Dropped) return;
+  const uint8_t ack[4] = {RESP_DATA_SLICE, 0, args[0], args[1]};
   sendFrame(ack, sizeof(ack));
-  if (std::all_of(received_.begin(), received_.begin() + count, [](bool in) { return in; }) &&
-      reassembled_ >= 2)
-    handleRequest(reassembly_.data(), reassembled_);
+  if (outcome == SliceAssembly::Outcome::Complete && reassembly_.payloadLength() >= 2)
+    handleRequest(reassembly_.payload(), reassembly_.payloadLength());
 }
 
 void MidiUnit::receiveAck(const uint8_t* args, int length) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "manager/link/SliceAssembly.h"
 #include "manager/link/UnitEdition.h"
 #include "sim/midi/UnitMemory.h"
 
@@ -90,9 +91,7 @@ class MidiUnit {
   Sender sender_;
 
   Bytes answer_;
-  Bytes reassembly_ = Bytes(4096);
-  std::array<bool, 32> received_{};
-  int reassembled_ = 0;
+  SliceAssembly reassembly_;
   std::vector<Bytes> outSlices_;
   int outSlice_ = 0;
 };

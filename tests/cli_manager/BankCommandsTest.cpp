@@ -1,57 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "cli/manager/ManagerCli.h"
 #include "cli/manager/SlotList.h"
-#include "manager/data/BankArchive.h"
 #include "manager/data/EditMessages.h"
-#include "tests/manager/data/TestPatches.h"
+#include "tests/cli_manager/BankCli.h"
 
 namespace corvantide::cli {
 namespace {
-
-using Strings = std::vector<std::string>;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result run(const Args& args) {
-  std::ostringstream out, err;
-  CliStreams io{out, err};
-  const int code = runManagerCli(args, io);
-  return {code, out.str(), err.str()};
-}
-
-class BankCli : public testing::Test {
- protected:
-  test::ScratchFolder scratch;
-
-  std::string singleFile(const std::string& name, int count) {
-    CorvaDat bank;
-    test::fillNumbered(bank, count);
-    writeSingleBankFile(bank, scratch.path(name));
-    return scratch.path(name);
-  }
-  Strings names(const std::string& path, int count) {
-    CorvaDat bank;
-    bank.load(path);
-    return test::namesOf(bank, count);
-  }
-};
 
 TEST_F(BankCli, NewCreatesAnEmptyBankByExtensionAndLsListsIt) {
   const auto single = scratch.path("n.corva");
   const auto multi = scratch.path("n.corvamulti");
   EXPECT_EQ(run({"bank", "new", single}).code, kExitOk);
   EXPECT_EQ(run({"bank", "new", multi}).code, kExitOk);
-  EXPECT_EQ(run({"bank", "ls", single, "--json"}).out, "{\"kind\": \"single\", \"slots\": []}\n");
-  EXPECT_EQ(run({"bank", "ls", multi, "--json"}).out, "{\"kind\": \"multi\", \"slots\": []}\n");
+  EXPECT_EQ(run({"bank", "ls", single, "--json"}).out,
+            "{\"kind\": \"single\", \"factory\": false, \"slots\": []}\n");
+  EXPECT_EQ(run({"bank", "ls", multi, "--json"}).out,
+            "{\"kind\": \"multi\", \"factory\": false, \"slots\": []}\n");
   EXPECT_EQ(run({"bank", "new", scratch.path("n.txt")}).code, kExitUsage);
   EXPECT_FALSE(scratch.file("n.txt").exists());
 }
@@ -63,10 +27,10 @@ TEST_F(BankCli, LsPrintsThePresentSlots) {
   writeSingleBankFile(bank, scratch.path("l.corva"));
   const auto json = run({"bank", "ls", scratch.path("l.corva"), "--json"});
   EXPECT_EQ(json.code, kExitOk);
-  EXPECT_EQ(
-      json.out,
-      "{\"kind\": \"single\", \"slots\": [{\"slot\": 3, \"name\": \"Brass \\\"Lead\\\"\", \"length\": 100}, "
-      "{\"slot\": 127, \"name\": \"Last\", \"length\": 2808}]}\n");
+  EXPECT_EQ(json.out,
+            "{\"kind\": \"single\", \"factory\": false, \"slots\": [{\"slot\": 3, \"name\": \"Brass "
+            "\\\"Lead\\\"\", \"length\": 100}, "
+            "{\"slot\": 127, \"name\": \"Last\", \"length\": 2808}]}\n");
   const auto text = run({"bank", "ls", scratch.path("l.corva")});
   EXPECT_NE(text.out.find("127  Last"), std::string::npos);
 
@@ -74,7 +38,8 @@ TEST_F(BankCli, LsPrintsThePresentSlots) {
   test::putMulti(multi, 1, "Warm");
   writeMultiBankFile(multi, scratch.path("l.corvamulti"));
   EXPECT_EQ(run({"bank", "ls", scratch.path("l.corvamulti"), "--json"}).out,
-            "{\"kind\": \"multi\", \"slots\": [{\"slot\": 1, \"name\": \"Warm\", \"upper\": \"Warm-U\", "
+            "{\"kind\": \"multi\", \"factory\": false, \"slots\": [{\"slot\": 1, \"name\": \"Warm\", "
+            "\"upper\": \"Warm-U\", "
             "\"lower\": \"Warm-L\", \"length\": 150}]}\n");
 }
 
@@ -96,6 +61,16 @@ TEST_F(BankCli, EditsGoThroughTheManager) {
   EXPECT_EQ(run({"bank", "copy", path, "2,4", other, "126"}).code, kExitOk);
   EXPECT_EQ(names(other, kSlotCount)[126], "p2");
   EXPECT_EQ(names(other, kSlotCount)[127], "p3");
+}
+
+// The help and the README say the same about the port chosen without
+// --port or --virtual, and it is what the code does.
+TEST_F(BankCli, HelpSaysWhichPortIsChosen) {
+  const auto help = run({"--help"});
+  EXPECT_EQ(help.code, kExitOk);
+  EXPECT_NE(help.out.find("without either the last MIDI port whose name contains CORVANTIDE"),
+            std::string::npos)
+      << help.out;
 }
 
 struct RefusedCase {

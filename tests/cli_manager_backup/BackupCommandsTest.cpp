@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include "sim/midi/MidiUnit.h"
+#ifndef _WIN32
+#include "tests/support/FullDisk.h"
+#endif
 #include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testkit {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class BackupCommands : public ManagerCliTest {
  protected:
@@ -61,6 +65,29 @@ TEST_F(BackupCommands, AFileOfTheWrongKindIsRefused) {
   EXPECT_EQ(backedUp.exit, 1);
   EXPECT_THAT(backedUp.err, HasSubstr("takes .corvabackup files"));
   EXPECT_FALSE(juce::File(path("grande.corvagrdbackup")).exists());
+}
+
+// A backup that could not be written is no backup: it used to print
+// "backed up" and exit 0 with no file, or with the older one.
+TEST_F(BackupCommands, ABackupThatCannotBeWrittenFails) {
+  const auto missing = run({"backup", path("missing/unit.corvabackup"), "--virtual", "FS"});
+  EXPECT_EQ(missing.exit, 1);
+  EXPECT_THAT(missing.err,
+              HasSubstr("cannot write " + path("missing/unit.corvabackup") + ": No such file or directory"));
+
+#ifndef _WIN32  // a full disk is made with a file size limit
+  juce::File(path("older.corvabackup")).replaceWithText("an older backup");
+  Outcome full;
+  {
+    FullDisk disk(1000);
+    full = run({"backup", path("older.corvabackup"), "--virtual", "FS"});
+  }
+  EXPECT_EQ(full.exit, 1);
+  EXPECT_THAT(full.err,
+              HasSubstr("backup failed: cannot write " + path("older.corvabackup") + ": File too large"));
+  EXPECT_THAT(full.err, Not(HasSubstr("backed up:")));
+  EXPECT_EQ(juce::File(path("older.corvabackup")).loadFileAsString(), "an older backup");
+#endif
 }
 
 TEST_F(BackupCommands, RestoreAsksFirstAndRefusesWithoutATerminal) {

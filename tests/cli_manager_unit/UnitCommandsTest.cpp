@@ -4,9 +4,20 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
 #include "cli/manager/JsonText.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/EditMessages.h"
+#include "manager/data/MultiCorvaDat.h"
+#include "manager/link/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
+#include "tests/manager/link/LinkTestSupport.h"
+#ifndef _WIN32
+#include "tests/support/FullDisk.h"
+#endif
 #include "tests/support/ManagerCliTest.h"
 
 namespace corvantide::testkit {
@@ -139,6 +150,144 @@ TEST_F(UnitCommands, MultiBankPullThenPushOnAGrande) {
   EXPECT_EQ(memory.patches[8 + 2], memory.patches[8 + 0]);
   EXPECT_EQ(memory.patches[13 + 2], memory.patches[13 + 0]);
 }
+
+// A multi goes to the unit only whole; the count printed is what was sent.
+TEST_F(UnitCommands, PushOfPartsWithoutTheirMultiRecordSkipsThem) {
+  ASSERT_EQ(run({"pull", "M1", path("m.corvamulti"), "--virtual", grande()}).exit, 0);
+  MultiCorvaDat file;
+  ASSERT_EQ(file.load(path("m.corvamulti")), 0);
+  file.fillRecord(1, nullptr, 0);
+  ASSERT_EQ(file.save(), kSaved);
+  const auto before = unit().memory();
+  const Outcome pushed = run({"push", path("m.corvamulti"), "M3", "--virtual", grande()});
+  ASSERT_EQ(pushed.exit, 0) << pushed.err;
+  EXPECT_THAT(pushed.err, HasSubstr("pushing 127 slots"));
+  EXPECT_THAT(pushed.err, HasSubstr("slot 1 holds no whole multi"));
+  EXPECT_THAT(pushed.err, HasSubstr("pushed 127 slots"));
+  const auto after = unit().memory();
+  EXPECT_EQ(after.multis[2][1], before.multis[0][2]);
+  EXPECT_EQ(after.patches[8 + 2][1], before.patches[8 + 0][2]);
+  EXPECT_EQ(after.multis[2][127], before.multis[2][127]);
+}
+
+// Factory banks are never changed, also not by a pull; a pull that cannot
+// write leaves the file as it was and says why.
+TEST_F(UnitCommands, PullNeverReplacesAFactoryBankAndSaysWhenItCannotWrite) {
+  ASSERT_EQ(run({"pull", "A", path("factory.corva"), "--virtual", grande()}).exit, 0);
+  const auto before = juce::File(path("factory.corva")).loadFileAsString();
+  factory = FactoryDigests({FactoryDigests::digestOf(path("factory.corva"))});
+  const Outcome refused = run({"pull", "B", path("factory.corva"), "--virtual", grande()});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_THAT(refused.err, HasSubstr(messages::kReadOnly));
+  EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
+
+#ifndef _WIN32  // a full disk is made with a file size limit
+  factory = FactoryDigests();
+  Outcome full;
+  {
+    FullDisk disk(1000);
+    full = run({"pull", "B", path("factory.corva"), "--virtual", "FS"});
+  }
+  EXPECT_EQ(full.exit, 1);
+  EXPECT_THAT(full.err, HasSubstr("cannot write " + path("factory.corva") + ": File too large"));
+  EXPECT_EQ(juce::File(path("factory.corva")).loadFileAsString(), before);
+#endif
+}
+
+// An error stream that presses Ctrl+C (raises SIGINT in the program) the
+// first time the progress shows `trigger`, as a user would mid-transfer.
+class InterruptingBuffer : public std::stringbuf {
+ public:
+  explicit InterruptingBuffer(std::string trigger) : trigger_(std::move(trigger)) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    const auto written = std::stringbuf::xsputn(text, count);
+    pressWhenShown();
+    return written;
+  }
+  int_type overflow(int_type c) override {
+    const auto result = std::stringbuf::overflow(c);
+    pressWhenShown();
+    return result;
+  }
+
+ private:
+  void pressWhenShown() {
+    if (pressed_ || str().find(trigger_) == std::string::npos) return;
+    pressed_ = true;
+    std::raise(SIGINT);
+  }
+  std::string trigger_;
+  bool pressed_ = false;
+};
+
+// The request and answer codes a --trace file saw going out or coming in.
+std::vector<int> tracedCodes(const std::string& path, const std::string& dir) {
+  juce::StringArray lines;
+  lines.addLines(juce::File(path).loadFileAsString());
+  std::vector<int> codes;
+  const std::string marker = R"("dir":")" + dir + R"(","data":")";
+  for (const auto& line : lines) {
+    const std::string text = line.toStdString();
+    const auto at = text.find(marker);
+    if (at == std::string::npos) continue;
+    const auto start = at + marker.size();
+    const std::string hex = text.substr(start, text.find('"', start) - start);
+    Bytes frame;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      frame.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    const Bytes payload = payloadOf(frame);
+    if (payload.size() >= 2) codes.push_back(payload[0] | (payload[1] << 8));
+  }
+  return codes;
+}
+
+struct CtrlCCase {
+  const char* label;
+  bool push;
+};
+
+class CtrlC : public UnitCommands, public ::testing::WithParamInterface<CtrlCCase> {};
+
+// Ctrl+C during pull or push cancels as it does during a backup: the rest is
+// dropped, the unit is told to leave its silent mode and answers, and no
+// file is left behind (a pull used to end the program with the unit silent
+// and a visible temporary file beside the bank).
+TEST_P(CtrlC, CancelsTheTransferAndLeavesNoFileBehind) {
+  if (GetParam().push) {
+    ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", "FS"}).exit, 0);
+  }
+  const std::string bank = GetParam().push ? path("a.corva") : path("pulled.corva");
+  cli::Args args = GetParam().push ? cli::Args{"push", bank, "B"} : cli::Args{"pull", "B", bank};
+  for (const std::string& more :
+       {std::string("--virtual"), std::string("FS:latency=1"), std::string("--trace"), path("trace.jsonl")})
+    args.push_back(more);
+  std::ostringstream out;
+  InterruptingBuffer interrupting(" out of ");
+  std::ostream err(&interrupting);
+  cli::CliStreams io{out, err, &factory};
+  const int exit = cli::runManagerCli(args, io);
+  const std::string said = interrupting.str();
+  EXPECT_EQ(exit, 1) << said;
+  EXPECT_THAT(said, HasSubstr("\ncancelled\n"));
+  EXPECT_THAT(said, HasSubstr(GetParam().push ? "push failed" : "pull failed"));
+  const auto sent = tracedCodes(path("trace.jsonl"), "out");
+  const auto answered = tracedCodes(path("trace.jsonl"), "in");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), REQ_LEAVE_SLIENCE) << "the unit is told to leave its silent mode last";
+  EXPECT_EQ(answered.back(), RESP_LEAVE_SLIENCE) << "and it did";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.getFullPathName().toStdString()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, GetParam().push ? (std::vector<std::string>{"a.corva", "trace.jsonl"})
+                                   : (std::vector<std::string>{"trace.jsonl"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CtrlC,
+                         ::testing::Values(CtrlCCase{"Pull", false}, CtrlCCase{"Push", true}),
+                         [](const ::testing::TestParamInfo<CtrlCCase>& c) { return c.param.label; });
 
 struct FailureCase {
   const char* label;

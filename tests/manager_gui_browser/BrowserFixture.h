@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/gui/browser/MyPatchBrowserv2.h"
@@ -42,7 +43,9 @@ class BrowserFixture : public testing::Test {
   StatusLine statusLine = [this](const juce::String& text) { status.push_back(text.toStdString()); };
   // A factory bank outside the bank root: read-only wherever it is shown.
   juce::File factoryBank = singleBank(scratch_.scratch.file("factory/Factory.corva"), {0, 1, 2});
-  BankDatManager banks{&unit, statusLine, FactoryDigests({FactoryDigests::digestOf(factoryBank)})};
+  BankDatManager banks{
+      &unit, statusLine,
+      FactoryDigests({FactoryDigests::digestOf(pathFromText(factoryBank.getFullPathName().toStdString()))})};
   bool connected = false;
   int bankListRequests = 0;
   RecordingBrowserCallback callback;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/manager/ManagerCli.h"
+#include "manager/data/FactoryDigests.h"
 
 namespace corvantide::testkit {
 
@@ -29,7 +30,7 @@ class ManagerCliTest : public ::testing::Test {
 
   Outcome run(std::vector<std::string> args) {
     std::ostringstream out, err;
-    cli::CliStreams io{out, err};
+    cli::CliStreams io{out, err, &factory};
     const int exit = cli::runManagerCli(args, io);
     return {exit, out.str(), err.str()};
   }
@@ -38,6 +39,7 @@ class ManagerCliTest : public ::testing::Test {
   }
 
   juce::File folder;
+  FactoryDigests factory;  // no factory banks unless a test names some
 };
 
 }  // namespace corvantide::testkit

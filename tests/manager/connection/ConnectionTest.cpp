@@ -32,6 +32,8 @@ class Connection : public ::testing::Test, public device_callback {
     });
     device->setStatusLine([this](const juce::String& text) { status.push_back(text.toStdString()); });
     device->setProgressAbort([this] { ++progressAborts; });
+    device->setProgressClose([this] { ++progressCloses; });
+    device->setPortsOpening([this] { ++opened; });
   }
 
   void onDisconnect() override { ++disconnects; }
@@ -51,6 +53,8 @@ class Connection : public ::testing::Test, public device_callback {
   std::vector<std::string> status;
   int disconnects = 0;
   int progressAborts = 0;
+  int progressCloses = 0;
+  int opened = 0;
   std::unique_ptr<MidiDeviceBase> device;
 };
 
@@ -151,9 +155,8 @@ TEST_F(Connection, ReopeningWaitsHalfASecondOnAWorkerAfterStoppingTheOldInput) {
   ports.outputs = {"CORVANTIDE OUT"};
   device->openPorts(0, 0);
   EXPECT_THAT(slept, IsEmpty()) << "the first open is at once";
-  device->setUnitAnswered(true);
   device->openPorts(0, 0);
-  EXPECT_FALSE(device->unitAnswered());
+  EXPECT_EQ(opened, 2) << "each open tells that the unit has not answered yet";
   EXPECT_THAT(slept, ElementsAre(500));
   EXPECT_THAT(ports.log(),
               ElementsAre("open in CORVANTIDE IN", "start in CORVANTIDE IN", "open out CORVANTIDE OUT",
@@ -324,7 +327,8 @@ TEST_F(Connection, UnansweredHardwareVersionMakesAConnectedUnitEditionOneWithUnk
   ASSERT_EQ(queue.EncodeGetHardwareVer(), 0);
   for (int ms = 0; ms <= SysExMessageQueue::kTimeoutMs; ms += 100) queue.tick(100);
   EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
-  EXPECT_EQ(progressAborts, 1);
+  EXPECT_EQ(progressCloses, 1) << "the dialog closes";
+  EXPECT_EQ(progressAborts, 0) << "what is queued behind goes on";
   EXPECT_EQ(disconnects, 0);
   EXPECT_TRUE(device->isConnected());
 }

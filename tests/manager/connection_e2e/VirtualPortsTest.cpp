@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "manager/data/CorvaBank.h"
+#include "manager/data/CorvaDat.h"
 #include "manager/link/CommMessage.h"
 #include "manager/link/CommandCodes.h"
 #include "manager/link/CorvaInfoWrapper.h"
@@ -133,9 +135,11 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
   device.reset();
 }
 
-// The connection joined to the transfer engine: the unit's bank names reach
-// the listeners; an unanswered hardware-version request leaves queue and
-// engine alike, and the unit stays connected as edition 1 of unknown version.
+// The connection joined to the transfer engine as the program joins them
+// (the link's fallback closes the progress dialog): the unit's bank names
+// reach the listeners; an unanswered hardware-version request leaves queue
+// and engine alike, the unit stays connected as edition 1 of unknown version,
+// and a bank read queued behind that request goes on.
 TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   juce::ScopedJuceInitialiser_GUI juce;
   sim::VirtualUnit unit(optionsOf("GR:latency=1,mute=40"), sim::VirtualUnit::Clock::Manual);
@@ -160,6 +164,8 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
 
   ASSERT_TRUE(device.autoConnect());
   ASSERT_EQ(engine.pendingList().size(), 2u);
+  CorvaBank bank(5, engine);
+  engine.openUnitBank(5, bank);
   for (int t = 0; t < 6000; t += 100) {
     now += 100;
     engine.tick();
@@ -173,6 +179,85 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   EXPECT_EQ(queue.queuedCount(), 0);
   EXPECT_EQ(callback.count, 0);
   EXPECT_TRUE(device.isConnected());
+  unit.withUnit([&](sim::MidiUnit& u) {
+    EXPECT_EQ(bank.getName(0), sim::recordName(u.memory().patches[5][0], sim::kNameOffset));
+  });
+}
+
+// There is one unit-answered flag, the engine's, which the recovery wait
+// reads: a new open of the ports clears it, so a wait after a reconnection
+// never takes the old connection's answer for the unit having recovered.
+TEST(VirtualPorts, OpeningThePortsAgainForgetsThatTheUnitAnswered) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("FS:latency=1"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  ASSERT_TRUE(device.autoConnect());
+  for (int t = 0; t < 1000; t += 100) {
+    now += 100;
+    engine.tick();
+    queue.tick(100);
+    unit.advanceTo(static_cast<double>(now));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+  }
+  ASSERT_TRUE(engine.unitAnswered()) << "the hardware-version answer";
+  device.openPorts(0, 0);
+  EXPECT_FALSE(engine.unitAnswered());
+}
+
+// A unit that stops answering ends in the communication error, whose plain
+// disconnect aborts the transfer. The leave-silence request that the abort
+// posts cannot reach a unit that is gone; it must not wait in the queue and
+// go out first on the next connection: engine and queue are both empty.
+TEST(VirtualPorts, ACommunicationErrorLeavesNothingForTheNextConnection) {
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit(optionsOf("FS:latency=1,mute=4"), sim::VirtualUnit::Clock::Manual);
+  sim::VirtualMidiPorts ports({&unit});
+  SysExMessageQueue queue;
+  MsgProc engine(queue);
+  Disconnects callback;
+  MidiDeviceBase::Services services;
+  int64_t now = 0;
+  services.nowMs = [&] { return now; };
+  services.sleepMs = [](int) {};
+  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+  services.startWatchdog = false;
+  MidiDeviceBase device(ports, queue, &callback, services);
+  TransferEngineLink link(device, engine);
+  const auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      now += 100;
+      engine.tick();
+      queue.tick(100);
+      unit.advanceTo(static_cast<double>(now));
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+  };
+
+  ASSERT_TRUE(device.autoConnect());
+  run(1000);
+  CorvaDat file;
+  engine.readPatches(0, SlotSelection::range(0, 3), file, 0);
+  run(25000);
+  ASSERT_TRUE(queue.errorLatched());
+  EXPECT_GE(callback.count, 1);
+  EXPECT_TRUE(engine.idle());
+  EXPECT_EQ(queue.queuedCount(), 0) << "nothing is left to go out on the next connection";
+
+  ASSERT_TRUE(device.autoConnect());
+  engine.tick();
+  ASSERT_NE(queue.PeekQueue(), nullptr);
+  EXPECT_EQ(queue.PeekQueue()->code(), REQ_GET_BANK_LIST);
 }
 
 }  // namespace

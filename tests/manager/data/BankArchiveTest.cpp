@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "tests/manager/data/TestPatches.h"
+#ifndef _WIN32
+#include "tests/support/FullDisk.h"
+#endif
 
 namespace corvantide {
 namespace {
@@ -184,7 +188,10 @@ TEST(SingleBankFile, CompressedEntriesAreReadButNotTrustedForSize) {
   EXPECT_EQ(bank.getName(2), "Ok");
 }
 
-TEST(SingleBankFile, BrokenFilesLoadAsAnEmptyBankUnderTheirPath) {
+// A file that is there but cannot be read whole is never taken for an empty
+// bank: the load fails and leaves the bank without a path, so nothing is ever
+// saved over it. Nothing at the path is an empty bank of that path.
+TEST(SingleBankFile, BrokenFilesFailToLoadAndAreNeverWritten) {
   test::ScratchFolder scratch;
   CorvaDat good;
   for (int i = 0; i < 4; ++i) putPatch(good, i, "g");
@@ -194,17 +201,29 @@ TEST(SingleBankFile, BrokenFilesLoadAsAnEmptyBankUnderTheirPath) {
 
   const std::vector<juce::MemoryBlock> broken = {
       juce::MemoryBlock("this is not an archive", 22),
-      juce::MemoryBlock(archive.getData(), archive.getSize() / 2),  // cut: no directory
+      juce::MemoryBlock(archive.getData(), archive.getSize() / 2),          // cut: no directory
+      juce::MemoryBlock(archive.getData(), archive.getSize() - 1),          // cut in the end record
+      juce::MemoryBlock(static_cast<size_t>(kMaxBankFileBytes) + 1, true),  // over the limit
       juce::MemoryBlock(),
   };
-  for (const auto& bytes : broken) {
-    scratch.file("x.corva").replaceWithData(bytes.getData(), bytes.getSize());
+  for (size_t i = 0; i < broken.size(); ++i) {
+    std::ofstream(scratch.path("x.corva"), std::ios::binary | std::ios::trunc)
+        .write(static_cast<const char*>(broken[i].getData()),
+               static_cast<std::streamsize>(broken[i].getSize()));
     CorvaDat bank;
     putPatch(bank, 9, "stale");
-    EXPECT_EQ(bank.load(scratch.path("x.corva")), 0);
-    EXPECT_EQ(bank.countPresent(), 0);
-    EXPECT_EQ(bank.getFilePath(), scratch.path("x.corva"));
+    std::string reason;
+    EXPECT_EQ(bank.load(scratch.path("x.corva"), &reason), -1) << i;
+    EXPECT_FALSE(reason.empty()) << i;
+    EXPECT_EQ(bank.countPresent(), 0) << i;
+    EXPECT_EQ(bank.getFilePath(), "") << i;
+    EXPECT_EQ(bank.save(), kNoPath) << i;
+    EXPECT_EQ(scratch.file("x.corva").getSize(), static_cast<int64_t>(broken[i].getSize())) << i;
   }
+
+  CorvaDat fresh;
+  EXPECT_EQ(fresh.load(scratch.path("new.corva")), 0);
+  EXPECT_EQ(fresh.getFilePath(), scratch.path("new.corva"));
 }
 
 TEST(MultiBankFile, EntriesPerSlotAreUpperLowerMultiAndOnlyPresentParts) {
@@ -283,9 +302,23 @@ TEST(EmptyBankFile, ReplacesAnExistingBankAndLeavesOtherFilesAlone) {
   EXPECT_GT(scratch.file("m.corvamulti").getSize(), 0);
 
   scratch.file("notes.txt").replaceWithText("keep me");
-  EXPECT_TRUE(createEmptyBankFile(scratch.path("notes.txt")));
+  EXPECT_FALSE(createEmptyBankFile(scratch.path("notes.txt")));
   EXPECT_EQ(scratch.file("notes.txt").loadFileAsString(), "keep me");
   EXPECT_FALSE(createEmptyBankFile(""));
+
+#ifndef _WIN32  // a full disk is made with a file size limit
+  // A full disk: the failure is reported, and the old bank is still there.
+  ASSERT_TRUE(writeSingleBankFile(full, scratch.path("kept.corva")));
+  std::string reason;
+  {
+    testkit::FullDisk disk;
+    EXPECT_FALSE(createEmptyBankFile(scratch.path("kept.corva"), &reason));
+  }
+  EXPECT_EQ(reason, "File too large");
+  CorvaDat kept;
+  kept.load(scratch.path("kept.corva"));
+  EXPECT_EQ(kept.getName(0), "Gone");
+#endif
 }
 
 }  // namespace

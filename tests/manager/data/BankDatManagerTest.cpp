@@ -92,12 +92,29 @@ TEST_F(Manager, FactoryFlagDescribesTheMostRecentlyOpenedData) {
   test::putPatch(bank, 0, "Factory");
   writeSingleBankFile(bank, scratch.path("factory.corva"));
   BankDatManager withTable(&unit, {},
-                           FactoryDigests({FactoryDigests::digestOf(scratch.file("factory.corva"))}));
+                           FactoryDigests({FactoryDigests::digestOf(scratch.path("factory.corva"))}));
   withTable.openSingleBankFile(scratch.path("factory.corva"));
   EXPECT_TRUE(withTable.isFactoryData());
   withTable.openSingleUnitBank(0);
   EXPECT_FALSE(withTable.isFactoryData());
   EXPECT_TRUE(withTable.getData(0)->getName(0) == "Factory");
+}
+
+// An edit of a bank file that cannot be read would replace it with an empty
+// bank, and a copy from it would copy nothing: neither file opens.
+TEST_F(Manager, ABankFileThatCannotBeReadIsNotOpened) {
+  scratch.file("garbage.corva").replaceWithText("not an archive");
+  scratch.file("garbage.corvamulti").replaceWithText("not an archive");
+  EXPECT_EQ(manager.openSingleBankFile(scratch.path("garbage.corva")), -1);
+  EXPECT_EQ(manager.openMultiBankFile(scratch.path("garbage.corvamulti")), -1);
+  EXPECT_EQ(status, (Strings{messages::cannotReadBankFile(scratch.path("garbage.corva"),
+                                                          "not a bank file (no whole archive)")
+                                 .toStdString(),
+                             messages::cannotReadBankFile(scratch.path("garbage.corvamulti"),
+                                                          "not a bank file (no whole archive)")
+                                 .toStdString()}));
+  EXPECT_EQ(manager.getUserCount(0) + manager.getUserCount(1), 0);
+  EXPECT_EQ(scratch.file("garbage.corva").loadFileAsString(), "not an archive");
 }
 
 TEST_F(Manager, AChangeIsReportedForTheEntriesShowingThatData) {

@@ -34,11 +34,9 @@ class SingleFileBank : public testing::Test {
   CountingListener listener;
 
   void SetUp() override {
-    createEmptyBankFile();
-    bank.load(scratch.path("bank.corva"));
+    ASSERT_EQ(bank.load(scratch.path("bank.corva")), 0);
     bank.addListener(&listener);
   }
-  void createEmptyBankFile() { scratch.file("bank.corva").create(); }
   std::unique_ptr<CorvaDat> reloaded() {
     auto copy = std::make_unique<CorvaDat>();
     copy->load(scratch.path("bank.corva"));

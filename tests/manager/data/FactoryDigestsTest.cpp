@@ -10,9 +10,9 @@ namespace {
 TEST(FactoryDigests, AnEmptyTableKnowsNoFactoryFile) {
   test::ScratchFolder scratch;
   scratch.file("f.corva").replaceWithText("factory bank");
-  EXPECT_FALSE(FactoryDigests().isFactoryFile(scratch.file("f.corva")));
+  EXPECT_FALSE(FactoryDigests().isFactoryFile(scratch.path("f.corva")));
   EXPECT_FALSE(
-      FactoryDigests::loadFromFile(scratch.file("missing.txt")).isFactoryFile(scratch.file("f.corva")));
+      FactoryDigests::loadFromFile(scratch.path("missing.txt")).isFactoryFile(scratch.path("f.corva")));
 }
 
 TEST(FactoryDigests, AFileIsFactoryWhenItsWholeContentDigestIsListed) {
@@ -22,14 +22,14 @@ TEST(FactoryDigests, AFileIsFactoryWhenItsWholeContentDigestIsListed) {
   // MD5 of "factory bank", written in upper case and with a comment, as a table may come.
   scratch.file("digests.txt")
       .replaceWithText("# factory banks\n\nnot a digest\n" +
-                       juce::String(FactoryDigests::digestOf(scratch.file("f.corva"))).toUpperCase() +
+                       juce::String(FactoryDigests::digestOf(scratch.path("f.corva"))).toUpperCase() +
                        "  # bank A\n");
-  const auto table = FactoryDigests::loadFromFile(scratch.file("digests.txt"));
+  const auto table = FactoryDigests::loadFromFile(scratch.path("digests.txt"));
   EXPECT_EQ(table.size(), 1u);
-  EXPECT_EQ(FactoryDigests::digestOf(scratch.file("f.corva")), "85c12beb0d07868abb65fbb4692d9cf8");
-  EXPECT_TRUE(table.isFactoryFile(scratch.file("f.corva")));
-  EXPECT_FALSE(table.isFactoryFile(scratch.file("g.corva")));
-  EXPECT_FALSE(table.isFactoryFile(scratch.file("missing.corva")));
+  EXPECT_EQ(FactoryDigests::digestOf(scratch.path("f.corva")), "85c12beb0d07868abb65fbb4692d9cf8");
+  EXPECT_TRUE(table.isFactoryFile(scratch.path("f.corva")));
+  EXPECT_FALSE(table.isFactoryFile(scratch.path("g.corva")));
+  EXPECT_FALSE(table.isFactoryFile(scratch.path("missing.corva")));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(Favourites, WrittenAsHexIdsInListOrderAndReadBack) {
   EXPECT_EQ(archive.getEntry(0)->filename, "corvantide.corvafav");
 
   std::vector<uint8_t> content;
-  ASSERT_TRUE(readEntryLimited(archive, 0, 4096, content));
+  ASSERT_EQ(readEntryLimited(archive, 0, 4096, content), EntryRead::Whole);
   const std::string text(content.begin(), content.end());
   EXPECT_NE(text.find("encoding=\"UTF-8\""), std::string::npos);
   EXPECT_NE(text.find("<patch id=\"0x0012\"/>"), std::string::npos);

@@ -102,6 +102,11 @@ TEST_F(Settings, ShortDamagedOrMissingFilesLeaveTheDefaults) {
   EXPECT_EQ(parseText("7\r\n\r\n\r\n\r\n\r\n\r\n\t\t\t").midiDevice, "");
   // A last line written without its break still counts; bare LF is read too.
   EXPECT_EQ(parseText("1\n\n\n\n\n\nMY PORT").midiDevice, "MY PORT");
+  // A damaged last line reads as it will read again once written back.
+  const auto damaged = parseText("1\n\n\n\n\n\nD\t\r\t\t");
+  EXPECT_EQ(damaged.midiDevice, "D\t");
+  const auto rewritten = settingsFileBytes(damaged);
+  EXPECT_EQ(parseSettings(rewritten.getData(), rewritten.getSize()), damaged);
 
   const auto huge = scratch_.file("huge");
   huge.replaceWithText("5\r\n" + juce::String::repeatedString("\t", static_cast<int>(kSettingsReadLimit)));

@@ -38,7 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"a*b", messages::kNameIllegal}, NameCase{"a?b", messages::kNameIllegal},
                     NameCase{"a\"b", messages::kNameIllegal}, NameCase{"a<b", messages::kNameIllegal},
                     NameCase{"a>b", messages::kNameIllegal}, NameCase{"a|b", messages::kNameIllegal},
-                    NameCase{"", messages::kNameEmpty}));
+                    NameCase{"", messages::kNameEmpty},
+                    // control characters are no more a name's than non-ASCII ones
+                    NameCase{"tab\there", messages::kNameIllegal},
+                    NameCase{"two\nlines", messages::kNameIllegal},
+                    NameCase{"del\x7f", messages::kNameIllegal}));
+
+// Names from the command line arrive as bytes, which need not be UTF-8:
+// they are checked as they are, before anything converts them.
+TEST(NameCheck, BytesThatAreNoUtf8AreRefusedAsIllegal) {
+  for (const char* bytes :
+       {"caf\xe9", "\xff\xfe\xfd", "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80",
+        "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9"})
+    EXPECT_EQ(bytesRenameProblem(bytes), std::string(messages::kNameIllegal)) << test::label(bytes);
+  EXPECT_EQ(bytesRenameProblem("Plain Name"), std::nullopt);
+  EXPECT_EQ(bytesRenameProblem("Seventeen chars!!"), std::string(messages::kNameTooLong));
+}
 
 TEST(NameCheck, MessagesAreExact) {
   EXPECT_STREQ(

@@ -1,6 +1,7 @@
 // Backup and restore against the simulated instrument.
 #include <regex>
 
+#include "manager/data/BankArchive.h"
 #include "manager/link/BackupImage.h"
 #include "manager/link/BackupRestore.h"
 #include "tests/manager/engine/UnitFixture.h"
@@ -180,17 +181,24 @@ TEST_F(Backups, AnIncompleteBankIsNeitherBackedUpNorRestored) {
   EXPECT_NE(memory().patches[3], changed.patches[3]);
 }
 
+// The one image of the program serves every backup and restore: each starts
+// from what it reads, never from tables of an earlier one.
 TEST_F(Backups, RestoringWithoutTuningTablesStillSendsFavouritesBurnAndLeave) {
   connect(UnitEdition::Fullsize);
+  const auto tables = memory().tunings;
   change([](sim::UnitMemory& m) {
     for (auto& t : m.tunings) t.clear();
   });
-  dialogs.path = path("unit.corvabackup");
+  dialogs.path = path("without-tables.corvabackup");
   EXPECT_TRUE(backUp(1));
   run();
-  BackupImage fresh;
-  BackupRestore restoring{engine, fresh, dialogs, {[] { return true; }, {}, folder}};
-  restoring.restoreUnit(1);
+  change([&](sim::UnitMemory& m) { m.tunings = tables; });
+  dialogs.path = path("with-tables.corvabackup");
+  EXPECT_TRUE(backUp(1));
+  run();
+
+  dialogs.path = path("without-tables.corvabackup");
+  EXPECT_TRUE(restore(1));
   const auto requests = testkit::listText(engine.pendingList());
   EXPECT_EQ(Lines(requests.end() - 4, requests.end()), (Lines{"24", "30 n16", "20", "26"}));
   EXPECT_EQ(
@@ -247,13 +255,26 @@ TEST_F(Backups, TheCommandsGoOnWhenTheDialogsAnswer) {
   EXPECT_TRUE(engine.idle());
 }
 
+// Only a file that holds the bank folders of a backup is one: anything else
+// would only clear the unit's favourites.
 TEST_F(Backups, AFileThatIsNoBackupIsNotRestored) {
   connect(UnitEdition::Fullsize);
-  dialogs.path = path("notes.corvabackup");
-  juce::File(dialogs.path).replaceWithText("not an archive");
-  EXPECT_FALSE(restore(1));
-  EXPECT_TRUE(engine.idle()) << "the unit's favourites are not cleared";
-  EXPECT_EQ(status, juce::StringArray({kNotABackupText}));
+  CorvaDat bank;
+  bank.fillSlot(0, testkit::namedPatch("P").data(), 100);
+  juce::ZipFile::Builder bankFile;
+  addSingleBankEntries(bankFile, bank);
+  juce::ZipFile::Builder onlyAStamp;
+  addArchiveEntry(onlyAStamp, "timestamp", "2024", 5);
+  const std::vector<juce::MemoryBlock> notBackups = {juce::MemoryBlock("not an archive", 14),
+                                                     serialiseArchive(bankFile), serialiseArchive(onlyAStamp),
+                                                     serialiseArchive(juce::ZipFile::Builder())};
+  for (size_t i = 0; i < notBackups.size(); ++i) {
+    dialogs.path = path("other" + std::to_string(i) + ".corvabackup");
+    juce::File(dialogs.path).replaceWithData(notBackups[i].getData(), notBackups[i].getSize());
+    EXPECT_FALSE(restore(1)) << i;
+    EXPECT_TRUE(engine.idle()) << i << ": nothing is sent";
+  }
+  EXPECT_EQ(status, juce::StringArray({kNotABackupText, kNotABackupText, kNotABackupText, kNotABackupText}));
 }
 
 TEST_F(Backups, OverwritingABackupStartsFromItsContent) {

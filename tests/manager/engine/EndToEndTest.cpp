@@ -2,8 +2,12 @@
 // browsers reaches the unit, and the unit ends up as a bank file does after
 // the same operations.
 #include "manager/data/CorvaBank.h"
+#include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "tests/manager/engine/UnitFixture.h"
+#ifndef _WIN32
+#include "tests/support/FullDisk.h"
+#endif
 
 namespace corvantide {
 namespace {
@@ -212,6 +216,30 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
   EXPECT_EQ(units.getData(file)->getPatch(0, nullptr), 0);
 }
 
+#ifndef _WIN32  // a full disk is made with a file size limit
+// A fetch into a bank file whose saves fail (the disk is full) stops as a
+// failure, with the bank file's message, instead of fetching on unreported.
+TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
+  engine.transferState().setCallbacks({[this](const juce::String& text) { status.add(text); }, {}, {}});
+  const int file = units.openSingleBankFile(path("fetched.corva"));
+  const int unit = units.openSingleUnitBank(3);
+  run();
+  ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
+  double took = 0;
+  {
+    testkit::FullDisk disk;
+    took = run();
+  }
+  EXPECT_EQ(status.joinIntoString("|").toStdString(), messages::kSaveFailed);
+  EXPECT_TRUE(engine.idle());
+  bool silent = true;
+  this->unit->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
+  EXPECT_FALSE(silent) << "the unit was asked to leave its silent mode";
+  EXPECT_LT(took, 2000) << "not all 128 patches were fetched first";
+}
+#endif
+
 TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGoesOn) {
   auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.unitFaults.mute = {REQ_GET_HARDWARE_VER};
@@ -229,6 +257,53 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
   EXPECT_EQ(banks.size(), 8);
   EXPECT_EQ(units.getData(unit)->getName(0), sim::recordName(memory().patches[7][0], sim::kNameOffset));
 }
+
+// Frames held back longer than a request's time-out reach the other end in
+// the middle of later messages. A transfer may then run out of retries (the
+// communication error says so), but no slice may ever complete another
+// message: a slot holds either what it held before or every byte sent.
+class DelayedFrames : public EngineEndToEnd, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  // Whether the transfer went through; wrong bytes fail the test either way.
+  bool finished() const { return !queue.errorLatched(); }
+};
+
+TEST_P(DelayedFrames, NoSlotEverHoldsBytesOfTwoMessages) {
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
+  options.linkFaults.delayPercent = 0.3;
+  options.linkFaults.delayMs = 5200;
+  options.linkFaults.seed = GetParam();
+  connect(options);
+  const auto before = memory();
+  const int file = units.openSingleBankFile(path("pulled.corva"));
+  int unit = units.openSingleUnitBank(3);
+  run();
+  ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
+  run();
+  ASSERT_GT(this->unit->linkCounters().delayed, 0u);
+  const bool pulled = finished();
+  for (int s = 0; s < sim::kSlots; ++s) {
+    const auto bytes = slotBytes(*units.getData(file), s);
+    ASSERT_TRUE(bytes == before.patches[3][s] || (!pulled && bytes.empty())) << "pulled slot " << s;
+  }
+  if (!pulled) return;
+
+  units.release(unit);
+  unit = units.openSingleUnitBank(6);
+  run();
+  ASSERT_TRUE(units.copyPatches(unit, 0, kWholeBank, file));
+  run();
+  const bool pushed = finished();
+  const auto after = memory();
+  for (int s = 0; s < sim::kSlots; ++s) {
+    const auto& bytes = after.patches[6][s];
+    ASSERT_TRUE(bytes == before.patches[3][s] || (!pushed && bytes == before.patches[6][s]))
+        << "pushed slot " << s;
+  }
+}
+
+// Seeds under which every pushed bank came out wrong before.
+INSTANTIATE_TEST_SUITE_P(Seeds, DelayedFrames, ::testing::Values(13u, 14u, 15u, 16u));
 
 // The unit answers on the cable's own thread, as a MIDI input thread would,
 // while the engine and the queue tick on the message thread.

@@ -43,7 +43,6 @@ class Responses : public testkit::EngineTest {
  protected:
   Responses() {
     EngineCallbacks callbacks;
-    callbacks.setUnitAnswered = [this](bool answered) { unitAnswered = answered; };
     callbacks.bankListReceived = [this](const juce::StringArray& names) { bankList = names; };
     callbacks.hardwareInfoReceived = [this](int info) { hardwareInfo = info; };
     callbacks.tuningStored = [this] { ++tuningsStored; };
@@ -61,7 +60,6 @@ class Responses : public testkit::EngineTest {
 
   CorvaBank unitBank{2, engine};
   MultiCorvaBank unitMulti{1, engine};
-  bool unitAnswered = true;
   juce::StringArray bankList;
   int hardwareInfo = 0;
   int tuningsStored = 0;
@@ -78,10 +76,10 @@ TEST_F(Responses, AtMost31InFlightAndDroppedRequestsNeverReachTheQueue) {
   EXPECT_EQ(queue.queuedCount(), 31);
   EXPECT_EQ(engine.pendingList().size(), 12u);
   EXPECT_EQ(inFlight()[0], "26");
-  EXPECT_FALSE(unitAnswered) << "handing on a keep-silence request clears the flag";
+  EXPECT_FALSE(engine.unitAnswered()) << "handing on a keep-silence request clears the flag";
 
   respond(new RespLeaveSlienceMsg());
-  EXPECT_TRUE(unitAnswered);
+  EXPECT_TRUE(engine.unitAnswered());
   engine.tick();
   EXPECT_EQ(engine.inFlightList().size(), 31u);
   EXPECT_EQ(engine.pendingList().size(), 11u);
@@ -187,10 +185,10 @@ TEST_F(Responses, FavouritesTuningsAndUnitInformation) {
   auto* version = new RespGetHardwareVer();
   version->version = 1502;
   version->edition = 3;
-  unitAnswered = false;
+  engine.forgetUnitAnswer();
   respond(version);
   EXPECT_EQ(hardwareInfo, 3 * 65536 + 1502);
-  EXPECT_TRUE(unitAnswered) << "a hardware-version answer marks the unit as answering";
+  EXPECT_TRUE(engine.unitAnswered()) << "a hardware-version answer marks the unit as answering";
 
   auto* fav = new RespGetFavMsg();
   fav->count = 2;

@@ -71,13 +71,20 @@ TEST_F(Sequences, PasteOfThreeIntoSevenSendsTheThreeTwiceAndTheFirstOnceMore) {
                               "6 b1 s4 len62", "6 b1 s5 len65", "6 b1 s6 len60", "26"}));
 }
 
+// Only whole multis are sent: parts without their multi record (or a record
+// without a part) would blank the unit's multi.
 TEST_F(Sequences, MultiWritesSendBothPartsThenTheRecord) {
   MultiPatchRecord record;
   record.upperLength = 50;
   record.lowerLength = 60;
   record.multiLength = 40;
   multiFile.setMultiPatch(4, record);
-  engine.writeMultis(multiFile, slots({{3, 5}}), 2, 0, true, &unitMulti);
+  record.multiLength = 0;
+  multiFile.setMultiPatch(5, record);
+  record.multiLength = 40;
+  record.lowerLength = 0;
+  multiFile.setMultiPatch(6, record);
+  engine.writeMultis(multiFile, slots({{3, 7}}), 2, 0, true, &unitMulti);
   engine.writeMultisCycling(multiFile, slots({{4, 5}}), 2, 2, 8, false, &unitMulti);
   EXPECT_EQ(pending(), (Lines{"24", "6 b10 s0 len50", "6 b15 s0 len60", "34 b2 s0 len40", "20", "26",  //
                               "24", "6 b10 s8 len50", "6 b15 s8 len60", "34 b2 s8 len40",              //

@@ -1,6 +1,7 @@
 // The progress dialog's texts and counts, cancel and abort, against the
 // simulated instrument on the fake clock.
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -125,6 +126,22 @@ TEST_F(Progress, TenMultisAreCountedAsMultis) {
   EXPECT_FALSE(engine.transferState().multiMode()) << "closing the dialog ends multi mode";
 }
 
+// Multis read while the dialog of a names read is still open: the dialog
+// closes when nothing is left, whatever the multi counting makes of the
+// counts on the way (it used to stay open for ever).
+TEST_F(Progress, MultisReadWhileANamesDialogIsOpenStillCloseTheDialog) {
+  connect(testkit::unitOptions(UnitEdition::Grande));
+  units.openSingleUnitBank(4);
+  step();
+  ASSERT_TRUE(view.isOpen);
+  MultiCorvaDat destination;
+  engine.readMultis(0, SlotSelection::range(0, 10), destination, 0);
+  runUntilClosed();
+  EXPECT_TRUE(engine.idle());
+  EXPECT_FALSE(view.isOpen);
+  EXPECT_EQ(destination.countFilled(), 10);
+}
+
 TEST_F(Progress, CancelDuringReadingEmptiesTheQueueSendsOneLeaveAndClosesWhenTheUnitAnswers) {
   connect(testkit::unitOptions(UnitEdition::Fullsize));
   engine.transferState().recoveryWait().setSleep([](int) { juce::Thread::sleep(5); });
@@ -182,6 +199,20 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   EXPECT_EQ(disconnects, 1);
   EXPECT_FALSE(view.isOpen);
   EXPECT_EQ(queue.queuedCount(), 0);
+}
+
+// Shutting down while the unit is awaited after a cancel does not wait out
+// the 30 seconds, and tells nothing any more.
+TEST(RecoveryWaitShutdown, StopsAtOnce) {
+  std::atomic<int> told{0};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    RecoveryWait wait;
+    ASSERT_TRUE(wait.start([] { return false; }, [&] { ++told; }, [&] { ++told; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(told, 0);
 }
 
 TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {

@@ -174,9 +174,12 @@ TEST(ResponseParser, SlotConfirmations) {
   EXPECT_EQ(download->bankCode, 1);
   EXPECT_EQ(download->slot, 5);
   const auto short1 = parseAs<RespDownloadMsg>(7, {1});
-  EXPECT_EQ(short1->bankCode + short1->slot, 0) << "only exactly two bytes count";
+  EXPECT_EQ(short1->bankCode + short1->slot, 0) << "one byte is no bank and slot";
+  // The queue retires a download on the first two bytes of a longer
+  // confirmation: the engine must read the same bank and slot.
   const auto long1 = parseAs<RespDownloadMsg>(7, {1, 5, 0});
-  EXPECT_EQ(long1->bankCode + long1->slot, 0);
+  EXPECT_EQ(long1->bankCode, 1);
+  EXPECT_EQ(long1->slot, 5);
 
   for (int code : {9, 15, 17, 19, 35}) {
     const auto confirmation = parseAs<RespSlotMsg>(code, {0x82, 9});

@@ -3,9 +3,11 @@
 // ASCII), each replaced whole over the file that is there.
 #include <gtest/gtest.h>
 
+#include "files/FileLock.h"
+#include "files/FileReplacement.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/FactoryDigests.h"
-#include "manager/data/FileReplacement.h"
 #include "manager/data/ManagerSettings.h"
 #include "tests/manager/data/TestPatches.h"
 
@@ -55,8 +57,8 @@ TEST_P(WindowsPaths, ABankFileIsReplacedWholeOverTheOneThere) {
 TEST_P(WindowsPaths, FactoryBanksAreRecognisedByTheirContent) {
   const juce::File file = scratch.banks.getChildFile("factory.corva");
   ASSERT_TRUE(createEmptyBankFile(spelled(file)));
-  const FactoryDigests digests({FactoryDigests::digestOf(juce::File(spelled(file)))});
-  EXPECT_TRUE(digests.isFactoryFile(juce::File(spelled(file))));
+  const FactoryDigests digests({FactoryDigests::digestOf(pathFromText(spelled(file)))});
+  EXPECT_TRUE(digests.isFactoryFile(pathFromText(spelled(file))));
 }
 
 TEST_P(WindowsPaths, SettingsKeepPathsThatExist) {
@@ -97,16 +99,40 @@ TEST(WindowsReplacement, AReplacedFileKeepsNoTemporaryAndAFileInUseStaysWhole) {
   WindowsFolder scratch;
   const juce::File target = scratch.banks.getChildFile("backup.corvabackup");
   ASSERT_TRUE(target.replaceWithText("old"));
+  const auto path = pathFromText(target.getFullPathName().toStdString());
   {
     // Another program reads the file and lets nobody delete or rename it.
     juce::FileInputStream reader(target);
     ASSERT_TRUE(reader.openedOk());
-    EXPECT_FALSE(replaceFileWith(target, juce::MemoryBlock("new", 3)));
+    EXPECT_FALSE(replaceFileWith(path, "new", 3));
     EXPECT_EQ(target.loadFileAsString(), "old");
   }
-  EXPECT_TRUE(replaceFileWith(target, juce::MemoryBlock("new", 3)));
+  EXPECT_TRUE(replaceFileWith(path, "new", 3));
   EXPECT_EQ(target.loadFileAsString(), "new");
   EXPECT_EQ(scratch.banks.getNumberOfChildFiles(juce::File::findFiles, "*"), 1);
+}
+
+// The lock of a file being changed: a second one waits and gives up, the
+// lock file goes with its holder; a temporary file that an ended program
+// left beside a bank goes with the next write of it.
+TEST(WindowsFiles, LocksWaitForEachOtherAndLeftoversGo) {
+  WindowsFolder scratch;
+  const auto bank = pathFromText(scratch.banks.getChildFile("user.corva").getFullPathName().toStdString());
+  std::string reason;
+  auto first = FileLock::acquire(bank, reason);
+  ASSERT_NE(first, nullptr) << reason;
+  EXPECT_EQ(FileLock::acquire(bank, reason, std::chrono::milliseconds(100)), nullptr);
+  EXPECT_EQ(reason, "another program is changing it");
+  first.reset();
+  EXPECT_FALSE(std::filesystem::exists(FileLock::lockFileFor(bank)));
+  EXPECT_NE(FileLock::acquire(bank, reason, std::chrono::milliseconds(100)), nullptr);
+
+  const juce::File stale = scratch.banks.getChildFile(".user.corva.tmp-999999");
+  ASSERT_TRUE(stale.replaceWithText("left by a program that ended"));
+  ASSERT_TRUE(replaceFileWith(bank, "new", 3));
+  EXPECT_FALSE(stale.exists());
+  EXPECT_EQ(scratch.banks.getNumberOfChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"),
+            1);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "files/TemporaryFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace corvantide {
+namespace {
+
+constexpr const char* kMarker = ".tmp-";
+
+using NativeChar = std::filesystem::path::value_type;
+using NativeString = std::filesystem::path::string_type;
+
+// The paths a signal must remove, in storage a signal handler may read: no
+// allocation, and each entry published by its flag after its characters.
+constexpr int kEntries = 16;
+constexpr size_t kPathRoom = 4096;
+struct Entry {
+  std::atomic<bool> used{false};
+  NativeChar path[kPathRoom]{};
+};
+std::array<Entry, kEntries> entries;
+std::atomic<bool> claimed[kEntries];
+
+#ifdef _WIN32
+
+// Windows knows only these two of the signals that end a program.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
+
+long processId() {
+  return static_cast<long>(_getpid());
+}
+
+void removeFile(const NativeChar* path) {
+  ::_wunlink(path);
+}
+
+bool hasEnded(long pid) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  const bool ended = ::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  ::CloseHandle(process);
+  return ended;
+}
+
+#else
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+long processId() {
+  return static_cast<long>(::getpid());
+}
+
+void removeFile(const NativeChar* path) {
+  ::unlink(path);
+}
+
+// A process that no longer runs; one that runs under another user counts as running.
+bool hasEnded(long pid) {
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+#endif
+
+extern "C" void removeAndEnd(int signal) {
+  for (auto& e : entries)
+    if (e.used.load(std::memory_order_acquire)) removeFile(e.path);
+  // Ends as the signal would have ended the process.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// ".<name>.tmp-" of the target, in the system's own characters.
+NativeString temporaryPrefix(const std::filesystem::path& target) {
+  std::filesystem::path name(".");
+  name += target.filename();
+  name += kMarker;
+  return name.native();
+}
+
+}  // namespace
+
+std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
+  std::filesystem::path name(temporaryPrefix(target));
+  name += std::to_string(processId());
+  return target.parent_path() / name;
+}
+
+void removeStaleTemporaryFiles(const std::filesystem::path& target) {
+  const NativeString prefix = temporaryPrefix(target);
+  const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const NativeString name = it->path().filename().native();
+    if (!name.starts_with(prefix)) continue;
+    const NativeString digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9) continue;
+    long pid = 0;
+    bool number = true;
+    for (NativeChar c : digits) {
+      number = number && c >= '0' && c <= '9';
+      pid = pid * 10 + static_cast<long>(c - '0');
+    }
+    std::error_code ignored;
+    if (number && hasEnded(pid)) std::filesystem::remove(it->path(), ignored);
+  }
+}
+
+void removeTemporaryFilesOnSignals() {
+  static const bool installed = [] {
+    for (int signal : kEndingSignals) {
+#ifdef _WIN32
+      std::signal(signal, removeAndEnd);
+#else
+      struct sigaction action {};
+      action.sa_handler = removeAndEnd;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(signal, &action, nullptr);
+#endif
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+TemporaryFileGuard::TemporaryFileGuard(const std::filesystem::path& path) : slot_(-1) {
+  const NativeString& chars = path.native();
+  if (chars.size() >= kPathRoom) return;
+  for (int i = 0; i < kEntries; ++i) {
+    bool expected = false;
+    if (!claimed[i].compare_exchange_strong(expected, true)) continue;
+    std::copy(chars.c_str(), chars.c_str() + chars.size() + 1, entries[static_cast<size_t>(i)].path);
+    entries[static_cast<size_t>(i)].used.store(true, std::memory_order_release);
+    slot_ = i;
+    return;
+  }
+}
+
+TemporaryFileGuard::~TemporaryFileGuard() {
+  if (slot_ < 0) return;
+  entries[static_cast<size_t>(slot_)].used.store(false, std::memory_order_release);
+  claimed[slot_].store(false);
+}
+
+}  // namespace corvantide

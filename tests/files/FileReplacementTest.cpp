@@ -1,0 +1,226 @@
+// Replacing a file whole, reading only regular files, the temporary files
+// beside a target and the lock of a file being changed.
+#include "files/FileReplacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include <algorithm>
+#include <fstream>
+
+#include "files/FileLock.h"
+#include "files/RegularFile.h"
+#include "files/TemporaryFiles.h"
+#include "tests/support/FullDisk.h"
+
+namespace corvantide {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test; tests run in parallel processes.
+class Scratch {
+ public:
+  Scratch() : folder_(fs::temp_directory_path() / ("corvantide-files-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~Scratch() { fs::remove_all(folder_); }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool replace(const std::string& path, const std::string& text, std::string* reason = nullptr) {
+  return replaceFileWith(path, text.data(), text.size(), reason);
+}
+
+// Every name in the folder, hidden ones too.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The number of a process that has ended.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(FileReplacement, ReplacesTheContentWhole) {
+  Scratch scratch;
+  const auto target = scratch.path("bank.corva");
+  writeText(target, "old content");
+  ASSERT_TRUE(replace(scratch.path("bank.corva"), "new"));
+  EXPECT_EQ(readText(target), "new");
+  EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
+}
+
+TEST(FileReplacement, AFullDiskLeavesTheOldFileAndNoTemporary) {
+  Scratch scratch;
+  const auto target = scratch.path("bank.corva");
+  writeText(target, "old content");
+  std::string reason;
+  {
+    testkit::FullDisk full;
+    EXPECT_FALSE(replace(scratch.path("bank.corva"), "new content that does not fit", &reason));
+  }
+  EXPECT_EQ(reason, "File too large");
+  EXPECT_EQ(readText(target), "old content");
+  EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
+}
+
+TEST(FileReplacement, UnwritablePlaceFailsAndEmptyContentDeletes) {
+  Scratch scratch;
+  writeText(scratch.path("plain"), "x");
+  std::string reason;
+  EXPECT_FALSE(replace(scratch.path("missing/bank.corva"), "data", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_TRUE(replace(scratch.path("plain"), ""));
+  EXPECT_FALSE(fs::exists(scratch.path("plain")));
+}
+
+// An edit through a link changes the file the link points to, and a bank
+// keeps its permissions.
+TEST(FileReplacement, LinksStayAndModesAreKept) {
+  Scratch scratch;
+  std::filesystem::create_directory(scratch.path("real"));
+  writeText(scratch.path("real/bank.corva"), "old");
+  ::chmod(scratch.path("real/bank.corva").c_str(), 0640);
+  std::filesystem::create_symlink("real/bank.corva", scratch.path("link.corva"));
+  ASSERT_TRUE(replace(scratch.path("link.corva"), "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch.path("link.corva")));
+  EXPECT_EQ(readText(scratch.path("real/bank.corva")), "new");
+  EXPECT_EQ(modeOf(scratch.path("real/bank.corva")), 0640u);
+  EXPECT_EQ(namesIn(scratch.path("real")), std::vector<std::string>{"bank.corva"});
+}
+
+// A temporary file that a killed writer left is removed by the next writer of
+// the same file; one of a process that still runs is not.
+TEST(TemporaryFiles, TheNextWriterRemovesStaleOnes) {
+  Scratch scratch;
+  const auto stale = ".bank.corva.tmp-" + std::to_string(endedProcess());
+  const auto running = ".bank.corva.tmp-" + std::to_string(::getppid());
+  for (const auto& name : {stale, running, std::string(".other.corva.tmp-1")})
+    writeText(scratch.path(name), "left behind");
+  ASSERT_TRUE(replace(scratch.path("bank.corva"), "new"));
+  EXPECT_EQ(namesIn(scratch.folder()),
+            (std::vector<std::string>{running, ".other.corva.tmp-1", "bank.corva"}));
+  EXPECT_EQ(temporaryFileFor(scratch.path("b.corva")).filename().string(),
+            ".b.corva.tmp-" + std::to_string(::getpid()));
+}
+
+// A program stopped while it writes leaves no temporary file: here the
+// write itself ends the process (past the file size limit, SIGXFSZ), as a
+// Ctrl+C or a kill would.
+TEST(TemporaryFiles, ASignalWhileWritingRemovesTheTemporaryFile) {
+  Scratch scratch;
+  writeText(scratch.path("bank.corva"), "old content");
+  EXPECT_EXIT(
+      {
+        removeTemporaryFilesOnSignals();
+        rlimit small;
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        replace(scratch.path("bank.corva"), "new content that ends the program");
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{"bank.corva"});
+  EXPECT_EQ(readText(scratch.path("bank.corva")), "old content");
+}
+
+TEST(TemporaryFiles, AGuardedFileGoesWithASignal) {
+  Scratch scratch;
+  const auto path = scratch.path(".bank.corva.lock");
+  EXPECT_EXIT(
+      {
+        removeTemporaryFilesOnSignals();
+        writeText(path, "");
+        TemporaryFileGuard guard(path);
+        std::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+struct UnreadableCase {
+  const char* label;
+  const char* reason;
+  bool missing;
+};
+
+class RegularFileRefuses : public ::testing::TestWithParam<UnreadableCase> {};
+
+// Nothing but a regular file within the limit is read, and nothing blocks.
+TEST_P(RegularFileRefuses, AnythingButARegularFile) {
+  Scratch scratch;
+  ::mkfifo(scratch.path("fifo").c_str(), 0600);
+  std::filesystem::create_directory(scratch.path("folder"));
+  writeText(scratch.path("large"), "eleven bytes");
+  std::vector<uint8_t> bytes = {1};
+  FileReadError error;
+  EXPECT_FALSE(readRegularFile(scratch.path(GetParam().label), 10, bytes, error));
+  EXPECT_EQ(error.reason, GetParam().reason);
+  EXPECT_EQ(error.missing, GetParam().missing);
+  EXPECT_TRUE(bytes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RegularFileRefuses,
+                         ::testing::Values(UnreadableCase{"fifo", "not a regular file", false},
+                                           UnreadableCase{"folder", "a folder, not a file", false},
+                                           UnreadableCase{"large", "larger than 10 bytes", false},
+                                           UnreadableCase{"missing", "no such file", true}),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& c) { return c.param.label; });
+
+TEST(FileLock, ASecondChangeWaitsForTheFirst) {
+  Scratch scratch;
+  std::string reason;
+  auto first = FileLock::acquire(scratch.path("bank.corva"), reason);
+  ASSERT_NE(first, nullptr) << reason;
+  EXPECT_TRUE(std::filesystem::exists(scratch.path(".bank.corva.lock")));
+  EXPECT_EQ(FileLock::acquire(scratch.path("bank.corva"), reason, std::chrono::milliseconds(50)), nullptr);
+  EXPECT_EQ(reason, "another program is changing it");
+
+  std::unique_ptr<FileLock> second;
+  std::thread waiting([&] {
+    std::string why;
+    second = FileLock::acquire(scratch.path("bank.corva"), why);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  first.reset();
+  waiting.join();
+  EXPECT_NE(second, nullptr);
+  second.reset();
+  EXPECT_EQ(namesIn(scratch.folder()), std::vector<std::string>{}) << "the lock file goes with the lock";
+}
+
+}  // namespace
+}  // namespace corvantide
