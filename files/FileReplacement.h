@@ -1,10 +1,8 @@
 #pragma once
-// Replaces a file's content so that a crash or a full disk at any moment
-// leaves either the old file or the new one: the bytes go to a temporary file
-// beside the target (TemporaryFiles.h), are flushed to disk, and the temporary
-// file is then renamed over the target. A symbolic link is followed, so the
-// file it points to gets the new content and the link stays; the target's
-// permission bits are kept.
+// Replaces a file's content with bytes held in memory, through ReplacingFile:
+// a crash or a full disk at any moment leaves either the old file or the new
+// one, a symbolic link stays and points at the new content, the permission
+// bits are kept, and only a regular file that may be written is replaced.
 
 #include <cstddef>
 #include <filesystem>

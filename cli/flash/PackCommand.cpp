@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/flash/ReplacingFile.h"
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
 #include "files/RegularFile.h"
+#include "files/ReplacingFile.h"
+#include "files/TemporaryFiles.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageFormat.h"
@@ -81,7 +82,8 @@ std::string parseComponent(const std::string& argument, Component& component) {
 }
 
 // Copies the component's bytes; an error names the file that failed.
-bool copyComponent(const Component& component, ReplacingFile& out, std::string& error) {
+bool copyComponent(const Component& component, const std::string& path, ReplacingFile& out,
+                   std::string& error) {
   std::ifstream in(component.file, std::ios::binary);
   std::vector<char> buffer(1 << 20);
   for (int64_t left = component.length; left > 0;) {
@@ -93,25 +95,35 @@ bool copyComponent(const Component& component, ReplacingFile& out, std::string& 
               std::to_string(component.length) + " bytes";
       return false;
     }
-    if (!out.write(buffer.data(), static_cast<size_t>(want), error)) return false;
+    std::string reason;
+    if (!out.write(buffer.data(), static_cast<size_t>(want), reason)) {
+      error = "cannot write " + path + ": " + reason;
+      return false;
+    }
     left -= want;
   }
   return true;
 }
 
 // The package goes to a temporary file that replaces OUT only when it is
-// whole: a failure leaves OUT as it was, whatever it is.
+// whole: a failure, or Ctrl+C, leaves OUT as it was, whatever it is.
 bool writePackage(const std::string& path, int edition, uint16_t ver,
                   const std::vector<Component>& components, std::string& error) {
-  ReplacingFile out(path);
-  if (!out.open(error)) return false;
-  const std::string header = EncodeHeader(edition, ver);
-  if (!out.write(header.data(), header.size(), error)) return false;
-  for (const Component& component : components) {
-    const std::string head = EncodeRecordHead(component.name, component.version, component.length);
-    if (!out.write(head.data(), head.size(), error) || !copyComponent(component, out, error)) return false;
+  removeTemporaryFilesOnSignals();
+  ReplacingFile out{std::filesystem::path(path)};
+  std::string reason;
+  const auto written = [&](const std::string& bytes) {
+    return out.write(bytes.data(), bytes.size(), reason);
+  };
+  bool ok = out.open(reason) && written(EncodeHeader(edition, ver));
+  for (size_t i = 0; ok && i < components.size(); ++i) {
+    const Component& component = components[i];
+    ok = written(EncodeRecordHead(component.name, component.version, component.length));
+    if (ok && !copyComponent(component, path, out, error)) return false;
   }
-  return out.commit(error);
+  if (ok && out.commit(reason)) return true;
+  error = "cannot write " + path + ": " + reason;
+  return false;
 }
 
 // Decimal, or hexadecimal after "0x": a leading zero is no octal prefix.

@@ -180,7 +180,8 @@ TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
   run = flash({"pack", "--edition", "FS", "-o", folder.string(), "R8 code=" + code.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_NE(run.err.find(folder.string() + " is not a regular file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write " + folder.string() + ": not a regular file"), std::string::npos)
+      << run.err;
 
   const fs::path nowhere = dir_ / "missing" / "out.dat";
   run = flash({"pack", "--edition", "FS", "-o", nowhere.string(), "R8 code=" + code.string()});
@@ -199,6 +200,19 @@ TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
   EXPECT_EQ(slurp(target).substr(0, 6), "R8Pack");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+
+  // A run ended by a signal while it writes (here the size limit's) leaves
+  // OUT as it was and no temporary file; one that a kill left is removed by
+  // the next run.
+  const fs::path old = file("old.dat", "old");
+  const fs::path big = file("big.bin", std::string(4096, 'x'));
+  file(".old.dat.tmp-999999999", "left by a run that was killed");
+  run = testkit::RunProgram("/usr/bin/prlimit", {"--fsize=1000", CORVANTIDE_FLASH_EXE, "pack", "--edition",
+                                                 "FS", "-o", old.string(), "R8 code=" + big.string()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(slurp(old), "old");
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 #endif
