@@ -5,12 +5,15 @@
 // connects and asks who the unit is, so that both count the backup alone.
 // Meanwhile a thread posts a call to the message thread every 5 ms: the
 // longest wait for one is the longest the window kept the thread busy.
-// Runs on a display (window_bench.sh starts one).
+// Runs on a display (window_bench.sh starts one). --runs=N sets how many
+// backups of each kind are measured (3; the medians are quoted).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -26,7 +29,7 @@ using namespace corvantide;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUnit = "GR:latency=1,bandwidth=1000000";
-constexpr int kRuns = 3;
+int runs = 3;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -134,7 +137,7 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     runLoopUntil(idle);
 
     std::vector<double> windowMs, stallMs, cliBackupMs, cliConnectMs;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
       StallWatch watch;
       watch.start();
       const auto start = Clock::now();
@@ -170,6 +173,14 @@ BENCHMARK(BM_BackupThroughTheWindow)->Iterations(1)->UseManualTime()->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kRunsFlag = "--runs=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0) {
+      runs = std::max(1, std::atoi(argv[i] + std::strlen(kRunsFlag)));
+      std::copy(argv + i + 1, argv + argc + 1, argv + i);
+      --argc;
+      --i;
+    }
   MakeWindowManagerAtoms();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
