@@ -145,7 +145,12 @@ bool BackupImage::recordWrite(bool ok, const std::string& problem) {
 }
 
 juce::MemoryBlock BackupImage::archiveBytes() const {
-  juce::ZipFile::Builder archive;
+  return serialiseArchive(*archive());
+}
+
+std::unique_ptr<juce::ZipFile::Builder> BackupImage::archive() const {
+  auto entries = std::make_unique<juce::ZipFile::Builder>();
+  auto& archive = *entries;
   for (int b = 0; b < kBackupSingleBanks; ++b) {
     if (!isBankComplete(b)) continue;
     addFolderEntry(archive, singleFolder(b));
@@ -163,7 +168,7 @@ juce::MemoryBlock BackupImage::archiveBytes() const {
                       tunings_.data(t), static_cast<size_t>(tunings_.length(t)));
   const juce::String stamp = juce::Time::getCurrentTime().toISO8601(true);
   addArchiveEntry(archive, kTimestampEntry, stamp.toRawUTF8(), stamp.getNumBytesAsUTF8() + 1);
-  return serialiseArchive(archive);
+  return entries;
 }
 
 }  // namespace corvantide

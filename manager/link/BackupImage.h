@@ -69,7 +69,9 @@ class BackupImage {
   // it). True when it failed and none had failed since clear(): a failure is
   // told to the user once per backup.
   bool recordWrite(bool ok, const std::string& problem);
-  // The archive that writeBackupFile writes.
+  // The archive that writeBackupFile writes: its entries (copies of the
+  // image's data, so another thread may write them out), and their bytes.
+  std::unique_ptr<juce::ZipFile::Builder> archive() const;
   juce::MemoryBlock archiveBytes() const;
 
   // A single bank is written to (and restored from) a backup only whole.

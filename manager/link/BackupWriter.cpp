@@ -1,5 +1,6 @@
 #include "manager/link/BackupWriter.h"
 
+#include "manager/data/BankArchive.h"
 #include "manager/link/BackupImage.h"
 
 namespace corvantide {
@@ -26,7 +27,7 @@ void BackupWriter::imageChanged() {
 void BackupWriter::takeSnapshot() {
   if (!snapshotDue_) return;
   snapshotDue_ = false;
-  Snapshot snapshot{0, image_.currentPath(), image_.archiveBytes()};
+  Snapshot snapshot{0, image_.currentPath(), image_.archive()};
   {
     const std::lock_guard lock(mutex_);
     snapshot.number = ++taken_;
@@ -40,11 +41,11 @@ void BackupWriter::writeSnapshots() {
   for (;;) {
     changed_.wait(lock, [this] { return next_.has_value() || stopping_; });
     if (!next_) return;
-    const Snapshot snapshot = std::move(*next_);
+    Snapshot snapshot = std::move(*next_);
     next_.reset();
     lock.unlock();
     Outcome outcome{snapshot.number, snapshot.path, false, {}};
-    outcome.ok = writeBackupBytes(snapshot.path, snapshot.bytes, outcome.problem);
+    outcome.ok = writeBackupBytes(snapshot.path, serialiseArchive(*snapshot.archive), outcome.problem);
     lock.lock();
     outcome_ = std::move(outcome);
     done_ = snapshot.number;
