@@ -49,7 +49,8 @@ int flushAndClose(int fd) {
 
 // Why the move failed, or nothing.
 std::string moveOver(const std::filesystem::path& temporary, const std::filesystem::path& file) {
-  if (::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+  if (::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
   return systemErrorText(static_cast<int>(::GetLastError()));
 }
 
