@@ -5,12 +5,15 @@
 // connects and asks who the unit is, so that both count the backup alone.
 // Meanwhile a thread posts a call to the message thread every 5 ms: the
 // longest wait for one is the longest the window kept the thread busy.
-// Runs on a display (window_bench.sh starts one).
+// Runs on a display (window_bench.sh starts one). --runs=N sets how many
+// backups of each kind are measured (3; the medians are quoted).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -26,7 +29,7 @@ using namespace corvantide;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUnit = "GR:latency=1,bandwidth=1000000";
-constexpr int kRuns = 3;
+int runs = 3;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -57,11 +60,13 @@ class GivenFileDialogs : public ManagerDialogs, private BackupDialogs {
   std::string path_;
 };
 
-// The longest wait of a call posted to the message thread.
+// The longest wait of a call posted to the message thread, and when it was
+// posted. The calls run on the message thread, which reads the figures too.
 class StallWatch {
  public:
   void start() {
     longest_ = 0;
+    started_ = Clock::now();
     running_ = true;
     thread_ = std::thread([this] {
       while (running_) {
@@ -69,23 +74,28 @@ class StallWatch {
         juce::MessageManager::callAsync([this, posted] {
           const int64_t waited =
               std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
-          int64_t known = longest_.load();
-          while (waited > known && !longest_.compare_exchange_weak(known, waited)) {
-          }
+          if (waited <= longest_) return;
+          longest_ = waited;
+          longestAtMs_ = std::chrono::duration<double, std::milli>(posted - started_).count();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
   }
+  // The longest wait in milliseconds.
   double stopMs() {
     running_ = false;
     thread_.join();
-    return static_cast<double>(longest_.load()) / 1000.0;
+    return static_cast<double>(longest_) / 1000.0;
   }
+  // When it began, in milliseconds from start().
+  double longestAtMs() const { return longestAtMs_; }
 
  private:
   std::atomic<bool> running_{false};
-  std::atomic<int64_t> longest_{0};
+  Clock::time_point started_;
+  int64_t longest_ = 0;
+  double longestAtMs_ = 0;
   std::thread thread_;
 };
 
@@ -133,9 +143,10 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
     runLoopUntil(idle);
 
-    std::vector<double> windowMs, stallMs, cliBackupMs, cliConnectMs;
-    for (int run = 0; run < kRuns; ++run) {
-      StallWatch watch;
+    std::vector<double> windowMs, stallMs, stallAtMs, cliBackupMs, cliConnectMs;
+    // One for every run: a call posted in one run may wait into the next.
+    StallWatch watch;
+    for (int run = 0; run < runs; ++run) {
       watch.start();
       const auto start = Clock::now();
       window->toolButtonPressed(ToolButton::Backup);
@@ -143,6 +154,7 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
       runLoopUntil(idle);
       windowMs.push_back(msSince(start));
       stallMs.push_back(watch.stopMs());
+      stallAtMs.push_back(watch.longestAtMs());
 
       const auto file = home.getChildFile("cli.corvagrdbackup").getFullPathName();
       cliBackupMs.push_back(cliMs({cli, "backup", file, "--virtual", kUnit}));
@@ -158,7 +170,10 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     state.counters["cli_connect_ms"] = median(cliConnectMs);
     state.counters["x_cli"] = windowTime / cliTime;
     state.counters["x_cli_bound"] = 1.1;
-    state.counters["stall_max_ms"] = *std::max_element(stallMs.begin(), stallMs.end());
+    const auto worst = std::max_element(stallMs.begin(), stallMs.end());
+    state.counters["stall_max_ms"] = *worst;
+    // Where in its backup the longest stall began.
+    state.counters["stall_at_ms"] = stallAtMs[static_cast<size_t>(worst - stallMs.begin())];
     state.counters["stall_bound_ms"] = 50;
     if (!backup.existsAsFile()) state.SkipWithError("no backup written");
   }
@@ -170,6 +185,14 @@ BENCHMARK(BM_BackupThroughTheWindow)->Iterations(1)->UseManualTime()->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kRunsFlag = "--runs=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0) {
+      runs = std::max(1, std::atoi(argv[i] + std::strlen(kRunsFlag)));
+      std::copy(argv + i + 1, argv + argc + 1, argv + i);
+      --argc;
+      --i;
+    }
   MakeWindowManagerAtoms();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

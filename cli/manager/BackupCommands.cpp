@@ -138,7 +138,11 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   } else {
     io.err << "backing up the unit into " << textOf(args->file) << "\n";
   }
-  if (!unit.runTransfer()) {
+  const bool finished = unit.runTransfer();
+  // The file is written on a thread of its own: its last writing has landed
+  // before anything is said about it.
+  unit.finishBackupWrites();
+  if (!finished) {
     io.err << (restore ? "restore" : "backup") << " did not finish"
            << (restore ? "; the unit keeps what it had stored before"
                        : "; the backup file holds what was last written whole")

@@ -42,6 +42,8 @@ class UnitConnection : private ManagerConnection::Listener {
   // button does (the rest is dropped and the unit leaves its silent mode).
   // False when the unit was lost or the transfer cancelled, after saying so.
   bool runTransfer();
+  // Waits until the backup file holds what the backup has read.
+  void finishBackupWrites() { connection_.finishBackupWrites(); }
 
   // The transfer engine, for BankDatManager and the backup's sequences.
   MsgProc& engine() { return connection_.engine(); }

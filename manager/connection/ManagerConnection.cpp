@@ -19,7 +19,10 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 ManagerConnection::ManagerConnection(StatusLine statusLine, Listener* listener, PostToMessageThread post)
-    : statusLine_(std::move(statusLine)), listener_(listener), calls_(*this, std::move(post)) {}
+    : statusLine_(std::move(statusLine)),
+      listener_(listener),
+      calls_(*this, std::move(post)),
+      backupWriter_(BackupImage::instance(), calls_.poster()) {}
 
 ManagerConnection::~ManagerConnection() {
   // The connection goes before the ports and the simulated unit it talks to.
@@ -36,8 +39,8 @@ bool ManagerConnection::open(const ConnectionOptions& options, std::string& erro
   device_ = std::make_unique<MidiDeviceBase>(ports_.provider(), SysExMessageQueue::instance(),
                                              static_cast<device_callback*>(this), services);
   device_->setStatusLine([this](const juce::String& text) { showStatusMessage(text); });
-  engineLink_ = std::make_unique<TransferEngineLink>(*device_, engine(),
-                                                     [] { BackupImage::instance().writeBackupFile(); });
+  engineLink_ =
+      std::make_unique<TransferEngineLink>(*device_, engine(), [this] { backupWriter_.imageChanged(); });
   TransferCallbacks transfer;
   transfer.showStatusMessage = [this](const juce::String& text) { showStatusMessage(text); };
   transfer.onDisconnect = [this] { onDisconnect(); };
@@ -47,6 +50,10 @@ bool ManagerConnection::open(const ConnectionOptions& options, std::string& erro
       std::make_unique<DeviceChangeWatch>(ports_.provider(), [this] { device_->checkAfterDeviceChange(); });
   watch_->start();
   return true;
+}
+
+void ManagerConnection::setReportBackupWriteFailures(bool report) {
+  backupWriter_.setFailureReport(report ? statusLine_ : StatusLine());
 }
 
 bool ManagerConnection::autoConnect() {

@@ -24,6 +24,7 @@
 #include "manager/connection/ConnectionOptions.h"
 #include "manager/connection/ManagerPorts.h"
 #include "manager/data/StatusLine.h"
+#include "manager/link/BackupWriter.h"
 #include "manager/link/CorvaInfoWrapper.h"
 #include "manager/link/DeviceChangeWatch.h"
 #include "manager/link/FirmwareVersion.h"
@@ -89,6 +90,14 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   // and not being cancelled is ignored (the transfer ends by itself). Off for
   // the command line, which ends its wait at once.
   void setIgnoreLossDuringTransfer(bool ignore) { ignoreLossDuringTransfer_ = ignore; }
+  // The main window's rule: a backup file that cannot be written is told in
+  // the status line, once per backup. Off for the command line, which says
+  // so itself when the backup is over.
+  void setReportBackupWriteFailures(bool report);
+  // The backup file is written on a thread of its own: this waits until it
+  // holds what the backup has read so far, and BackupImage::lastWriteOk then
+  // tells how its last writing went. A closing connection does it too.
+  void finishBackupWrites() { backupWriter_.finish(); }
 
   // Any thread: shown in the status line on the message thread.
   void showStatusMessage(const juce::String& text);
@@ -122,6 +131,7 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   bool connected_ = false;
   UnitInfo info_;
   MessageThreadCalls<ManagerConnection> calls_;
+  BackupWriter backupWriter_;
 };
 
 }  // namespace corvantide

@@ -173,12 +173,13 @@ void CorvantideManagerGui::connect() {
     settings_.values().midiDevice = juce::String::fromUTF8(name.c_str());
   });
   connection_->setIgnoreLossDuringTransfer(true);
+  connection_->setReportBackupWriteFailures(true);
   connection_->engine().transferState().setView(&dialogs_->transferView());
   BankDatManager::getInstance().setUnitRequests(&connection_->requests());
   backup_ = std::make_unique<BackupRestore>(
       connection_->engine(), BackupImage::instance(), dialogs_->backupDialogs(),
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
-                                 setup_.folders.backup});
+                                 setup_.folders.backup, [this] { connection_->finishBackupWrites(); }});
   if (setup_.connection.port.empty()) {
     connection_->autoConnect();
     return;

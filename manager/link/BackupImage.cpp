@@ -80,6 +80,7 @@ void BackupImage::clear() {
   for (int t = 0; t < TuningStore::kTables; ++t) tunings_.store(t, nullptr, 0);
   lastWriteOk_ = false;
   lastWriteProblem_.clear();
+  failedSinceClear_ = false;
 }
 
 bool BackupImage::isBankComplete(int index) const {
@@ -119,15 +120,37 @@ bool BackupImage::readBackupBytes(const void* data, size_t size) {
   return true;
 }
 
+bool writeBackupBytes(const std::string& path, const juce::MemoryBlock& archive, std::string& problem) {
+  problem.clear();
+  if (path.empty()) {
+    problem = "no file was chosen";
+    return false;
+  }
+  return replaceFileWith(pathFromText(path), archive.getData(), archive.getSize(), &problem);
+}
+
 bool BackupImage::writeBackupFile() {
-  const auto bytes = archiveBytes();
-  lastWriteOk_ = !path_.empty() &&
-                 replaceFileWith(pathFromText(path_), bytes.getData(), bytes.getSize(), &lastWriteProblem_);
-  return lastWriteOk_;
+  std::string problem;
+  const bool ok = writeBackupBytes(path_, archiveBytes(), problem);
+  recordWrite(ok, problem);
+  return ok;
+}
+
+bool BackupImage::recordWrite(bool ok, const std::string& problem) {
+  lastWriteOk_ = ok;
+  lastWriteProblem_ = ok ? std::string() : problem;
+  const bool firstFailure = !ok && !failedSinceClear_;
+  failedSinceClear_ = failedSinceClear_ || !ok;
+  return firstFailure;
 }
 
 juce::MemoryBlock BackupImage::archiveBytes() const {
-  juce::ZipFile::Builder archive;
+  return serialiseArchive(*archive());
+}
+
+std::unique_ptr<juce::ZipFile::Builder> BackupImage::archive() const {
+  auto entries = std::make_unique<juce::ZipFile::Builder>();
+  auto& archive = *entries;
   for (int b = 0; b < kBackupSingleBanks; ++b) {
     if (!isBankComplete(b)) continue;
     addFolderEntry(archive, singleFolder(b));
@@ -145,7 +168,7 @@ juce::MemoryBlock BackupImage::archiveBytes() const {
                       tunings_.data(t), static_cast<size_t>(tunings_.length(t)));
   const juce::String stamp = juce::Time::getCurrentTime().toISO8601(true);
   addArchiveEntry(archive, kTimestampEntry, stamp.toRawUTF8(), stamp.getNumBytesAsUTF8() + 1);
-  return serialiseArchive(archive);
+  return entries;
 }
 
 }  // namespace corvantide

@@ -7,7 +7,8 @@
 // single bank ("A/" ... "H/") with the entries of a bank file, a folder per
 // multi bank that holds anything ("M1/" ... "M5/"), "corvantide.corvafav",
 // "microtuning/%02x" per table, and "timestamp". It is always replaced whole
-// through a temporary file, so it is never left half-written.
+// through a temporary file, so it is never left half-written. The programs
+// write it through a BackupWriter, away from the message thread.
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -29,6 +30,10 @@ inline constexpr int kBackupMultiBanks = 5;
 const char* backupExtension(int edition);
 // "*." and the extension.
 juce::String backupMask(int edition);
+
+// Replaces the file at path with an archive; false with the reason when it
+// could not. Touches no image, so any thread may call it.
+bool writeBackupBytes(const std::string& path, const juce::MemoryBlock& archive, std::string& problem);
 
 class BackupImage {
  public:
@@ -54,13 +59,19 @@ class BackupImage {
   bool readBackupFile(const std::string& path);
   // The same from bytes in memory.
   bool readBackupBytes(const void* data, size_t size);
-  // Writes the image to the current path; false when it could not.
+  // Writes the image to the current path now; false when it could not.
   bool writeBackupFile();
   // Whether the last writing since clear() replaced the file (false before
   // the first), and why it did not.
   bool lastWriteOk() const { return lastWriteOk_; }
   const std::string& lastWriteProblem() const { return lastWriteProblem_; }
-  // The archive that writeBackupFile writes.
+  // How a writing of the image went (writeBackupFile and BackupWriter tell
+  // it). True when it failed and none had failed since clear(): a failure is
+  // told to the user once per backup.
+  bool recordWrite(bool ok, const std::string& problem);
+  // The archive that writeBackupFile writes: its entries (copies of the
+  // image's data, so another thread may write them out), and their bytes.
+  std::unique_ptr<juce::ZipFile::Builder> archive() const;
   juce::MemoryBlock archiveBytes() const;
 
   // A single bank is written to (and restored from) a backup only whole.
@@ -76,6 +87,7 @@ class BackupImage {
   std::string path_;
   bool lastWriteOk_ = false;
   std::string lastWriteProblem_;
+  bool failedSinceClear_ = false;
 };
 
 }  // namespace corvantide

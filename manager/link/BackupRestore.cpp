@@ -36,9 +36,17 @@ void BackupRestore::backupUnit(int edition, Started started) {
       });
 }
 
+// A writing of an earlier backup lands before the image is emptied: a file
+// read next is as that backup left it, and that writing's outcome is not
+// taken for the next command's.
+void BackupRestore::startOver() {
+  if (env_.finishWrites) env_.finishWrites();
+  image_.clear();
+}
+
 void BackupRestore::backUpInto(const std::string& path, int edition) {
   // An existing file's content survives where the unit does not overwrite it.
-  image_.clear();
+  startOver();
   image_.readBackupFile(path);
   postBackup(edition);
 }
@@ -63,7 +71,7 @@ void BackupRestore::restoreUnit(int edition, Started started) {
 }
 
 bool BackupRestore::restoreFrom(const std::string& path) {
-  image_.clear();
+  startOver();
   if (!image_.readBackupFile(path)) {
     if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);
     return false;

@@ -59,11 +59,14 @@ class BackupRestore {
     std::function<bool()> isConnected;
     StatusLine showStatusMessage;
     juce::File backupFolder;
+    // Waits for the writings of the image's file still under way
+    // (BackupWriter::finish); none when the file is written at once.
+    std::function<void()> finishWrites = {};
   };
 
   // The engine's tuningStored callback is expected to write the image's file
-  // (BackupImage::writeBackupFile), so that the file is rewritten after each
-  // tuning table.
+  // (BackupWriter::imageChanged, or BackupImage::writeBackupFile), so that
+  // the file is rewritten after the tuning tables arrive.
   BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs, Environment environment);
 
   // Told whether the transfer was started: false when the command was
@@ -77,6 +80,7 @@ class BackupRestore {
 
  private:
   bool refuseWithoutUnit(const Started& started);
+  void startOver();
   void backUpInto(const std::string& path, int edition);
   bool restoreFrom(const std::string& path);
   void postBackup(int edition);

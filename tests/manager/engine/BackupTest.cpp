@@ -1,9 +1,12 @@
 // Backup and restore against the simulated instrument.
+#include <mutex>
 #include <regex>
+#include <thread>
 
 #include "manager/data/BankArchive.h"
 #include "manager/link/BackupImage.h"
 #include "manager/link/BackupRestore.h"
+#include "manager/link/BackupWriter.h"
 #include "tests/manager/engine/UnitFixture.h"
 
 namespace corvantide {
@@ -323,6 +326,121 @@ TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
   BackupImage reread;
   reread.readBackupFile(dialogs.path);
   for (int b = 0; b < 8; ++b) EXPECT_TRUE(reread.isBankComplete(b));
+}
+
+// The backup file written away from the message thread, as the connection
+// does it. The calls the writer posts to the message thread are run by the
+// test: those of the test's own thread (the snapshots) are counted.
+class WrittenAway : public Backups {
+ protected:
+  ~WrittenAway() override { writer.reset(); }
+
+  void connectWithWriter(UnitEdition edition) {
+    connect(edition);
+    EngineCallbacks callbacks;
+    callbacks.tuningStored = [this] {
+      ++stored;
+      writer->imageChanged();
+    };
+    engine.setCallbacks(callbacks);
+  }
+  PostToMessageThread poster() {
+    return [this](std::function<void()> call) {
+      const std::lock_guard lock(mutex);
+      if (std::this_thread::get_id() == testThread) ++snapshotCalls;
+      posted.push_back(std::move(call));
+    };
+  }
+  void runPosted() {
+    std::vector<std::function<void()>> calls;
+    {
+      const std::lock_guard lock(mutex);
+      calls.swap(posted);
+    }
+    for (auto& call : calls) call();
+  }
+  int snapshotCallsSoFar() {
+    const std::lock_guard lock(mutex);
+    return snapshotCalls;
+  }
+
+  std::mutex mutex;
+  std::vector<std::function<void()>> posted;
+  int snapshotCalls = 0;
+  const std::thread::id testThread = std::this_thread::get_id();
+  int stored = 0;
+  std::unique_ptr<BackupWriter> writer = std::make_unique<BackupWriter>(image, poster());
+};
+
+// Several tables arrive in one tick of the engine: they make one snapshot,
+// taken when the message thread runs the call posted for them, and the file
+// finally holds every bank and table.
+TEST_F(WrittenAway, TablesStoredInOneTickMakeOneSnapshotAndTheLastWritingHoldsTheWholeBackup) {
+  connectWithWriter(UnitEdition::Grande);
+  change([](sim::UnitMemory& m) {
+    for (size_t t = 0; t < m.tunings.size(); ++t) m.tunings[t] = m.tunings[t % 4];
+  });
+  dialogs.path = path("unit.corvagrdbackup");
+  ASSERT_TRUE(backUp(kGrandeEdition));
+  int busiest = 0;
+  int ticksWithTables = 0;
+  do {
+    stored = 0;
+    const int before = snapshotCallsSoFar();
+    step();
+    EXPECT_EQ(snapshotCallsSoFar() - before, stored > 0 ? 1 : 0) << stored << " tables";
+    busiest = std::max(busiest, stored);
+    ticksWithTables += stored > 0 ? 1 : 0;
+    runPosted();
+  } while (!engine.idle());
+  EXPECT_GT(busiest, 1) << "several tables in one tick";
+  EXPECT_EQ(snapshotCallsSoFar(), ticksWithTables);
+
+  writer->finish();
+  EXPECT_TRUE(image.lastWriteOk());
+  BackupImage reread;
+  ASSERT_TRUE(reread.readBackupFile(dialogs.path));
+  const auto unit = memory();
+  for (int b = 0; b < kBackupSingleBanks; ++b) EXPECT_TRUE(reread.isBankComplete(b)) << b;
+  for (int m = 0; m < kBackupMultiBanks; ++m) EXPECT_TRUE(reread.isMultiBankComplete(m)) << m;
+  for (int t = 0; t < TuningStore::kTables; ++t) {
+    const auto& table = unit.tunings[static_cast<size_t>(t)];
+    EXPECT_EQ(testkit::Bytes(reread.tunings().data(t), reread.tunings().data(t) + reread.tunings().length(t)),
+              table)
+        << t;
+  }
+}
+
+// Every writing of a backup into a missing folder fails; the report says so
+// once, and once more for the next backup.
+TEST_F(WrittenAway, AFailedWritingIsToldOncePerBackup) {
+  std::vector<juce::String> reports;
+  writer->setFailureReport([&](const juce::String& text) { reports.push_back(text); });
+  const std::string missing = path("missing/unit.corvabackup");
+  const auto backUpTwice = [&] {
+    image.clear();
+    image.readBackupFile(missing);
+    for (int writing = 0; writing < 2; ++writing) {
+      writer->imageChanged();
+      runPosted();
+      writer->finish();
+    }
+  };
+  backUpTwice();
+  EXPECT_FALSE(image.lastWriteOk());
+  EXPECT_EQ(image.lastWriteProblem(), "No such file or directory");
+  const juce::String told =
+      "Backup failed: cannot write " + juce::String(missing) + ": No such file or directory";
+  EXPECT_EQ(reports, std::vector<juce::String>{told});
+  backUpTwice();
+  EXPECT_EQ(reports, (std::vector<juce::String>{told, told}));
+
+  juce::File(missing).getParentDirectory().createDirectory();
+  writer->imageChanged();
+  runPosted();
+  writer->finish();
+  EXPECT_TRUE(image.lastWriteOk());
+  EXPECT_TRUE(juce::File(missing).existsAsFile());
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
   dialogs.pathAnswers[0](file.getFullPathName().toStdString());
   ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
   ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
+  w.connection().finishBackupWrites();
   BackupImage image;
   ASSERT_TRUE(image.readBackupFile(file.getFullPathName().toStdString()));
   for (int b = 0; b < kBackupSingleBanks; ++b) EXPECT_TRUE(image.isBankComplete(b)) << b;
@@ -370,6 +371,21 @@ TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
   ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
   ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
   unit->withUnit([&](sim::MidiUnit& u) { EXPECT_EQ(u.memory().patches[0], before.patches[0]); });
+}
+
+// The file is written away from the message thread; a writing that fails
+// reaches the status line all the same.
+TEST_F(Window, ABackupThatCannotBeWrittenSaysSoInTheStatusLine) {
+  auto& w = open({.unitOptions = "FS"});
+  ASSERT_TRUE(waitForUnit());
+  w.toolButtonPressed(ToolButton::Backup);
+  const auto file = folders.backup.getChildFile("missing/unit.corvabackup").getFullPathName();
+  dialogs.pathAnswers[0](file.toStdString());
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
+  EXPECT_TRUE(runUntil([&] {
+    return w.statusLine().getText() == "Backup failed: cannot write " + file + ": No such file or directory";
+  })) << w.statusLine().getText();
 }
 
 }  // namespace

@@ -167,8 +167,10 @@ click 1038 49
 answer_file "Backup Unit" e2e
 transfer_done
 backup=$backups/e2e.corvagrdbackup
-[ -s "$backup" ] || fail "no backup file written"
+# The file is written on a thread of its own; the program finishes its last
+# writing before it ends.
 stop
+[ -s "$backup" ] || fail "no backup file written"
 say "backup written: $(stat -c %s "$backup") bytes"
 copy="GR:state=$work/copy"
 mkdir -p "$work/copy"
