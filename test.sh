@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test but long fuzzing.
+# The tests' build is the check preset (build-check/: -O1 without debug
+# information, a third less compile time; scripts/build.sh default
+# builds what ./run.sh and the benchmarks use).
 # The Windows cross build and its tests under Wine run too when
 # RUN_WINDOWS_TESTS=1 (which installs mingw-w64 and Wine) or, unless
 # RUN_WINDOWS_TESTS=0, when both are installed already.
@@ -7,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/bootstrap.sh
 scripts/check-format.sh
-scripts/build.sh default
+scripts/build.sh check
 jobs=$(nproc)
-ctest --test-dir build --output-on-failure -j "$jobs" --no-tests=error
+ctest --test-dir build-check --output-on-failure -j "$jobs" --no-tests=error
 
 windows=${RUN_WINDOWS_TESTS:-auto}
 if [ "$windows" = auto ]; then
