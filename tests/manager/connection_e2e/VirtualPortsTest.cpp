@@ -38,6 +38,44 @@ struct Disconnects : device_callback {
   std::atomic<int> count{0};
 };
 
+// A unit on a manual clock joined to the transfer engine as the program
+// joins them (the link's fallback closes the progress dialog); posted calls
+// run at once.
+struct EngineRig {
+  explicit EngineRig(const std::string& unitText)
+      : unit(optionsOf(unitText), sim::VirtualUnit::Clock::Manual) {}
+
+  MidiDeviceBase::Services services() {
+    MidiDeviceBase::Services result;
+    result.nowMs = [this] { return now; };
+    result.sleepMs = [](int) {};
+    result.runOnMessageThread = [](std::function<void()> fn) { fn(); };
+    result.startWatchdog = false;
+    return result;
+  }
+
+  // Time goes on in steps of 100 ms: engine, queue, unit, posted messages.
+  void run(int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      now += 100;
+      engine.tick();
+      queue.tick(100);
+      unit.advanceTo(static_cast<double>(now));
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+  }
+
+  juce::ScopedJuceInitialiser_GUI juce;
+  sim::VirtualUnit unit;
+  sim::VirtualMidiPorts ports{{&unit}};
+  SysExMessageQueue queue;
+  MsgProc engine{queue};
+  Disconnects callback;
+  int64_t now = 0;
+  MidiDeviceBase device{ports, queue, &callback, services()};
+  TransferEngineLink link{device, engine};
+};
+
 TEST(VirtualPorts, ListsTheUnitAndConnectsAutomatically) {
   sim::VirtualUnit grande(optionsOf("GR"), sim::VirtualUnit::Clock::Manual);
   sim::VirtualUnit fullsize(optionsOf("FS"), sim::VirtualUnit::Clock::Manual);
@@ -141,20 +179,7 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
 // and engine alike, the unit stays connected as edition 1 of unknown version,
 // and a bank read queued behind that request goes on.
 TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
-  juce::ScopedJuceInitialiser_GUI juce;
-  sim::VirtualUnit unit(optionsOf("GR:latency=1,mute=40"), sim::VirtualUnit::Clock::Manual);
-  sim::VirtualMidiPorts ports({&unit});
-  SysExMessageQueue queue;
-  MsgProc engine(queue);
-  Disconnects callback;
-  MidiDeviceBase::Services services;
-  int64_t now = 0;
-  services.nowMs = [&] { return now; };
-  services.sleepMs = [](int) {};
-  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
-  services.startWatchdog = false;
-  MidiDeviceBase device(ports, queue, &callback, services);
-  TransferEngineLink link(device, engine);
+  EngineRig rig("GR:latency=1,mute=40");
   struct Listener : CorvaInfoWrapper {
     void bankListReceived(const juce::StringArray& names) override { banks = names; }
     void hardwareInfoReceived(int info) override { infos.push_back(info); }
@@ -162,24 +187,18 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
     std::vector<int> infos;
   } listener;
 
-  ASSERT_TRUE(device.autoConnect());
-  ASSERT_EQ(engine.pendingList().size(), 2u);
-  CorvaBank bank(5, engine);
-  engine.openUnitBank(5, bank);
-  for (int t = 0; t < 6000; t += 100) {
-    now += 100;
-    engine.tick();
-    queue.tick(100);
-    unit.advanceTo(static_cast<double>(now));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-  }
+  ASSERT_TRUE(rig.device.autoConnect());
+  ASSERT_EQ(rig.engine.pendingList().size(), 2u);
+  CorvaBank bank(5, rig.engine);
+  rig.engine.openUnitBank(5, bank);
+  rig.run(6000);
   EXPECT_EQ(listener.banks.size(), 23);
   EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
-  EXPECT_TRUE(engine.idle());
-  EXPECT_EQ(queue.queuedCount(), 0);
-  EXPECT_EQ(callback.count, 0);
-  EXPECT_TRUE(device.isConnected());
-  unit.withUnit([&](sim::MidiUnit& u) {
+  EXPECT_TRUE(rig.engine.idle());
+  EXPECT_EQ(rig.queue.queuedCount(), 0);
+  EXPECT_EQ(rig.callback.count, 0);
+  EXPECT_TRUE(rig.device.isConnected());
+  rig.unit.withUnit([&](sim::MidiUnit& u) {
     EXPECT_EQ(bank.getName(0), sim::recordName(u.memory().patches[5][0], sim::kNameOffset));
   });
 }
@@ -188,31 +207,12 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
 // reads: a new open of the ports clears it, so a wait after a reconnection
 // never takes the old connection's answer for the unit having recovered.
 TEST(VirtualPorts, OpeningThePortsAgainForgetsThatTheUnitAnswered) {
-  juce::ScopedJuceInitialiser_GUI juce;
-  sim::VirtualUnit unit(optionsOf("FS:latency=1"), sim::VirtualUnit::Clock::Manual);
-  sim::VirtualMidiPorts ports({&unit});
-  SysExMessageQueue queue;
-  MsgProc engine(queue);
-  Disconnects callback;
-  MidiDeviceBase::Services services;
-  int64_t now = 0;
-  services.nowMs = [&] { return now; };
-  services.sleepMs = [](int) {};
-  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
-  services.startWatchdog = false;
-  MidiDeviceBase device(ports, queue, &callback, services);
-  TransferEngineLink link(device, engine);
-  ASSERT_TRUE(device.autoConnect());
-  for (int t = 0; t < 1000; t += 100) {
-    now += 100;
-    engine.tick();
-    queue.tick(100);
-    unit.advanceTo(static_cast<double>(now));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-  }
-  ASSERT_TRUE(engine.unitAnswered()) << "the hardware-version answer";
-  device.openPorts(0, 0);
-  EXPECT_FALSE(engine.unitAnswered());
+  EngineRig rig("FS:latency=1");
+  ASSERT_TRUE(rig.device.autoConnect());
+  rig.run(1000);
+  ASSERT_TRUE(rig.engine.unitAnswered()) << "the hardware-version answer";
+  rig.device.openPorts(0, 0);
+  EXPECT_FALSE(rig.engine.unitAnswered());
 }
 
 // A unit that stops answering ends in the communication error, whose plain
@@ -220,44 +220,22 @@ TEST(VirtualPorts, OpeningThePortsAgainForgetsThatTheUnitAnswered) {
 // posts cannot reach a unit that is gone; it must not wait in the queue and
 // go out first on the next connection: engine and queue are both empty.
 TEST(VirtualPorts, ACommunicationErrorLeavesNothingForTheNextConnection) {
-  juce::ScopedJuceInitialiser_GUI juce;
-  sim::VirtualUnit unit(optionsOf("FS:latency=1,mute=4"), sim::VirtualUnit::Clock::Manual);
-  sim::VirtualMidiPorts ports({&unit});
-  SysExMessageQueue queue;
-  MsgProc engine(queue);
-  Disconnects callback;
-  MidiDeviceBase::Services services;
-  int64_t now = 0;
-  services.nowMs = [&] { return now; };
-  services.sleepMs = [](int) {};
-  services.runOnMessageThread = [](std::function<void()> fn) { fn(); };
-  services.startWatchdog = false;
-  MidiDeviceBase device(ports, queue, &callback, services);
-  TransferEngineLink link(device, engine);
-  const auto run = [&](int ms) {
-    for (int t = 0; t < ms; t += 100) {
-      now += 100;
-      engine.tick();
-      queue.tick(100);
-      unit.advanceTo(static_cast<double>(now));
-      juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    }
-  };
+  EngineRig rig("FS:latency=1,mute=4");
 
-  ASSERT_TRUE(device.autoConnect());
-  run(1000);
+  ASSERT_TRUE(rig.device.autoConnect());
+  rig.run(1000);
   CorvaDat file;
-  engine.readPatches(0, SlotSelection::range(0, 3), file, 0);
-  run(25000);
-  ASSERT_TRUE(queue.errorLatched());
-  EXPECT_GE(callback.count, 1);
-  EXPECT_TRUE(engine.idle());
-  EXPECT_EQ(queue.queuedCount(), 0) << "nothing is left to go out on the next connection";
+  rig.engine.readPatches(0, SlotSelection::range(0, 3), file, 0);
+  rig.run(25000);
+  ASSERT_TRUE(rig.queue.errorLatched());
+  EXPECT_GE(rig.callback.count, 1);
+  EXPECT_TRUE(rig.engine.idle());
+  EXPECT_EQ(rig.queue.queuedCount(), 0) << "nothing is left to go out on the next connection";
 
-  ASSERT_TRUE(device.autoConnect());
-  engine.tick();
-  ASSERT_NE(queue.PeekQueue(), nullptr);
-  EXPECT_EQ(queue.PeekQueue()->code(), REQ_GET_BANK_LIST);
+  ASSERT_TRUE(rig.device.autoConnect());
+  rig.engine.tick();
+  ASSERT_NE(rig.queue.PeekQueue(), nullptr);
+  EXPECT_EQ(rig.queue.PeekQueue()->code(), REQ_GET_BANK_LIST);
 }
 
 }  // namespace
