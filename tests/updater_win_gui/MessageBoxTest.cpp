@@ -34,6 +34,10 @@ struct BoxLook {
   juce::Colour text;
 };
 
+void PrintTo(const BoxLook& look, std::ostream* os) {
+  *os << (look.error ? "error" : "info") << (look.choice ? " with Continue/Exit" : " with OK");
+}
+
 class MessageBoxLooks : public BoxTest, public ::testing::WithParamInterface<BoxLook> {};
 
 TEST_P(MessageBoxLooks, TextColourAndButtons) {
@@ -56,7 +60,11 @@ TEST_P(MessageBoxLooks, TextColourAndButtons) {
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxLooks,
                          ::testing::Values(BoxLook{false, false, juce::Colours::white},
                                            BoxLook{true, false, kOrange},
-                                           BoxLook{false, true, juce::Colours::white}));
+                                           BoxLook{false, true, juce::Colours::white}),
+                         [](const auto& param) {
+                           return std::string(param.param.error ? "Error" : "Info") +
+                                  (param.param.choice ? "Choice" : "");
+                         });
 
 TEST_F(BoxTest, AnswersFromButtonsKeysAndTheCloseBox) {
   std::vector<int> answers;
