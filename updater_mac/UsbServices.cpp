@@ -5,8 +5,8 @@
 
 namespace corvantide {
 
-MainWindow::Services UsbServices() {
-  MainWindow::Services services;
+MacUpdateFlow::Services UsbServices() {
+  MacUpdateFlow::Services services;
   services.links = [] { return makeMacLinks(processUsbDevice())(); };
   services.countUnits = [] { return processUsbDevice().countUnits(); };
   return services;

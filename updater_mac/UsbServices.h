@@ -1,10 +1,10 @@
 #pragma once
 // The window's services over the process's registry of the macOS-style link,
 // which is made on first use: the first refresh or the first session.
-#include "updater_mac/MainWindow.h"
+#include "updater_mac/MacUpdateFlow.h"
 
 namespace corvantide {
 
-MainWindow::Services UsbServices();
+MacUpdateFlow::Services UsbServices();
 
 }  // namespace corvantide

@@ -2,7 +2,7 @@
 // What the update window's logic needs of its window. A JUCE window, a
 // terminal or a test recorder implements it.
 //
-// Every call comes on the window's thread: CorvantideUpdateEx posts its
+// Every call comes on the window's thread: UpdateWindowLogic posts its
 // worker's calls there itself (MainThreadQueue). Message boxes and the file
 // dialog are asynchronous: they return at once and report through their
 // completion, on the window's thread, when the user is done; a terminal or

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "manager/gui/CorvantideManagerGui.h"
-#include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
+#include "manager/gui/ManagerEditor.h"
+#include "manager/gui/ManagerProcessor.h"
 
 // bench/updater_gui/WindowManagerAtoms.cpp (X11's names clash with JUCE's).
 void MakeWindowManagerAtoms();
@@ -122,7 +122,7 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
                        .getSiblingFile("corvantide-manager-cli")
                        .getFullPathName();
   for (auto _ : state) {
-    SynthesizerAudioPlugInAudioProcessor processor;
+    ManagerProcessor processor;
     juce::Component owner;
     AlertLookAndFeel look;
     GivenFileDialogs dialogs(owner, look, backup.getFullPathName().toStdString());
@@ -131,7 +131,7 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     setup.folders = ManagerFolders::under(home.getChildFile("Documents"), home.getChildFile(".config"));
     setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
     setup.dialogs = &dialogs;
-    auto window = std::make_unique<CorvantideManagerGui>(processor, std::move(setup));
+    auto window = std::make_unique<ManagerEditor>(processor, std::move(setup));
     // A plain window of its own on the screen (no host around it, so no
     // title bar either): what is measured is the editor.
     window->addToDesktop(0);

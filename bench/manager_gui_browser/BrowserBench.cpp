@@ -24,7 +24,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
-#include "manager/gui/browser/MyTableviewBox.h"
+#include "manager/gui/browser/SlotGrid.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ double median(std::vector<double> values) {
 struct NamedGrid {
   juce::TemporaryFile file{".corva"};
   BankDatManager banks{nullptr, {}, FactoryDigests()};
-  MyTableviewModel model{banks, {}};
-  MyTableviewBox grid{model};
+  SlotGridModel model{banks, {}};
+  SlotGrid grid{model};
 
   NamedGrid() {
     const char* stems[] = {"Warm Pad",     "Bass",  "Deep Strings", "Lead",
@@ -123,19 +123,19 @@ struct DragSetup {
   juce::TemporaryFile dropFile{".corva"};
   juce::TemporaryFile pullFile{".corva"};
   std::unique_ptr<BankDatManager> banks;
-  std::unique_ptr<MyTableviewModel> unitModel, fileModel;
-  std::unique_ptr<MyTableviewBox> unitGrid, fileGrid;
+  std::unique_ptr<SlotGridModel> unitModel, fileModel;
+  std::unique_ptr<SlotGrid> unitGrid, fileGrid;
 
   bool open() {
     if (!unit.connect({.unitOptions = "GR:latency=1,bandwidth=1000000"})) return false;
     banks = std::make_unique<BankDatManager>(&unit.requests(), nullptr, FactoryDigests());
     createEmptyBankFile(dropFile.getFile().getFullPathName().toStdString());
-    unitModel = std::make_unique<MyTableviewModel>(*banks, nullptr);
-    fileModel = std::make_unique<MyTableviewModel>(*banks, nullptr);
+    unitModel = std::make_unique<SlotGridModel>(*banks, nullptr);
+    fileModel = std::make_unique<SlotGridModel>(*banks, nullptr);
     unitModel->addListener(banks.get());
     fileModel->addListener(banks.get());
-    unitGrid = std::make_unique<MyTableviewBox>(*unitModel);
-    fileGrid = std::make_unique<MyTableviewBox>(*fileModel);
+    unitGrid = std::make_unique<SlotGrid>(*unitModel);
+    fileGrid = std::make_unique<SlotGrid>(*fileModel);
     unitGrid->setSize(672, 629);
     fileGrid->setSize(672, 629);
     unitModel->setEntry(banks->openSingleUnitBank(0));

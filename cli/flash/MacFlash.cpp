@@ -5,7 +5,7 @@
 #include "cli/flash/FlashFlows.h"
 #include "cli/flash/MacTerminalView.h"
 #include "cli/flash/Subcommand.h"
-#include "updater_mac/MainWindow.h"
+#include "updater_mac/MacUpdateFlow.h"
 #include "updater_mac/UsbServices.h"
 
 namespace corvantide::cli {
@@ -13,12 +13,12 @@ namespace {
 
 // Why the run ended, as for the Windows-style flow. The terminal answers
 // every question at once; one left open would count as Exit.
-int ExitFor(const MainWindow::RunResults& results) {
-  switch (results.start.value_or(MainWindow::StartOutcome::ExitChosen)) {
-    case MainWindow::StartOutcome::Incompatible:
-    case MainWindow::StartOutcome::ExitChosen:
+int ExitFor(const MacUpdateFlow::RunResults& results) {
+  switch (results.start.value_or(MacUpdateFlow::StartOutcome::ExitChosen)) {
+    case MacUpdateFlow::StartOutcome::Incompatible:
+    case MacUpdateFlow::StartOutcome::ExitChosen:
       return kExitIncompatible;
-    case MainWindow::StartOutcome::Started:
+    case MacUpdateFlow::StartOutcome::Started:
       if (results.finished) return kExitOk;
       return results.stoppedByError ? kExitUpdateError : kExitStopped;
     default:
@@ -30,11 +30,11 @@ int ExitFor(const MainWindow::RunResults& results) {
 
 int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
   MacTerminalView view(screen, setup.package);
-  MainWindow::Services services = UsbServices();
+  MacUpdateFlow::Services services = UsbServices();
   services.links = Traced(setup.simulation.linksOr(services.links), setup.trace);
   services.countUnits = setup.simulation.unitCountOr(services.countUnits);
 
-  MainWindow window(view, services);
+  MacUpdateFlow window(view, services);
   window.Launch();
   window.OpenDat();
   // The update button comes on only with a package open.

@@ -4,15 +4,15 @@
 // standard input or answered by a policy, and the process label and the bar
 // make one progress line per component. Alerts and the open panel answer at
 // once; the program's main thread runs the window's queue
-// (MainWindow::runUntilIdle).
+// (MacUpdateFlow::runUntilIdle).
 #include <string>
 
 #include "cli/flash/TerminalScreen.h"
-#include "updater_mac/MainWindowView.h"
+#include "updater_mac/MacUpdateView.h"
 
 namespace corvantide::cli {
 
-class MacTerminalView : public MainWindowView {
+class MacTerminalView : public MacUpdateView {
  public:
   MacTerminalView(TerminalScreen& screen, std::string packagePath);
 

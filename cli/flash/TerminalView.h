@@ -4,11 +4,11 @@
 // or is answered by a policy, the progress bar is one live line per component
 // with the counter, and the note is a line of its own. Boxes and the file
 // dialog answer at once; the program's main thread is the window's thread
-// and runs the window's queue (CorvantideUpdateEx::runUntilIdle).
+// and runs the window's queue (UpdateWindowLogic::runUntilIdle).
 #include <string>
 
 #include "cli/flash/TerminalScreen.h"
-#include "updater_win/CorvantideUpdateEx.h"
+#include "updater_win/UpdateWindowLogic.h"
 
 namespace corvantide::cli {
 

@@ -47,7 +47,7 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   TerminalView view(screen, setup.package);
   std::unique_ptr<UpdaterLog> log;
   if (setup.logFile) log = std::make_unique<UpdaterLog>(*setup.logFile, "", UpdaterLog::Owner::User);
-  CorvantideUpdateEx::Services services;
+  UpdateWindowLogic::Services services;
   services.makeLinks = [&setup](const Alert& linkMessage) {
     return Traced(setup.simulation.linksOr(makeUsbLinks(linkMessage)), setup.trace);
   };
@@ -64,7 +64,7 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   };
   services.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
-  CorvantideUpdateEx window(view, services);
+  UpdateWindowLogic window(view, services);
   window.initialise();
   window.onSelectFile();
   if (!window.packageLoaded()) return kExitRejected;

@@ -13,7 +13,7 @@
 #include "manager/data/CorvaDat.h"
 #include "manager/data/FactoryDigests.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/data/MyTableviewBoxModel_Listener.h"
+#include "manager/data/SlotEditOperations.h"
 #include "manager/data/StatusLine.h"
 
 namespace corvantide {
@@ -21,7 +21,7 @@ namespace corvantide {
 class UnitRequests;
 class UnitBankBase;
 
-class BankDatManager : public MyTableviewBoxModel_Listener, public BankDatBase::Listener {
+class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
  public:
   // The browsers' table models: told the entry whose data changed, the most
   // recently added first. A listener may remove itself or another, or

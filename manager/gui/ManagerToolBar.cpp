@@ -16,7 +16,7 @@ ManagerToolBar::ManagerToolBar(juce::Component& parent, VectorImageSet& pictures
     : pictures_(pictures) {
   for (size_t i = 0; i < kToolButtons.size(); ++i) {
     const auto& entry = kToolButtons[i];
-    auto button = std::make_unique<MyImageButton>(entry.icon, entry.tooltip);
+    auto button = std::make_unique<ToolBarButton>(entry.icon, entry.tooltip);
     button->setBounds(entry.x, kToolBarY, entry.width, kToolBarHeight);
     button->onClick = [pressed, which = entry.button] { pressed(which); };
     // The window repaints everything twice a second; a button draws its
@@ -40,7 +40,7 @@ void ManagerToolBar::applyIconSet() {
     auto& button = *buttons_[i];
     button.setImage(pictures_.get(set + kToolButtons[i].icon + "_svg"));
     button.setButtonText(large_ ? kToolButtons[i].caption : "");
-    button.setCaptionLayout(MyImageButton::Caption::Below, kCaptionShare);
+    button.setCaptionLayout(ToolBarButton::Caption::Below, kCaptionShare);
     button.setImagePadding(large_ ? kLargePadding : kSmallPadding);
   }
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "manager/gui/looks/MyImageButton.h"
+#include "manager/gui/looks/ToolBarButton.h"
 #include "manager/gui/looks/VectorImage.h"
 
 namespace corvantide {
@@ -76,13 +76,13 @@ class ManagerToolBar {
   void setLargeIcons(bool large);
   bool largeIcons() const { return large_; }
 
-  MyImageButton& button(ToolButton which) { return *buttons_[static_cast<size_t>(which)]; }
+  ToolBarButton& button(ToolButton which) { return *buttons_[static_cast<size_t>(which)]; }
 
  private:
   void applyIconSet();
 
   VectorImageSet& pictures_;
-  std::array<std::unique_ptr<MyImageButton>, kToolButtons.size()> buttons_;
+  std::array<std::unique_ptr<ToolBarButton>, kToolButtons.size()> buttons_;
   bool large_ = true;
 };
 

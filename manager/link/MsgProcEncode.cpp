@@ -48,12 +48,12 @@ int MsgProc::encode(const CommMessage& request) {
     case REQ_BURN_PATCH:
       return q.EncodeBurnPatch();
     case REQ_KEEP_SLIENCE: {
-      const int result = q.EncodeKeepSlience();
+      const int result = q.EncodeKeepSilence();
       setUnitAnswered(false);
       return result;
     }
     case REQ_LEAVE_SLIENCE:
-      return q.EncodeLeaveSlience();
+      return q.EncodeLeaveSilence();
     case REQ_GET_FAV:
       return q.EncodeGetFav();
     case REQ_SET_FAV: {

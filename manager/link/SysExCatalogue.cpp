@@ -100,10 +100,10 @@ int SysExMessageQueue::EncodeSwapPatch(uint8_t bank, uint8_t position, const uin
 int SysExMessageQueue::EncodeBurnPatch() {
   return encode(REQ_BURN_PATCH, {});
 }
-int SysExMessageQueue::EncodeKeepSlience() {
+int SysExMessageQueue::EncodeKeepSilence() {
   return encode(REQ_KEEP_SLIENCE, {});
 }
-int SysExMessageQueue::EncodeLeaveSlience() {
+int SysExMessageQueue::EncodeLeaveSilence() {
   return encode(REQ_LEAVE_SLIENCE, {});
 }
 int SysExMessageQueue::EncodeGetFav() {

@@ -90,8 +90,8 @@ class SysExMessageQueue {
   int EncodeInsertPatch(uint8_t bank, uint8_t position, const uint8_t* slots, int count);
   int EncodeSwapPatch(uint8_t bank, uint8_t position, const uint8_t* slots, int count);
   int EncodeBurnPatch();
-  int EncodeKeepSlience();
-  int EncodeLeaveSlience();
+  int EncodeKeepSilence();
+  int EncodeLeaveSilence();
   int EncodeGetFav();
   int EncodeSetFav(const uint16_t* favourites, int count);
   int EncodeGetMultiPatch(uint8_t bank, uint8_t slot);

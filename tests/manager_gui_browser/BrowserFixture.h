@@ -9,7 +9,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
-#include "manager/gui/browser/MyPatchBrowserv2.h"
+#include "manager/gui/browser/PatchBrowser.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
 #include "manager/gui/browser/PatchBrowser_callback.h"
 #include "manager/gui/files/ManagerSettingsStore.h"

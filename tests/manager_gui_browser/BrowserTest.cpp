@@ -25,7 +25,7 @@ class Browser : public test::BrowserFixture {
 };
 
 TEST_F(Browser, FirstStartCreatesAndShowsTheDemoBankOfEachMode) {
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   const auto demo = folders.bankRoot.getChildFile("demo.corva");
   EXPECT_TRUE(demo.existsAsFile());
   EXPECT_EQ(browser.selector().currentPath(), demo.getFullPathName());
@@ -48,7 +48,7 @@ TEST_F(Browser, ARememberedBankIsShownInItsTickedFolder) {
   singleBank(folders.bankRoot.getChildFile("b.corva"), {0});
   singleBank(folders.bankRoot.getChildFile("a.corva"), {0});
   store().values().singleBankFile[1] = packed.getFullPathName();
-  MyPatchBrowserv2 browser(1, services());
+  PatchBrowser browser(1, services());
 
   EXPECT_EQ(browser.selector().displayText(), "Packs/Lead.corva");
   EXPECT_FALSE(folders.bankRoot.getChildFile("demo.corva").exists());
@@ -68,7 +68,7 @@ TEST_F(Browser, ARememberedBankIsShownInItsTickedFolder) {
 TEST_F(Browser, ChoosingABankRemembersItForItsSide) {
   const auto a = singleBank(folders.bankRoot.getChildFile("a.corva"), {0});
   const auto b = singleBank(folders.bankRoot.getChildFile("b.corva"), {0, 1, 2});
-  MyPatchBrowserv2 left(1, services());
+  PatchBrowser left(1, services());
   EXPECT_EQ(line(kSingleSide1), a.getFullPathName());
   left.selector().selectItem(left.selector().findFileItem(b), juce::sendNotificationSync);
   EXPECT_EQ(line(kSingleSide1), b.getFullPathName());
@@ -78,7 +78,7 @@ TEST_F(Browser, ChoosingABankRemembersItForItsSide) {
 
 TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
   connected = true;
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   browser.setSource(kUnitSource);
   EXPECT_EQ(bankListRequests, 1);
   EXPECT_FALSE(browser.selector().revealButton().isEnabled());
@@ -123,7 +123,7 @@ TEST(BankLabels, CoverEveryCode) {
 }
 
 TEST_F(Browser, TheUnitIsOfferedOnlyWhileConnected) {
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   browser.setSource(kUnitSource);
   EXPECT_EQ(lastStatus(), browsertexts::kConnectFirst);
   EXPECT_FALSE(browser.showsUnit());
@@ -145,7 +145,7 @@ TEST_F(Browser, TheUnitIsOfferedOnlyWhileConnected) {
 
 TEST_F(Browser, PartsOfMultisOnTheUnitAreReadOnly) {
   connected = true;
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   browser.setSource(kUnitSource);
   juce::StringArray names;
   for (int i = 0; i < 18; ++i) names.add("n");
@@ -172,7 +172,7 @@ class Drops : public Browser {
 };
 
 TEST_F(Drops, SameGridInsertsAtTheQuartersAndSwapsInTheMiddle) {
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   auto& model = browser.model();
   const int entry = browser.entry();
   model.drop(10, kDropTop, kFromSameGrid, SlotSelection::range(2, 3), entry);
@@ -190,9 +190,9 @@ TEST_F(Drops, SameGridInsertsAtTheQuartersAndSwapsInTheMiddle) {
 
 TEST_F(Drops, TheOtherGridCopiesAndAnythingElseDoesNothing) {
   const auto target = singleBank(folders.user.getChildFile("target.corva"), {});
-  MyPatchBrowserv2 source(0, services());
+  PatchBrowser source(0, services());
   store().values().singleBankFile[1] = target.getFullPathName();
-  MyPatchBrowserv2 other(1, services());
+  PatchBrowser other(1, services());
   other.model().drop(5, kDropTop, kFromOtherGrid, SlotSelection::range(1, 3), source.entry());
   EXPECT_EQ(namesInFile(target, 8), (Strings{"", "", "", "", "", "p1", "p2", ""}));
   other.model().drop(0, kDropMiddle, kFromElsewhere, SlotSelection::range(1, 3), -1);
@@ -201,8 +201,8 @@ TEST_F(Drops, TheOtherGridCopiesAndAnythingElseDoesNothing) {
 }
 
 TEST_F(Drops, KeysSelectCopyPasteAndDeleteAndAreAllConsumed) {
-  MyPatchBrowserv2 left(0, services());
-  MyPatchBrowserv2 right(1, services());
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
   PatchBrowserCommands commands(left, right, statusLine);
   EXPECT_TRUE(left.keyPressed(juce::KeyPress('a', juce::ModifierKeys::ctrlModifier, 0)));
   EXPECT_EQ(left.selection().count(), 128);
@@ -228,7 +228,7 @@ TEST_F(Drops, KeysSelectCopyPasteAndDeleteAndAreAllConsumed) {
 }
 
 TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   auto& grid = browser.grid();
   grid.clickSlot(5, {});
   grid.clickSlot(9, juce::ModifierKeys::shiftModifier);
@@ -245,7 +245,7 @@ TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
 TEST_F(Browser, BanksDroppedFromTheDesktopAreImportedIntoPacks) {
   const auto outside = singleBank(scratch_.scratch.file("Downloads/Pads.corva"), {0});
   scratch_.scratch.file("Downloads/notes.txt").replaceWithText("x");
-  MyPatchBrowserv2 browser(0, services());
+  PatchBrowser browser(0, services());
   const juce::StringArray dropped{outside.getFullPathName(),
                                   scratch_.scratch.file("Downloads/notes.txt").getFullPathName()};
   EXPECT_TRUE(browser.isInterestedInFileDrag(dropped));

@@ -26,7 +26,7 @@ class Commands : public test::BrowserFixture, public testing::WithParamInterface
   juce::File leftFile = singleBank(folders.bankRoot.getChildFile("a.corva"), {0, 1, 2, 3});
   juce::File rightFile = singleBank(folders.user.getChildFile("b.corva"), {0, 1});
 
-  void showRight(MyPatchBrowserv2& right, Right what) {
+  void showRight(PatchBrowser& right, Right what) {
     if (what == Right::Factory) {
       store().rememberBankFile(1, false, factoryBank.getFullPathName());
       right.setSource(kComputerSource);
@@ -64,10 +64,10 @@ TEST_P(Commands, ShowTheirMessage) {
   const auto& c = GetParam();
   store().rememberBankFile(0, false, leftFile.getFullPathName());
   store().rememberBankFile(1, false, rightFile.getFullPathName());
-  MyPatchBrowserv2 left(0, services());
-  MyPatchBrowserv2 right(1, services());
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
   PatchBrowserCommands commands(left, right, statusLine);
-  left.model().setNamesAsker([](const juce::StringArray&, MyTableviewModel::NamesAnswer) {});
+  left.model().setNamesAsker([](const juce::StringArray&, SlotGridModel::NamesAnswer) {});
   showRight(right, c.right);
   status.clear();
   if (c.selectLeft) left.grid().clickSlot(1, {});
@@ -113,8 +113,8 @@ class CommandEffects : public test::BrowserFixture {
 TEST_F(CommandEffects, CutCopiesThenEmptiesAndPasteRepeatsOverTheSelection) {
   store().rememberBankFile(0, false, leftFile.getFullPathName());
   store().rememberBankFile(1, false, rightFile.getFullPathName());
-  MyPatchBrowserv2 left(0, services());
-  MyPatchBrowserv2 right(1, services());
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
   PatchBrowserCommands commands(left, right, statusLine);
 
   left.grid().clickSlot(1, {});
@@ -133,12 +133,12 @@ TEST_F(CommandEffects, CutCopiesThenEmptiesAndPasteRepeatsOverTheSelection) {
 
 TEST_F(CommandEffects, RenameAsksForTheNamesAndRefusesAnEmptyOne) {
   store().rememberBankFile(0, false, leftFile.getFullPathName());
-  MyPatchBrowserv2 left(0, services());
-  MyPatchBrowserv2 right(1, services());
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
   PatchBrowserCommands commands(left, right, statusLine);
   juce::StringArray asked;
   juce::StringArray answer{"Warm Pad"};
-  left.model().setNamesAsker([&](const juce::StringArray& current, MyTableviewModel::NamesAnswer done) {
+  left.model().setNamesAsker([&](const juce::StringArray& current, SlotGridModel::NamesAnswer done) {
     asked = current;
     done(answer);
   });
@@ -166,10 +166,10 @@ TEST_F(CommandEffects, RenameAsksForTheNamesAndRefusesAnEmptyOne) {
 TEST_F(CommandEffects, MultisAreRenamedWithTheirParts) {
   const auto multis = multiBank(folders.bankRoot.getChildFile("m.corvamulti"), 3);
   store().rememberBankFile(0, true, multis.getFullPathName());
-  MyPatchBrowserv2 left(0, services());
+  PatchBrowser left(0, services());
   left.setMultiMode(true);
   juce::StringArray asked;
-  left.model().setNamesAsker([&](const juce::StringArray& current, MyTableviewModel::NamesAnswer done) {
+  left.model().setNamesAsker([&](const juce::StringArray& current, SlotGridModel::NamesAnswer done) {
     asked = current;
     done({"Stack", "Stack-U", "Stack-L"});
   });

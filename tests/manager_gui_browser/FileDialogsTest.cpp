@@ -12,7 +12,7 @@ namespace corvantide {
 namespace {
 
 using Strings = std::vector<std::string>;
-using Answer = MyFileChooserDialogBox::Answer;
+using Answer = BankFileDialog::Answer;
 
 class FileDialogs : public test::BrowserFixture {
  protected:
@@ -104,7 +104,7 @@ TEST_F(FileDialogs, ChooserAnswersWhatWasTypedOrNothing) {
   std::vector<Answer> answers;
   auto options =
       newFileOptions({"New Single Bank", "Name it.", "New Bank Name:", "*.corva", folder}, ".corva", false);
-  MyFileChooserDialogBox box(options, [&](const Answer& a) { answers.push_back(a); });
+  BankFileDialog box(options, [&](const Answer& a) { answers.push_back(a); });
   EXPECT_EQ(box.getWidth(), 600);
   EXPECT_EQ(box.getHeight(), 500);
   EXPECT_EQ(box.actionButton().getButtonText(), "Create");
@@ -118,14 +118,14 @@ TEST_F(FileDialogs, ChooserAnswersWhatWasTypedOrNothing) {
   ASSERT_EQ(answers[0].files.size(), 1);
   EXPECT_EQ(answers[0].files[0], folder.getChildFile("Strings.corva"));
 
-  MyFileChooserDialogBox empty(options, [&](const Answer& a) { answers.push_back(a); });
+  BankFileDialog empty(options, [&](const Answer& a) { answers.push_back(a); });
   empty.actionButton().triggerClick();
   juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_TRUE(answers[1].confirmed);
   EXPECT_TRUE(answers[1].files.isEmpty());
 
-  MyFileChooserDialogBox escaped(options, [&](const Answer& a) { answers.push_back(a); });
+  BankFileDialog escaped(options, [&](const Answer& a) { answers.push_back(a); });
   EXPECT_TRUE(escaped.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_FALSE(answers[2].confirmed);
@@ -141,7 +141,7 @@ TEST_F(FileDialogs, ImportChooserTakesSeveralBanks) {
   EXPECT_EQ(options.folder, folders.packs);
   EXPECT_EQ(options.width, 600);
   EXPECT_EQ(options.height, 500);
-  MyFileChooserDialogBox box(options, {});
+  BankFileDialog box(options, {});
   EXPECT_FALSE(box.newFolderButton().isVisible());
   EXPECT_TRUE(box.browser().filenameBox()->isReadOnly());
   EXPECT_TRUE(box.browser().chosenFiles().isEmpty());
@@ -182,7 +182,7 @@ class ChooserAlerts : public test::BrowserFixture {
 TEST_F(ChooserAlerts, NewFolderAsksForANameAndRefusesAnExistingOne) {
   auto options =
       newFileOptions({"Backup Unit", "", "New Backup Name:", "*.corvabackup", folder}, "corvabackup", true);
-  MyFileChooserDialogBox box(options, {});
+  BankFileDialog box(options, {});
   box.newFolderButton().triggerClick();
   settle();
   auto* ask = alert();
@@ -212,10 +212,10 @@ TEST_F(ChooserAlerts, NewFolderAsksForANameAndRefusesAnExistingOne) {
 TEST_F(ChooserAlerts, ReplacingAFileIsAskedFirst) {
   const auto existing = folder.getChildFile("unit.corvabackup");
   existing.replaceWithText("old");
-  std::vector<MyFileChooserDialogBox::Answer> answers;
+  std::vector<BankFileDialog::Answer> answers;
   auto options =
       newFileOptions({"Backup Unit", "", "New Backup Name:", "*.corvabackup", folder}, "corvabackup", true);
-  MyFileChooserDialogBox box(options, [&](const auto& a) { answers.push_back(a); });
+  BankFileDialog box(options, [&](const auto& a) { answers.push_back(a); });
   box.browser().filenameBox()->setText("unit");
   box.confirm();
   settle();

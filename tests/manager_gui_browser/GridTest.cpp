@@ -65,7 +65,7 @@ class CellPainting : public test::BrowserFixture {
     CorvaDat bank;
     test::putPatch(bank, 0, name);
     writeSingleBankFile(bank, file.getFullPathName().toStdString());
-    MyTableviewModel model(banks, statusLine);
+    SlotGridModel model(banks, statusLine);
     model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
     model.reload();
     juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
@@ -122,8 +122,8 @@ TEST_F(CellPainting, DropHighlightsFrameTheMiddleAndLineTheEdges) {
 }
 
 TEST_F(CellPainting, GridIsBlackWithLightGreyNumbersBesideTheCells) {
-  MyTableviewModel model(banks, statusLine);
-  MyTableviewBox grid(model);
+  SlotGridModel model(banks, statusLine);
+  SlotGrid grid(model);
   grid.setSize(kBrowserWidth, kGridHeight);
   const auto image = grid.createComponentSnapshot(grid.getLocalBounds(), true, 1.0f);
   EXPECT_EQ(image.getPixelAt(kBrowserWidth - 1, kGridHeight - 1), juce::Colours::black);
@@ -134,15 +134,15 @@ TEST_F(CellPainting, GridIsBlackWithLightGreyNumbersBesideTheCells) {
     for (int x = badge.getX(); x < badge.getRight(); ++x)
       grey = grey || image.getPixelAt(x, y).getBrightness() > 0.7f;
   EXPECT_TRUE(grey);
-  EXPECT_EQ(MyTableviewBox::badgeText(0), "1");
-  EXPECT_EQ(MyTableviewBox::badgeText(127), "128");
+  EXPECT_EQ(SlotGrid::badgeText(0), "1");
+  EXPECT_EQ(SlotGrid::badgeText(127), "128");
 }
 
 TEST_F(CellPainting, ACellShowsWhatChangedAtEveryScale) {
   const auto file = singleBank(scratch_.scratch.file("change.corva"), {0, 1});
-  MyTableviewModel model(banks, statusLine);
+  SlotGridModel model(banks, statusLine);
   model.addListener(&banks);
-  MyTableviewBox grid(model);
+  SlotGrid grid(model);
   grid.setSize(kBrowserWidth, kGridHeight);
   model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
   model.setEditable(true);
@@ -172,8 +172,8 @@ TEST_F(CellPainting, ACellShowsWhatChangedAtEveryScale) {
 }
 
 TEST_F(CellPainting, DropZonesAreTheTopAndBottomQuarters) {
-  MyTableviewModel model(banks, statusLine);
-  MyTableviewBox grid(model);
+  SlotGridModel model(banks, statusLine);
+  SlotGrid grid(model);
   grid.setSize(kBrowserWidth, kGridHeight);
   auto& cell = grid.cell(10);
   const int h = cell.getHeight();

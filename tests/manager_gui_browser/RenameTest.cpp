@@ -3,24 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "manager/data/EditMessages.h"
-#include "manager/gui/browser/MyAlertWindow.h"
+#include "manager/gui/browser/RenameDialogTest.h"
 #include "tests/manager_gui_browser/DesktopSession.h"
 
 namespace corvantide {
 namespace {
 
-class RenameDialog : public testing::Test {
+class RenameDialogTest : public testing::Test {
  protected:
   test::DesktopSession desktop_;
   std::vector<std::string> status;
   StatusLine statusLine = [this](const juce::String& text) { status.push_back(text.toStdString()); };
 
-  std::unique_ptr<MyAlertWindow> dialog(const juce::StringArray& names) {
-    return std::make_unique<MyAlertWindow>("Rename Patch", names, 16, statusLine);
+  std::unique_ptr<RenameDialogTest> dialog(const juce::StringArray& names) {
+    return std::make_unique<RenameDialogTest>("Rename Patch", names, 16, statusLine);
   }
 };
 
-TEST_F(RenameDialog, ChecksEveryNameBeforeAnswering) {
+TEST_F(RenameDialogTest, ChecksEveryNameBeforeAnswering) {
   struct Case {
     juce::StringArray typed;
     juce::StringArray answer;
@@ -52,7 +52,7 @@ TEST_F(RenameDialog, ChecksEveryNameBeforeAnswering) {
   }
 }
 
-TEST_F(RenameDialog, SingleDataHasOneEditorMultiDataThreeAndTheToggle) {
+TEST_F(RenameDialogTest, SingleDataHasOneEditorMultiDataThreeAndTheToggle) {
   auto single = dialog({"Brass"});
   EXPECT_EQ(single->getTextEditorContents(kMultiNameEditor), "Brass");
   EXPECT_EQ(single->getTextEditor(kUpperNameEditor), nullptr);
@@ -71,7 +71,7 @@ TEST_F(RenameDialog, SingleDataHasOneEditorMultiDataThreeAndTheToggle) {
   EXPECT_EQ(multi->getTextEditorContents(kLowerNameEditor), "Stack-L");
 }
 
-TEST_F(RenameDialog, NamingPartsWithTheMultiNameDerivesThemOnce) {
+TEST_F(RenameDialogTest, NamingPartsWithTheMultiNameDerivesThemOnce) {
   auto window = dialog({"Old", "Old-U", "Old-L"});
   auto* upper = window->getTextEditor(kUpperNameEditor);
   auto* lower = window->getTextEditor(kLowerNameEditor);

@@ -38,7 +38,7 @@ std::string hex(const std::vector<uint8_t>& bytes) {
 
 using Request = std::function<int(SysExMessageQueue&)>;
 const Request kBankList = [](SysExMessageQueue& queue) { return queue.EncodeGetBankList(); };
-const Request kKeepSilent = [](SysExMessageQueue& queue) { return queue.EncodeKeepSlience(); };
+const Request kKeepSilent = [](SysExMessageQueue& queue) { return queue.EncodeKeepSilence(); };
 
 // The frame a fresh queue sends for a request.
 std::string frameOf(const Request& request) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "updater_mac/MainWindow.h"
+#include "updater_mac/MacUpdateFlow.h"
 
 namespace corvantide {
 
@@ -41,7 +41,7 @@ inline AlertRequest Question(const std::string& text) {
 inline const AlertRequest kFinished{
     kTitle, "Information", "Update finished.Please reboot the Corvantide.", AlertStyle::Informational, {}};
 
-class RecordingMacView : public MainWindowView {
+class RecordingMacView : public MacUpdateView {
  public:
   void runAlert(const AlertRequest& alert, AlertClosed closed) override {
     onMainThread();

@@ -30,7 +30,7 @@ class MacWindowTest : public ::testing::Test {
     ASSERT_TRUE(UpdaterFont::install());
     folder_ = fs::path(::testing::TempDir()) / ("mac-window-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
-    MainWindow::Services services;
+    MacUpdateFlow::Services services;
     services.links = sim::SimulatedLinkFactory(unit_);
     services.countUnits = [] { return 1; };
     window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [this] { ++closed_; });

@@ -58,7 +58,7 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
   sim::UpdateModeUnit unit;
   RecordingView view;  // made on the message thread
   QueueDrainer* drainer = nullptr;
-  CorvantideUpdateEx::Services services;
+  UpdateWindowLogic::Services services;
   services.makeLinks = [&unit](Alert alert) {
     return [&unit, alert] {
       std::vector<std::unique_ptr<BulkLink>> links;
@@ -67,7 +67,7 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
     };
   };
   services.wakeWindow = [&drainer] { drainer->triggerAsyncUpdate(); };
-  CorvantideUpdateEx window(view, services);
+  UpdateWindowLogic window(view, services);
   QueueDrainer drain([&window] { window.mainThread().drain(); });
   drainer = &drain;
 

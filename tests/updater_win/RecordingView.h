@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "updater_win/CorvantideUpdateEx.h"
+#include "updater_win/UpdateWindowLogic.h"
 
 namespace corvantide::wintest {
 

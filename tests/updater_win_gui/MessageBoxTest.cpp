@@ -4,7 +4,7 @@
 #include "updater_widgets/PackageChooser.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/gui/AboutBox.h"
-#include "updater_win/gui/MyMessageBox.h"
+#include "updater_win/gui/UpdaterMessageBox.h"
 
 namespace corvantide {
 namespace {
@@ -42,7 +42,7 @@ class MessageBoxLooks : public BoxTest, public ::testing::WithParamInterface<Box
 
 TEST_P(MessageBoxLooks, TextColourAndButtons) {
   const BoxLook& look = GetParam();
-  MyMessageBox box("Update error. Failed to open USB device.", look.error, look.choice);
+  UpdaterMessageBox box("Update error. Failed to open USB device.", look.error, look.choice);
   box.resized();
   const juce::Image image = Snapshot(box);
   testkit::KeepPicture(image, std::string("updater-box-") + (look.error ? "error" : "info") +
@@ -70,10 +70,10 @@ TEST_F(BoxTest, AnswersFromButtonsKeysAndTheCloseBox) {
   std::vector<int> answers;
   BoxQueue boxes(owner_);
   const auto ask = [&](bool choice) {
-    boxes.show("Corvantide Updater", std::make_unique<MyMessageBox>("Question", false, choice),
+    boxes.show("Corvantide Updater", std::make_unique<UpdaterMessageBox>("Question", false, choice),
                [&](int answer) { answers.push_back(answer); });
   };
-  const auto current = [&] { return dynamic_cast<MyMessageBox*>(&boxes.current()->content()); };
+  const auto current = [&] { return dynamic_cast<UpdaterMessageBox*>(&boxes.current()->content()); };
 
   // Asked at once, shown one at a time in the order asked.
   for (int i = 0; i < 5; ++i) ask(true);
@@ -106,15 +106,15 @@ TEST_F(BoxTest, AnswersFromButtonsKeysAndTheCloseBox) {
 TEST_F(BoxTest, AnAnswerMayAskForTheNextBox) {
   BoxQueue boxes(owner_);
   int answered = 0;
-  boxes.show("Corvantide Updater", std::make_unique<MyMessageBox>("First", false, false), [&](int) {
+  boxes.show("Corvantide Updater", std::make_unique<UpdaterMessageBox>("First", false, false), [&](int) {
     ++answered;
-    boxes.show("Corvantide Updater", std::make_unique<MyMessageBox>("Second", false, false),
+    boxes.show("Corvantide Updater", std::make_unique<UpdaterMessageBox>("Second", false, false),
                [&](int) { ++answered; });
   });
   boxes.current()->closeButtonPressed();
   settle();
   ASSERT_NE(boxes.current(), nullptr);
-  EXPECT_EQ(dynamic_cast<MyMessageBox&>(boxes.current()->content()).text(), "Second");
+  EXPECT_EQ(dynamic_cast<UpdaterMessageBox&>(boxes.current()->content()).text(), "Second");
   boxes.current()->closeButtonPressed();
   settle();
   EXPECT_EQ(answered, 2);

@@ -11,7 +11,7 @@
 #include "sim/update/SimulatedLink.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/UpdatePackageFile.h"
-#include "updater_win/gui/MyMessageBox.h"
+#include "updater_win/gui/UpdaterMessageBox.h"
 
 namespace corvantide {
 namespace {
@@ -43,9 +43,9 @@ class UpdaterWindowTest : public ::testing::Test {
     return {window_->dialog().selectFileButton().isEnabled(),
             window_->dialog().startUpdateButton().isEnabled()};
   }
-  MyMessageBox* box() {
+  UpdaterMessageBox* box() {
     BoxWindow* current = window_->boxes().current();
-    return current ? dynamic_cast<MyMessageBox*>(&current->content()) : nullptr;
+    return current ? dynamic_cast<UpdaterMessageBox*>(&current->content()) : nullptr;
   }
   // Waits for a box and answers OK; its text.
   juce::String answerBox() {

@@ -33,7 +33,7 @@ class AppDelegate final : public UpdaterApplication {
   // stands in, or JUCE's default when it cannot be read.
   void openWindow(const UnitSimulation& simulation, const std::optional<std::string>& package,
                   bool) override {
-    MainWindow::Services services = UsbServices();
+    MacUpdateFlow::Services services = UsbServices();
     services.links = simulation.linksOr(services.links);
     services.countUnits = simulation.unitCountOr(services.countUnits);
     window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [] { quit(); });

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "updater_mac/MainWindowView.h"
+#include "updater_mac/MacUpdateView.h"
 #include "updater_widgets/BoxWindow.h"
 #include "updater_widgets/DarkButton.h"
 

@@ -31,7 +31,7 @@ class MacFrame final : public juce::DocumentWindow {
 
 }  // namespace
 
-class MacUpdaterWindow::View final : public MainWindowView {
+class MacUpdaterWindow::View final : public MacUpdateView {
  public:
   View(MainWindowContent& content, BoxQueue& boxes) : content_(content), boxes_(boxes) {}
 
@@ -85,14 +85,14 @@ class MacUpdaterWindow::View final : public MainWindowView {
   std::optional<std::string> preselected_;
 };
 
-MacUpdaterWindow::MacUpdaterWindow(MainWindow::Services services, std::function<void()> closed)
+MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void()> closed)
     : closed_(std::move(closed)),
       content_(new MainWindowContent()),
       window_(std::make_unique<MacFrame>(content_, [this] { close(); })),
       boxes_(*content_),
       view_(std::make_unique<View>(*content_, boxes_)) {
   services.wakeWindow = [this] { triggerAsyncUpdate(); };
-  logic_ = std::make_unique<MainWindow>(*view_, std::move(services));
+  logic_ = std::make_unique<MacUpdateFlow>(*view_, std::move(services));
   content_->onOpen = [this] { logic_->OpenDat(); };
   content_->onRefresh = [this] { logic_->RefreshDevice(); };
   content_->onUpdate = [this] { logic_->UpdateDevice(); };

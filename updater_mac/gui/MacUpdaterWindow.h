@@ -1,7 +1,7 @@
 #pragma once
 // The macOS-style update window as the program shows it: its controls in a
 // window of their own, the alerts and the open panel, with the window logic
-// (MainWindow) behind them. The worker's calls for the main thread arrive
+// (MacUpdateFlow) behind them. The worker's calls for the main thread arrive
 // through the logic's queue, which this window drains on the message thread
 // when the worker wakes it.
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "updater_mac/MainWindow.h"
+#include "updater_mac/MacUpdateFlow.h"
 #include "updater_mac/gui/MainWindowContent.h"
 #include "updater_widgets/BoxWindow.h"
 
@@ -21,7 +21,7 @@ class MacUpdaterWindow final : private juce::AsyncUpdater {
   // services.wakeWindow is this window's own. closed: the window was closed
   // (its close box, Ctrl+Q): the program ends, without asking, also during
   // an update; the worker has been told to stop and nothing waited for it.
-  MacUpdaterWindow(MainWindow::Services services, std::function<void()> closed);
+  MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void()> closed);
   ~MacUpdaterWindow() override;
 
   // A package named on the command line or dropped on the window: the open
@@ -32,7 +32,7 @@ class MacUpdaterWindow final : private juce::AsyncUpdater {
   juce::DocumentWindow& window() { return *window_; }
   MainWindowContent& content() { return *content_; }
   BoxQueue& boxes() { return boxes_; }
-  MainWindow& logic() { return *logic_; }
+  MacUpdateFlow& logic() { return *logic_; }
 
  private:
   class View;
@@ -44,7 +44,7 @@ class MacUpdaterWindow final : private juce::AsyncUpdater {
   std::unique_ptr<juce::DocumentWindow> window_;
   BoxQueue boxes_;
   std::unique_ptr<View> view_;
-  std::unique_ptr<MainWindow> logic_;
+  std::unique_ptr<MacUpdateFlow> logic_;
   bool closing_ = false;
 };
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "updater_mac/MainWindowView.h"
+#include "updater_mac/MacUpdateView.h"
 #include "updater_widgets/DarkButton.h"
 #include "updater_widgets/PercentBar.h"
 

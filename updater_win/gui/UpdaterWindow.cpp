@@ -8,7 +8,7 @@
 #include "updater_widgets/UpdaterIcon.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
-#include "updater_win/gui/MyMessageBox.h"
+#include "updater_win/gui/UpdaterMessageBox.h"
 
 namespace corvantide {
 
@@ -62,12 +62,13 @@ class UpdaterWindow::View final : public UpdateWindowView {
   void forgetPreselected() { preselected_.reset(); }
 
   void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) override {
-    boxes_.show(kApplicationName,
-                std::make_unique<MyMessageBox>(juce::String::fromUTF8(text.c_str()), errorColour, choice),
-                [closed = std::move(closed)](int answer) {
-                  if (closed)
-                    closed(answer == MyMessageBox::kContinue ? PromptAnswer::Continue : PromptAnswer::Exit);
-                });
+    boxes_.show(
+        kApplicationName,
+        std::make_unique<UpdaterMessageBox>(juce::String::fromUTF8(text.c_str()), errorColour, choice),
+        [closed = std::move(closed)](int answer) {
+          if (closed)
+            closed(answer == UpdaterMessageBox::kContinue ? PromptAnswer::Continue : PromptAnswer::Exit);
+        });
   }
 
   void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override {
@@ -122,12 +123,12 @@ UpdaterWindow::UpdaterWindow(Setup setup)
       boxes_(*dialog_),
       view_(std::make_unique<View>(*dialog_, boxes_)),
       sleep_(std::make_shared<SleepUntilClosed>()) {
-  CorvantideUpdateEx::Services services;
+  UpdateWindowLogic::Services services;
   services.makeLinks = setup_.makeLinks;
   services.log = setup_.log;
   services.sleep = [sleep = sleep_](int milliseconds) { sleep->sleep(milliseconds); };
   services.wakeWindow = [this] { triggerAsyncUpdate(); };
-  logic_ = std::make_unique<CorvantideUpdateEx>(*view_, std::move(services));
+  logic_ = std::make_unique<UpdateWindowLogic>(*view_, std::move(services));
 
   dialog_->onSelectFile = [this] { logic_->onSelectFile(); };
   dialog_->onStartUpdate = [this] { logic_->onStartUpdate(); };
@@ -166,7 +167,7 @@ bool UpdaterWindow::choose(const std::string& path) {
 void UpdaterWindow::showAbout() {
   boxes_.show(
       juce::String("About ") + kApplicationName,
-      std::make_unique<AboutBox>(CorvantideUpdateEx::aboutText(), IconDrawable(UpdaterIcon::WindowsStyle)),
+      std::make_unique<AboutBox>(UpdateWindowLogic::aboutText(), IconDrawable(UpdaterIcon::WindowsStyle)),
       {});
 }
 

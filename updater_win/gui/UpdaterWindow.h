@@ -1,7 +1,7 @@
 #pragma once
 // The Windows-style update window as the program shows it: the dialog in a
 // fixed-size window of its own, its message boxes, the About box and the
-// file chooser, with the window logic (CorvantideUpdateEx) behind them. The
+// file chooser, with the window logic (UpdateWindowLogic) behind them. The
 // logic's calls for the window arrive through its queue, which this window
 // drains on the message thread when the worker wakes it.
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +13,7 @@
 
 #include "package/Alert.h"
 #include "updater_widgets/BoxWindow.h"
-#include "updater_win/CorvantideUpdateEx.h"
+#include "updater_win/UpdateWindowLogic.h"
 #include "updater_win/gui/UpdateDialog.h"
 
 namespace corvantide {
@@ -45,7 +45,7 @@ class UpdaterWindow final : private juce::AsyncUpdater {
   juce::DocumentWindow& window() { return *window_; }
   UpdateDialog& dialog() { return *dialog_; }
   BoxQueue& boxes() { return boxes_; }
-  CorvantideUpdateEx& logic() { return *logic_; }
+  UpdateWindowLogic& logic() { return *logic_; }
 
  private:
   class View;
@@ -59,7 +59,7 @@ class UpdaterWindow final : private juce::AsyncUpdater {
   BoxQueue boxes_;
   std::unique_ptr<View> view_;
   std::shared_ptr<SleepUntilClosed> sleep_;
-  std::unique_ptr<CorvantideUpdateEx> logic_;
+  std::unique_ptr<UpdateWindowLogic> logic_;
   bool closing_ = false;
 };
 

@@ -1,11 +1,11 @@
 #include "manager/gui/browser/PatchBrowserCommands.h"
 
 #include "manager/gui/browser/BrowserTexts.h"
-#include "manager/gui/browser/MyPatchBrowserv2.h"
+#include "manager/gui/browser/PatchBrowser.h"
 
 namespace corvantide {
 
-PatchBrowserCommands::PatchBrowserCommands(MyPatchBrowserv2& first, MyPatchBrowserv2& second,
+PatchBrowserCommands::PatchBrowserCommands(PatchBrowser& first, PatchBrowser& second,
                                            StatusLine showStatusMessage)
     : first_(first), second_(second), showStatusMessage_(std::move(showStatusMessage)) {
   first_.setCommands(this);
@@ -21,7 +21,7 @@ void PatchBrowserCommands::show(const char* text) const {
   if (showStatusMessage_) showStatusMessage_(text);
 }
 
-MyPatchBrowserv2* PatchBrowserCommands::onlySelected(const char* whenNeither) {
+PatchBrowser* PatchBrowserCommands::onlySelected(const char* whenNeither) {
   const bool inFirst = !first_.selection().empty();
   const bool inSecond = !second_.selection().empty();
   if (inFirst && inSecond) {

@@ -7,12 +7,12 @@
 
 namespace corvantide {
 
-class MyPatchBrowserv2;
+class PatchBrowser;
 
 class PatchBrowserCommands {
  public:
   // Registers itself with both browsers for their keys; it goes before them.
-  PatchBrowserCommands(MyPatchBrowserv2& first, MyPatchBrowserv2& second, StatusLine showStatusMessage);
+  PatchBrowserCommands(PatchBrowser& first, PatchBrowser& second, StatusLine showStatusMessage);
   ~PatchBrowserCommands();
   PatchBrowserCommands(const PatchBrowserCommands&) = delete;
   PatchBrowserCommands& operator=(const PatchBrowserCommands&) = delete;
@@ -26,11 +26,11 @@ class PatchBrowserCommands {
  private:
   // The one browser with a selection; null (after the message) when both
   // or neither have one.
-  MyPatchBrowserv2* onlySelected(const char* whenNeither);
+  PatchBrowser* onlySelected(const char* whenNeither);
   void show(const char* text) const;
 
-  MyPatchBrowserv2& first_;
-  MyPatchBrowserv2& second_;
+  PatchBrowser& first_;
+  PatchBrowser& second_;
   StatusLine showStatusMessage_;
 };
 

@@ -8,7 +8,7 @@
 //   services.isUnitConnected = [this] { return connection.isConnected(); };
 //   services.requestBankList = [this] { connection.device().requestUnitInfo(); };
 //   services.callback = this;                      // a PatchBrowser_callback
-//   MyPatchBrowserv2 left(1, services), right(0, services);
+//   PatchBrowser left(1, services), right(0, services);
 //   PatchBrowserCommands commands(left, right, services.showStatusMessage);   // Cut, Copy, ...
 #include <functional>
 

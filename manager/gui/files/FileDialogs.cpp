@@ -11,8 +11,8 @@ namespace {
 constexpr int kDialogWidth = 600;
 constexpr int kDialogHeight = 500;
 
-MyFileChooserDialogBox::Options baseOptions(const FileChoice& choice) {
-  MyFileChooserDialogBox::Options options;
+BankFileDialog::Options baseOptions(const FileChoice& choice) {
+  BankFileDialog::Options options;
   options.title = choice.title;
   options.instructions = choice.instructions;
   options.filenameLabel = choice.filenameLabel;
@@ -30,27 +30,27 @@ void show(const StatusLine& line, const juce::String& text) {
 
 }  // namespace
 
-MyFileChooserDialogBox::Options newFileOptions(const FileChoice& choice, const juce::String& extension,
-                                               bool mayReplace) {
+BankFileDialog::Options newFileOptions(const FileChoice& choice, const juce::String& extension,
+                                       bool mayReplace) {
   auto options = baseOptions(choice);
-  options.mode = MyFileChooserDialogBox::Mode::Save;
+  options.mode = BankFileDialog::Mode::Save;
   options.actionButton = filetexts::kCreateButton;
   options.extension = extension;
   options.askBeforeOverwriting = mayReplace;
   return options;
 }
 
-MyFileChooserDialogBox::Options existingFileOptions(const FileChoice& choice) {
+BankFileDialog::Options existingFileOptions(const FileChoice& choice) {
   auto options = baseOptions(choice);
-  options.mode = MyFileChooserDialogBox::Mode::Open;
+  options.mode = BankFileDialog::Mode::Open;
   options.actionButton = filetexts::kOpenButton;
   return options;
 }
 
-MyFileChooserDialogBox::Options importOptions(const ManagerSettingsStore& settings) {
+BankFileDialog::Options importOptions(const ManagerSettingsStore& settings) {
   auto options = baseOptions({filetexts::kImportTitle, filetexts::kImportInstructions,
                               filetexts::kImportLabel, filetexts::kImportMask, importStartFolder(settings)});
-  options.mode = MyFileChooserDialogBox::Mode::OpenMultiple;
+  options.mode = BankFileDialog::Mode::OpenMultiple;
   options.actionButton = filetexts::kImportButton;
   return options;
 }
@@ -61,7 +61,7 @@ FileChoice newBankChoice(bool multi, const juce::File& folder) {
           "New Bank Name:", multi ? kMultiBankMask : kSingleBankMask, folder};
 }
 
-juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayReplace,
+juce::File answerNewFile(const BankFileDialog::Answer& answer, bool mayReplace,
                          const StatusLine& showStatusMessage) {
   if (!answer.confirmed) return {};
   const auto file = answer.files.isEmpty() ? juce::File() : answer.files.getFirst();
@@ -70,8 +70,7 @@ juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayR
   return problem.isEmpty() ? file : juce::File();
 }
 
-juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer,
-                              const StatusLine& showStatusMessage) {
+juce::File answerExistingFile(const BankFileDialog::Answer& answer, const StatusLine& showStatusMessage) {
   if (!answer.confirmed) return {};
   const auto file = answer.files.isEmpty() ? juce::File() : answer.files.getFirst();
   const auto problem = openFileProblem(file);
@@ -79,7 +78,7 @@ juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer,
   return problem.isEmpty() ? file : juce::File();
 }
 
-int answerImport(const MyFileChooserDialogBox::Answer& answer, ManagerSettingsStore& settings,
+int answerImport(const BankFileDialog::Answer& answer, ManagerSettingsStore& settings,
                  const StatusLine& showStatusMessage) {
   if (!answer.confirmed) return 0;
   return importBanks(answer.files, settings, showStatusMessage);
@@ -87,7 +86,7 @@ int answerImport(const MyFileChooserDialogBox::Answer& answer, ManagerSettingsSt
 
 void chooseNewFile(const FileChoice& choice, const juce::String& extension, bool mayReplace,
                    StatusLine showStatusMessage, FileChosen chosen, juce::Component* around) {
-  MyFileChooserDialogBox::launch(
+  BankFileDialog::launch(
       newFileOptions(choice, extension, mayReplace),
       [mayReplace, line = std::move(showStatusMessage), chosen = std::move(chosen)](const auto& answer) {
         const auto file = answerNewFile(answer, mayReplace, line);
@@ -98,7 +97,7 @@ void chooseNewFile(const FileChoice& choice, const juce::String& extension, bool
 
 void chooseExistingFile(const FileChoice& choice, StatusLine showStatusMessage, FileChosen chosen,
                         juce::Component* around) {
-  MyFileChooserDialogBox::launch(
+  BankFileDialog::launch(
       existingFileOptions(choice),
       [line = std::move(showStatusMessage), chosen = std::move(chosen)](const auto& answer) {
         const auto file = answerExistingFile(answer, line);
@@ -109,7 +108,7 @@ void chooseExistingFile(const FileChoice& choice, StatusLine showStatusMessage, 
 
 void importWithDialog(ManagerSettingsStore& settings, StatusLine showStatusMessage,
                       std::function<void(int copied)> done, juce::Component* around) {
-  MyFileChooserDialogBox::launch(
+  BankFileDialog::launch(
       importOptions(settings),
       [&settings, line = std::move(showStatusMessage), done = std::move(done)](const auto& answer) {
         const int copied = answerImport(answer, settings, line);

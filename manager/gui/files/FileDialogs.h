@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "manager/data/StatusLine.h"
+#include "manager/gui/files/BankFileDialog.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
-#include "manager/gui/files/MyFileChooserDialogBox.h"
 
 namespace corvantide {
 
@@ -46,18 +46,17 @@ void createBankWithDialog(bool multi, const juce::File& folder, StatusLine showS
                           FileChosen created = {}, juce::Component* around = nullptr);
 
 // The chooser options of each dialog.
-MyFileChooserDialogBox::Options newFileOptions(const FileChoice& choice, const juce::String& extension,
-                                               bool mayReplace);
-MyFileChooserDialogBox::Options existingFileOptions(const FileChoice& choice);
-MyFileChooserDialogBox::Options importOptions(const ManagerSettingsStore& settings);
+BankFileDialog::Options newFileOptions(const FileChoice& choice, const juce::String& extension,
+                                       bool mayReplace);
+BankFileDialog::Options existingFileOptions(const FileChoice& choice);
+BankFileDialog::Options importOptions(const ManagerSettingsStore& settings);
 FileChoice newBankChoice(bool multi, const juce::File& folder);
 
 // What each dialog makes of the chooser's answer.
-juce::File answerNewFile(const MyFileChooserDialogBox::Answer& answer, bool mayReplace,
+juce::File answerNewFile(const BankFileDialog::Answer& answer, bool mayReplace,
                          const StatusLine& showStatusMessage);
-juce::File answerExistingFile(const MyFileChooserDialogBox::Answer& answer,
-                              const StatusLine& showStatusMessage);
-int answerImport(const MyFileChooserDialogBox::Answer& answer, ManagerSettingsStore& settings,
+juce::File answerExistingFile(const BankFileDialog::Answer& answer, const StatusLine& showStatusMessage);
+int answerImport(const BankFileDialog::Answer& answer, ManagerSettingsStore& settings,
                  const StatusLine& showStatusMessage);
 
 }  // namespace corvantide

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "manager/data/BankArchive.h"
-#include "manager/gui/CorvantideManagerGui.h"
-#include "manager/gui/SynthesizerAudioPlugInAudioProcessor.h"
+#include "manager/gui/ManagerEditor.h"
+#include "manager/gui/ManagerProcessor.h"
 #include "manager/link/BackupImage.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/data/TestPatches.h"
@@ -35,7 +35,7 @@ class Window : public ::testing::Test {
     home_.deleteRecursively();
   }
 
-  CorvantideManagerGui& open(ConnectionOptions connection = {}, juce::Rectangle<int> display = kFullHd) {
+  ManagerEditor& open(ConnectionOptions connection = {}, juce::Rectangle<int> display = kFullHd) {
     ManagerWindowSetup setup;
     setup.connection = std::move(connection);
     setup.folders = folders;
@@ -43,7 +43,7 @@ class Window : public ::testing::Test {
     setup.dialogs = &dialogs;
     setup.statusClock = [this] { return now; };
     setup.openUrl = [this](const juce::URL& url) { opened.push_back(url.toString(false).toStdString()); };
-    window = std::make_unique<CorvantideManagerGui>(processor_, std::move(setup));
+    window = std::make_unique<ManagerEditor>(processor_, std::move(setup));
     return *window;
   }
 
@@ -80,11 +80,11 @@ class Window : public ::testing::Test {
 
  protected:
   ManagerFolders folders;
-  SynthesizerAudioPlugInAudioProcessor processor_;
+  ManagerProcessor processor_;
   RecordingDialogs dialogs;
   int64_t now = 0;
   std::vector<std::string> opened;
-  std::unique_ptr<CorvantideManagerGui> window;
+  std::unique_ptr<ManagerEditor> window;
 };
 
 TEST_F(Window, AFirstStartMakesTheFoldersAndADemoBankOfEachKindAndTakesTheAutomaticSize) {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SavedSize,
 
 // Which light pixels lie in the band below the button's picture, where the
 // large set writes its caption.
-bool hasCaption(MyImageButton& button) {
+bool hasCaption(ToolBarButton& button) {
   const auto image = Snapshot(button);
   for (int y = image.getHeight() * 6 / 7; y < image.getHeight(); ++y)
     for (int x = 0; x < image.getWidth(); ++x)

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{
             "Swap", [](auto& q) { return q.EncodeSwapPatch(1, 20, kSlots, 2); }, {18, 0, 1, 20, 3, 4}},
         EncoderCase{"Burn", [](auto& q) { return q.EncodeBurnPatch(); }, {20, 0}},
-        EncoderCase{"KeepSlience", [](auto& q) { return q.EncodeKeepSlience(); }, {24, 0}},
-        EncoderCase{"LeaveSlience", [](auto& q) { return q.EncodeLeaveSlience(); }, {26, 0}},
+        EncoderCase{"KeepSlience", [](auto& q) { return q.EncodeKeepSilence(); }, {24, 0}},
+        EncoderCase{"LeaveSlience", [](auto& q) { return q.EncodeLeaveSilence(); }, {26, 0}},
         EncoderCase{"GetFav", [](auto& q) { return q.EncodeGetFav(); }, {28, 0}},
         EncoderCase{"SetFav", [](auto& q) { return q.EncodeSetFav(kFavourites, 2); }, {30, 0, 2, 1, 4, 3}},
         EncoderCase{"GetMulti", [](auto& q) { return q.EncodeGetMultiPatch(4, 7); }, {32, 0, 4, 7}},

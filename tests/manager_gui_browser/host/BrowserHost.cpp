@@ -16,7 +16,7 @@
 
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/BankDatManager.h"
-#include "manager/gui/browser/MyPatchBrowserv2.h"
+#include "manager/gui/browser/PatchBrowser.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
@@ -80,8 +80,8 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     services.showStatusMessage = [this](const juce::String& text) { show(text); };
     services.isUnitConnected = [this] { return connection_.isConnected(); };
     services.requestBankList = [this] { connection_.device().requestUnitInfo(); };
-    left_ = std::make_unique<MyPatchBrowserv2>(1, services);
-    right_ = std::make_unique<MyPatchBrowserv2>(0, services);
+    left_ = std::make_unique<PatchBrowser>(1, services);
+    right_ = std::make_unique<PatchBrowser>(0, services);
     commands_ = std::make_unique<PatchBrowserCommands>(*left_, *right_, services.showStatusMessage);
     if (options.multi) {
       left_->setMultiMode(true);
@@ -160,8 +160,8 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   PrintedTransfer transfer_;
   ManagerSettingsStore settings_;
   ManagerConnection connection_;
-  std::unique_ptr<MyPatchBrowserv2> left_;
-  std::unique_ptr<MyPatchBrowserv2> right_;
+  std::unique_ptr<PatchBrowser> left_;
+  std::unique_ptr<PatchBrowser> right_;
   std::unique_ptr<PatchBrowserCommands> commands_;
   juce::Label status_;
   juce::TooltipWindow tooltips_{this};

@@ -1,0 +1,161 @@
+#include "manager/gui/browser/SlotGrid.h"
+
+#include "manager/gui/browser/BrowserLooks.h"
+#include "manager/gui/browser/BrowserTexts.h"
+
+namespace corvantide {
+
+SlotGrid::SlotGrid(SlotGridModel& model) : model_(model) {
+  setName(browsertexts::kGridName);
+  setOpaque(true);
+  setWantsKeyboardFocus(true);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    cells_.push_back(std::make_unique<SlotCell>(*this, slot));
+    addAndMakeVisible(*cells_.back());
+  }
+  model_.setGrid(this);
+}
+
+SlotGrid::~SlotGrid() {
+  model_.setGrid(nullptr);
+}
+
+// ---- Selection -------------------------------------------------------------
+
+SlotSelection SlotGrid::selection() const {
+  std::vector<SlotRange> ranges;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (!selected_[static_cast<size_t>(slot)]) continue;
+    if (!ranges.empty() && ranges.back().end == slot)
+      ranges.back().end = slot + 1;
+    else
+      ranges.push_back({slot, slot + 1});
+  }
+  return SlotSelection(std::move(ranges));
+}
+
+bool SlotGrid::isSelected(int slot) const {
+  return slot >= 0 && slot < kSlotCount && selected_[static_cast<size_t>(slot)];
+}
+
+void SlotGrid::changed() {
+  repaint();
+  model_.selectionChanged();
+}
+
+void SlotGrid::clearSelection() {
+  selected_.fill(false);
+  anchor_ = -1;
+  changed();
+}
+
+void SlotGrid::selectAll() {
+  selected_.fill(true);
+  anchor_ = kSlotCount - 1;
+  changed();
+}
+
+void SlotGrid::clickSlot(int slot, juce::ModifierKeys modifiers) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  auto& chosen = selected_[static_cast<size_t>(slot)];
+  if (multiSelection_ && modifiers.isCommandDown()) {
+    chosen = !chosen;
+  } else if (multiSelection_ && modifiers.isShiftDown() && anchor_ >= 0) {
+    selected_.fill(false);
+    for (int s = juce::jmin(anchor_, slot); s <= juce::jmax(anchor_, slot); ++s)
+      selected_[static_cast<size_t>(s)] = true;
+  } else if (modifiers.isPopupMenu() && chosen) {
+    return;
+  } else {
+    selected_.fill(false);
+    chosen = true;
+    anchor_ = slot;
+  }
+  changed();
+}
+
+// ---- Painting and layout ---------------------------------------------------
+
+void SlotGrid::paint(juce::Graphics& g) {
+  badges_.draw(g, getLocalBounds(), {}, juce::Colour(browserlooks::kGridBackground),
+               [grid = layout()](juce::Graphics& picture) {
+                 using namespace browserlooks;
+                 picture.setFont(juce::Font(kBadgeFontShare * static_cast<float>(grid.rowHeight())));
+                 for (int slot = 0; slot < kSlotCount; ++slot) {
+                   const auto badge = grid.badgeBounds(slot).toFloat();
+                   picture.setColour(juce::Colour(kBadgeFill));
+                   picture.fillRoundedRectangle(badge.reduced(1.0f, 0.5f), 3.0f);
+                   picture.setColour(juce::Colour(kBadgeText));
+                   picture.drawText(badgeText(slot), badge, juce::Justification::centred, false);
+                 }
+               });
+}
+
+void SlotGrid::paintOverChildren(juce::Graphics& g) {
+  if (!hasKeyboardFocus(false)) return;
+  g.setColour(juce::Colour(browserlooks::kSwitchActive));
+  g.drawRect(getLocalBounds(), 1);
+}
+
+void SlotGrid::resized() {
+  const auto grid = layout();
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    cells_[static_cast<size_t>(slot)]->setBounds(grid.cellBounds(slot));
+}
+
+// ---- Mouse and drags -------------------------------------------------------
+
+void SlotGrid::cellMouseDown(int slot, const juce::MouseEvent& e) {
+  grabKeyboardFocus();
+  pendingSingleSelection_ = -1;
+  const auto mods = e.mods;
+  // A plain press on a selected slot may start a drag of the whole selection.
+  if (isSelected(slot) && !mods.isCommandDown() && !mods.isShiftDown() && !mods.isPopupMenu()) {
+    pendingSingleSelection_ = slot;
+    return;
+  }
+  clickSlot(slot, mods);
+}
+
+void SlotGrid::cellMouseDrag(int slot, const juce::MouseEvent& e) {
+  if (!e.mods.isLeftButtonDown() || !e.mouseWasDraggedSinceMouseDown() || isDragAndDropActive()) return;
+  if (!isSelected(slot)) return;
+  pendingSingleSelection_ = -1;
+  auto* description = new juce::DynamicObject();
+  description->setProperty("entry", model_.getEntry());
+  startDragging(juce::var(description), this, dragImage(), true);
+}
+
+void SlotGrid::cellMouseUp(int slot, const juce::MouseEvent&) {
+  if (pendingSingleSelection_ == slot) clickSlot(slot, {});
+  pendingSingleSelection_ = -1;
+}
+
+void SlotGrid::cellDoubleClicked(int slot) {
+  model_.rename(slot);
+}
+
+void SlotGrid::cellDropped(int slot, int zone, int sourceKind, const SlotSelection& selection,
+                           int sourceEntry) {
+  model_.drop(slot, zone, sourceKind, selection, sourceEntry);
+}
+
+juce::ScaledImage SlotGrid::dragImage() const {
+  using namespace browserlooks;
+  const auto chosen = selection();
+  const auto first = chosen.first();
+  const auto text = chosen.count() == 1 ? model_.name(first) : juce::String(chosen.count()) + " slots";
+  const auto cellSize = layout().cellBounds(0);
+  const int width = juce::jmax(cellSize.getWidth(), 60);
+  const int height = juce::jmax(cellSize.getHeight(), 20);
+  juce::Image image(juce::Image::ARGB, width, height, true);
+  juce::Graphics g(image);
+  g.setColour(juce::Colour(kSelectedCellFill).withAlpha(0.8f));
+  g.fillRoundedRectangle(image.getBounds().toFloat(), 3.0f);
+  g.setColour(juce::Colour(kSelectedCellText));
+  g.setFont(juce::Font(kCellFontHeight));
+  g.drawText(text, image.getBounds(), juce::Justification::centred, true);
+  return juce::ScaledImage(image);
+}
+
+}  // namespace corvantide

@@ -1,0 +1,73 @@
+#pragma once
+// The grid of one browser: 128 cells in 8 columns of 16 (GridLayout), the
+// number badges, the selection and the drags that start from it. Its
+// component name is "table", by which a cell tells a drop from the other grid.
+//
+// Selection with the mouse: Ctrl (Command) toggles a slot, Shift selects
+// from the anchor to the slot, the right button on a selected slot keeps the
+// selection, anything else selects the slot alone and makes it the anchor
+// (on a slot that is already selected, once the button is released without
+// a drag, so that a drag takes the whole selection). Dragging a selected
+// slot drags the selection.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "manager/data/SlotSelection.h"
+#include "manager/gui/browser/GridLayout.h"
+#include "manager/gui/browser/ScaledPicture.h"
+#include "manager/gui/browser/SlotCell.h"
+#include "manager/gui/browser/SlotGridModel.h"
+
+namespace corvantide {
+
+class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
+ public:
+  explicit SlotGrid(SlotGridModel& model);
+  ~SlotGrid() override;
+
+  SlotGridModel& model() { return model_; }
+  GridLayout layout() const { return {getWidth(), getHeight()}; }
+  // What the number badge of a slot shows: slot + 1.
+  static juce::String badgeText(int slot) { return juce::String(slot + 1); }
+  SlotCell& cell(int slot) { return *cells_[static_cast<size_t>(slot)]; }
+
+  SlotSelection selection() const;
+  bool isSelected(int slot) const;
+  int anchor() const { return anchor_; }
+  void clearSelection();
+  void selectAll();
+  // As a click on the slot with these modifiers and button would.
+  void clickSlot(int slot, juce::ModifierKeys modifiers);
+
+  void paint(juce::Graphics& g) override;
+  // A thin accent frame while the grid has the keyboard focus.
+  void paintOverChildren(juce::Graphics& g) override;
+  void focusGained(FocusChangeType) override { repaint(); }
+  void focusLost(FocusChangeType) override { repaint(); }
+  void resized() override;
+
+  // From the cells.
+  void cellMouseDown(int slot, const juce::MouseEvent& e);
+  void cellMouseDrag(int slot, const juce::MouseEvent& e);
+  void cellMouseUp(int slot, const juce::MouseEvent& e);
+  void cellDoubleClicked(int slot);
+  void cellDropped(int slot, int zone, int sourceKind, const SlotSelection& selection, int sourceEntry);
+
+ private:
+  void changed();
+  juce::ScaledImage dragImage() const;
+
+  SlotGridModel& model_;
+  std::vector<std::unique_ptr<SlotCell>> cells_;
+  std::array<bool, kSlotCount> selected_{};
+  int anchor_ = -1;
+  bool multiSelection_ = true;
+  int pendingSingleSelection_ = -1;
+  // The black ground with the 128 number badges, which never change.
+  ScaledPicture badges_;
+};
+
+}  // namespace corvantide

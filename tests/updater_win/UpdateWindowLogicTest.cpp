@@ -1,0 +1,433 @@
+// The update window's logic against a recording view and the simulated unit:
+// every message and prompt, the compatibility check, the counter and the
+// progress bar, the note, and the results of a run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "tests/job/JobFixture.h"
+#include "tests/support/UpdatePackageFile.h"
+#include "tests/updater_win/RecordingView.h"
+#include "updater_win/UpdaterInfo.h"
+
+namespace corvantide::wintest {
+namespace {
+
+namespace fs = std::filesystem;
+using jobtest::Bytes;
+using jobtest::Pattern;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const Box kFinished{"Update finished. Please reboot the Corvantide.", false, false};
+constexpr const char* kPipeError =
+    "Error opening Write device: PIPE01\n\nApplication is aborting.\nReset hardware and try again.";
+
+// Where a link shows its box, as the driver link does when a pipe will not
+// open: before the write with this number (from 1; 0 never), on the thread
+// that runs the link.
+struct LinkBox {
+  int write = 0;
+  std::atomic<int> writes{0};
+  std::atomic<bool> showing{false};  // the link is inside its box
+};
+
+class BoxingLink : public BulkLink {
+ public:
+  BoxingLink(std::unique_ptr<BulkLink> inner, Alert alert, LinkBox& box)
+      : inner_(std::move(inner)), alert_(std::move(alert)), box_(box) {}
+  const char* kind() const override { return inner_->kind(); }
+  bool open() override { return inner_->open(); }
+  bool isOpen() const override { return inner_->isOpen(); }
+  void close() override { inner_->close(); }
+  int write(const uint8_t* data, int count) override {
+    if (++box_.writes == box_.write) {
+      box_.showing = true;
+      alert_(kPipeError);
+      box_.showing = false;
+    }
+    return inner_->write(data, count);
+  }
+  int read(uint8_t* buffer, int count, int& delivered) override {
+    return inner_->read(buffer, count, delivered);
+  }
+
+ private:
+  std::unique_ptr<BulkLink> inner_;
+  Alert alert_;
+  LinkBox& box_;
+};
+
+LinkFactory BoxBeforeWrite(LinkFactory inner, Alert alert, LinkBox& box) {
+  return [inner = std::move(inner), alert = std::move(alert), &box] {
+    auto links = inner();
+    for (auto& link : links) link = std::make_unique<BoxingLink>(std::move(link), alert, box);
+    return links;
+  };
+}
+
+const Box kInvalid{"Invalid file!", false, false};
+const Box kNoFile{"No file selected.", false, false};
+
+class UpdateWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SessionState::instance().reset();
+    dir = fs::temp_directory_path() / ("update_window_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    window.initialise();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string package(const std::string& name, int edition, const testkit::PackageComponents& components) {
+    return testkit::writePackage(dir / name, edition, components);
+  }
+  bool select(const std::string& path) {
+    view.dialogAnswers.push_back(path);
+    EXPECT_TRUE(window.onSelectFile());
+    return window.packageLoaded();
+  }
+  std::optional<StartOutcome> startAndFinish() {
+    EXPECT_TRUE(window.onStartUpdate());
+    window.runUntilIdle();
+    return window.results().start;
+  }
+  UpdateWindowLogic::Services services() {
+    UpdateWindowLogic::Services s;
+    s.makeLinks = [this](Alert alert) {
+      return BoxBeforeWrite(jobtest::TapFactory(unit, tap), alert, boxAt);
+    };
+    s.log = [this](const std::string& text) { log.push_back(text); };
+    s.sleep = [this](int ms) { sleeps.push_back(ms); };
+    s.clock = [] { return jobtest::FixedTime(); };
+    return s;
+  }
+
+  fs::path dir;
+  sim::UpdateModeUnit unit;
+  jobtest::Tap tap;
+  LinkBox boxAt;
+  RecordingView view;
+  std::vector<std::string> log;
+  std::vector<int> sleeps;
+  UpdateWindowLogic window{view, services()};
+};
+
+TEST_F(UpdateWindowTest, StartsWithItsVersionAndStartDisabled) {
+  EXPECT_EQ(view.version, "Updater 2.1.0");
+  EXPECT_EQ(UpdateWindowLogic::aboutText(), "Corvantide Updater Version 2.1.0");
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+}
+
+TEST_F(UpdateWindowTest, SelectingShowsThePathAndAFailedSelectionDisablesStart) {
+  EXPECT_TRUE(window.onSelectFile());
+  EXPECT_FALSE(window.packageLoaded());
+  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+  ASSERT_TRUE(view.lastDialog);
+  EXPECT_EQ(view.lastDialog->title, "Open");
+  EXPECT_THAT(view.lastDialog->filters,
+              ElementsAre(std::pair<std::string, std::string>{"Data file(*.dat)", "*.dat"},
+                          std::pair<std::string, std::string>{"all file(*.*)", "*.*"}));
+
+  const std::string good = package("good.dat", 1, {{"R8 code", Pattern(10)}});
+  ASSERT_TRUE(select(good));
+  EXPECT_TRUE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_EQ(view.path, good);
+  EXPECT_THAT(view.progress, ElementsAre(0));
+
+  view.boxes.clear();
+  std::ofstream(dir / "junk.dat") << "not a package";
+  EXPECT_FALSE(select((dir / "junk.dat").string()));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_TRUE(window.package().files_info.empty());
+
+  ASSERT_TRUE(select(good));
+  EXPECT_FALSE(select((dir / "missing.dat").string()));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
+  EXPECT_FALSE(select(package("odd.dat", 1, {{"R8 Code", Pattern(10)}})));
+#ifndef _WIN32  // Windows has no FIFOs
+  // A FIFO would wait for a writer for ever: only regular files are read.
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(select((dir / "fifo.dat").string()));
+  EXPECT_THAT(view.boxes, ElementsAre(kInvalid, kInvalid, Box{"Specified target not found.", false, false},
+                                      kInvalid, kInvalid));
+#endif
+}
+
+TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
+  unit.options().edition = 1;
+  ASSERT_TRUE(select(package("update_CP_1.0.dat", 0, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(window.package().m_product, 2);
+  EXPECT_EQ(startAndFinish(), StartOutcome::Incompatible);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Incompatible file! ", true, false}));
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.boxes.clear();
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  const int hellosBefore = unit.counters().hellos;
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_EQ(unit.counters().hellos - hellosBefore, 1);  // the component's own; no check
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+}
+
+TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
+  unit.unplug();
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
+  const Box error{"Update error. Failed to open USB device.", true, false};
+  EXPECT_THAT(view.boxes, ElementsAre(error, error, error));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Failed to open USB device.");
+  EXPECT_FALSE(window.updateRunning());
+}
+
+TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckAreOnlyLogged) {
+  unit.options().protocolVersion = 1;
+  unit.options().corruptReplies = 6;  // two replies per attempt: probe and hello
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
+  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Handshake fail."));
+}
+
+struct PromptCase {
+  int edition;
+  const char* text;
+};
+
+class EditionPrompts : public UpdateWindowTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(EditionPrompts, UnitWithoutIdentityAsksAndExitStops) {
+  unit.options().edition = 0;
+  ASSERT_TRUE(select(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}})));
+  view.choiceAnswers.push_back(PromptAnswer::Exit);
+  EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().text, false, true}));
+  EXPECT_EQ(unit.counters().starts, 0);
+  EXPECT_TRUE(SessionState::instance().unitWithoutIdentity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, EditionPrompts,
+    ::testing::Values(PromptCase{1, "Please make sure the connected unit is Corvantide Fullsize."},
+                      PromptCase{2, "Please make sure the connected unit is Corvantide Compact."},
+                      PromptCase{3, "Please make sure the connected unit is Corvantide Wanderer."},
+                      PromptCase{4, "Please make sure the connected unit is Corvantide Grande."}),
+    [](const auto& p) { return "Edition" + std::to_string(p.param.edition); });
+
+TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Flags) {
+  unit.options().edition = 0;
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  // Without identity the GD32 finding is ignored, so the STM32 code is sent.
+  const Bytes sub = Pattern(100);
+  ASSERT_TRUE(select(package("p.dat", 2, {{"stm32 code", sub}})));
+  view.choiceAnswers.push_back(PromptAnswer::Continue);
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(
+      view.boxes,
+      ElementsAre(Box{"Please make sure the connected unit is Corvantide Compact.", false, true}, kFinished));
+  EXPECT_TRUE(SessionState::instance().unitWithoutIdentity);
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+}
+
+// The flags are the probe's findings of one run: an STM32 unit after a GD32
+// one gets its STM32 code.
+TEST_F(UpdateWindowTest, StartForgetsTheControllerVariantsOfTheRunBefore) {
+  SessionState::instance().subBoardIsGd32 = true;
+  SessionState::instance().keyboardIsGd32 = true;
+  const Bytes sub = Pattern(100, 1);
+  const Bytes keys = Pattern(100, 2);
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"stm32 code", sub}, {"stm32F030 code", keys}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_EQ(unit.flash(sim::FlashChip::SubBoard).read(0x08010000, sub.size()), sub);
+  EXPECT_EQ(unit.flash(sim::FlashChip::Keyboard).read(0x08002800, keys.size()), keys);
+}
+
+TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
+  ASSERT_TRUE(select(package(
+      "three.dat", 1, {{"R8 code", Pattern(1200)}, {"R8 patch", Pattern(600)}, {"R8 system", Pattern(30)}})));
+  view.progress.clear();
+  view.buttonEvents.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.counters, ElementsAre("1/3", "2/3", "3/3"));
+  EXPECT_THAT(view.progress, ElementsAre(0, 0, 42, 84, 100, 0, 84, 100, 0, 100));
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Open USB success."));
+}
+
+TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
+  unit.options().checksumErrors = 1;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(1200)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}, kFinished));
+  EXPECT_EQ(window.results().errorBoxes, 1);
+  EXPECT_TRUE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
+
+  // Cured, then a silent stop: the error is not what ended the run.
+  unit.options().checksumErrors = 1;
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  ASSERT_TRUE(select(package("fs2.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}})));
+  view.boxes.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}));
+  EXPECT_FALSE(window.results().finished);
+  EXPECT_FALSE(window.results().stoppedByError);
+}
+
+TEST_F(UpdateWindowTest, FailedComponentShowsItsErrorAndNoFinishedBox) {
+  unit.options().flashFailOffset = 10;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(100)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Failed to write flash.", true, false}));
+  EXPECT_FALSE(window.results().finished);
+  EXPECT_TRUE(window.results().stoppedByError);
+}
+
+TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"stm32 code", Pattern(100)}})));
+  view.buttonEvents.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.notes, ElementsAre("hide", "show Sub board matched failed, pass."));
+  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
+
+  // The next start hides it; the matching code then waits two seconds before hiding it again.
+  ASSERT_TRUE(select(package("fs2.dat", 1, {{"gd32 code", Pattern(100)}})));
+  view.notes.clear();
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.notes, ElementsAre("hide", "hide"));
+  EXPECT_THAT(sleeps, ElementsAre(2000));
+  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+}
+
+TEST_F(UpdateWindowTest, EmptyPackageIsRefusedAtStart) {
+  ASSERT_TRUE(select(package("empty.dat", 0, {})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::NoFile);
+  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+  EXPECT_EQ(unit.counters().requests, 0);
+}
+
+struct CheckLinkCase {
+  const char* name;
+  int failWrite;
+  int failRead;
+  const char* box;
+};
+
+class CheckLinkFailures : public UpdateWindowTest, public ::testing::WithParamInterface<CheckLinkCase> {};
+
+TEST_P(CheckLinkFailures, EndTheCheckWithAnErrorBoxAndNoUpdate) {
+  tap.failWrite = GetParam().failWrite;
+  tap.failRead = GetParam().failRead;
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
+  EXPECT_EQ(startAndFinish(), StartOutcome::LinkFailed);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().box, true, false}));
+  EXPECT_EQ(unit.counters().starts, 0);
+  EXPECT_FALSE(window.updateRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CheckLinkFailures,
+    ::testing::Values(CheckLinkCase{"Read", 0, 2, "Update error. USB connect read error."},
+                      CheckLinkCase{"Write", 2, 0, "Update error. USB connect write error."}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThread) {
+  boxAt.write = 3;  // the first component's start packet
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  view.holdBoxes = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(boxAt.showing);
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.holdBoxes = false;
+  view.answerBox(PromptAnswer::Continue);
+  window.runUntilIdle();
+  EXPECT_FALSE(boxAt.showing);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}, kFinished));
+  EXPECT_EQ(unit.counters().starts, 1);
+}
+
+TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
+  unit.options().edition = 0;
+  const std::string path = package("p.dat", 1, {{"R8 code", Pattern(10)}});
+  view.holdDialog = true;
+  ASSERT_TRUE(window.onSelectFile());
+  EXPECT_FALSE(window.onSelectFile());
+  EXPECT_FALSE(window.onStartUpdate());
+  view.openDialog(path);
+  EXPECT_TRUE(window.packageLoaded());
+
+  view.holdBoxes = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  EXPECT_THAT(view.boxes,
+              ElementsAre(Box{"Please make sure the connected unit is Corvantide Fullsize.", false, true}));
+  EXPECT_FALSE(window.results().start);
+  EXPECT_FALSE(window.onStartUpdate());
+  EXPECT_FALSE(window.onSelectFile());
+  EXPECT_EQ(unit.counters().starts, 0);
+
+  view.holdBoxes = false;
+  view.answerBox(PromptAnswer::Continue);
+  EXPECT_EQ(window.results().start, StartOutcome::Started);
+  window.runUntilIdle();
+  EXPECT_TRUE(window.results().finished);
+  EXPECT_EQ(unit.counters().starts, 1);
+}
+
+TEST_F(UpdateWindowTest, ClosingWhileTheWorkerWaitsInALinksBoxEndsWithoutWaitingForTheBox) {
+  boxAt.write = 6;  // the third data packet of the first component
+  const Bytes code = Pattern(50000);
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", code}, {"R8 patch", Pattern(5000)}})));
+  ASSERT_TRUE(window.onStartUpdate());
+  // The window's thread drains nothing meanwhile: the box is never shown.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!boxAt.showing && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(boxAt.showing);
+  const std::vector<Box> shown = view.boxes;
+
+  window.close();
+  // What the program's end does after closing: wait for the worker, which no
+  // longer waits for anyone.
+  window.runUntilIdle();
+  EXPECT_FALSE(window.updateRunning());
+  EXPECT_FALSE(boxAt.showing);
+  EXPECT_EQ(view.boxes, shown);
+  // It stopped at its next transfer instead of writing on.
+  EXPECT_EQ(unit.counters().dataPackets, 3);
+  EXPECT_EQ(unit.counters().starts, 1);
+}
+
+TEST_F(UpdateWindowTest, ClosingWhileTheEditionPromptIsOpenForgetsItsAnswer) {
+  unit.options().edition = 0;
+  ASSERT_TRUE(select(package("p.dat", 1, {{"R8 code", Pattern(10)}})));
+  view.holdBoxes = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  ASSERT_EQ(view.openBoxes.size(), 1u);
+  window.close();
+  view.answerBox(PromptAnswer::Continue);
+  EXPECT_FALSE(window.updateRunning());
+  EXPECT_FALSE(window.results().start);
+  EXPECT_EQ(unit.counters().starts, 0);
+}
+
+}  // namespace
+}  // namespace corvantide::wintest
