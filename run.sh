@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./run.sh [manager | demo | updater | updater-mac]
 # Installs what is missing, builds, and starts something to look at:
 #   (nothing)    the manager's window when a display is there, else the demo

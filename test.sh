@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test but long fuzzing.
 # The tests' build is the check preset (build-check/: -O1 without debug
 # information, a third less compile time; scripts/build.sh default

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation: the programs, their data files, and what a Linux desktop
 # needs to offer them (menu entries, icons, file types, AppStream metainfo,
 # man pages). A program's CMakeLists calls corvantide_install_program;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # JUCE comes from Debian's juce-modules-source.
 #
 # JUCE's settings (JUCE_STANDALONE_APPLICATION, JUCE_MODAL_LOOPS_PERMITTED,

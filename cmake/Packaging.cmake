@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages of the installed tree, made by CPack (scripts/package.sh).
 #
 # The two applications share nothing, so each install component is a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix threads).
 # Programs are linked statically, so they need no compiler runtime DLLs.
 set(CMAKE_SYSTEM_NAME Windows)

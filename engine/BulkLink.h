@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the session protocol and whatever carries its packets: a
 // pair of bulk pipes to a unit in update mode (libusb, the driver interface,

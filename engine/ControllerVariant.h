@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sub-board and keyboard controllers come in two chip variants, and a
 // package may carry code for either or both. Before a controller component

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question both updater windows ask when the unit answered the
 // identification without naming its edition, and its answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The identity a unit in update mode gives in its "hello" reply: nine
 // characters naming its edition.

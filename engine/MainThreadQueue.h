@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The road from an update worker to its window's thread, which both updater
 // windows use. Views are called on the window's thread only: the worker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update engine's only way to tell anyone anything: typed texts handed to
 // a function the caller supplies (the update window, a terminal, a test).

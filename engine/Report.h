@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Formats the engine's reports and hands them to the sink. The Windows build
 // puts the local time in front of every text but a progress value; the macOS

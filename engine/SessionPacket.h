@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One request or reply of the update session: a 10-byte head and a payload of
 // at most 502 bytes, numbers little-endian. The host and the simulated unit

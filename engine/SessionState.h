@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the session protocol remembers between sessions and components. One
 // process-wide instance, shared without locks: only one session runs at a time.

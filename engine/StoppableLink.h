@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A BulkLink that stops for good once its window has closed: opening fails
 // and every transfer reports no device, so a worker whose window has gone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A BulkLink that records every open, close, write and read of the link it
 // wraps into a wire trace. Installed only when a trace is asked for.

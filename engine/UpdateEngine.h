@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host side of the update session: opens a link, and runs each exchange
 // of a session (probe, hello, start, data, end, total, bye) as one write of a

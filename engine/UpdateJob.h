@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update job's two steps: writing one component into the unit
 // (BurnComponent) and the identification that comes before an update

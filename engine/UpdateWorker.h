@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The body of the update thread: writes every component of a package in file
 // order with BurnComponent, stopping at the first that fails. It talks to its

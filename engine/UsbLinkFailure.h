@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver link's transfer failure: the one exception of the system. It is
 // part of what a BulkLink may do, so it lives beside BulkLink; the update

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advisory lock for the read-modify-write of one file (a bank file, a
 // backup): the lock file ".<name>.lock" beside the file (links followed),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaces a file's content with bytes held in memory, through ReplacingFile:
 // a crash or a full disk at any moment leaves either the old file or the new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths as the bytes the system gave: a file name with bytes that are no
 // UTF-8 (a Latin-1 name, say) names its own file, so paths are looked at only

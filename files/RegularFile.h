@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files that users name are opened only when they are regular files: reading
 // a FIFO waits for a writer for ever, and a device or a folder is no file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a file so that a crash, a signal or a full disk at any moment leaves
 // either the old file or the new one. The bytes go to a temporary file beside

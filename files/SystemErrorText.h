@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a call into the system failed, in the C library's words for the same
 // condition wherever there are such words ("No such file or directory" on

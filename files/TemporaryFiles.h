@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary files that every file replacement writes beside its target,
 // and the lock files beside the files being edited, so that none of them is

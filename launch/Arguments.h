@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small command-line reader shared by the subcommands of corvantide-flash
 // and the updater windows: each takes the flags and options it knows, then

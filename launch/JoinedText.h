@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text put together from string literals at compile time, so a usage text
 // can share its lines with another program's and still be a constant.

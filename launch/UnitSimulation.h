@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --simulate EDITION[:options] and --dump-flash DIR, which corvantide-flash
 // flash and both update windows take alike: the simulated unit in update

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two update windows take from their command line:
 //   PROGRAM [--simulate EDITION[:options]] [--dump-flash DIR] [PACKAGE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two checksums of the update session: the 16-bit ones'-complement packet
 // checksum and the whole-component checksum built from it.

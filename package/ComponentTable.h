@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in table of package components: where each one goes in the unit's
 // flash and how large it may be. Two builds carry different tables, so every

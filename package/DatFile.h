@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A package in memory: its components in file order, where it came from and
 // the edition it is built for.

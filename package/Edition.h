@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four editions of the instrument as the updater numbers them, and their
 // two-letter model codes as packages and unit identities carry them.

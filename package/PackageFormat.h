@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout of a package file: a 91-byte header, then records of a 44-byte head
 // and the component's bytes, back to back. Numbers are little-endian; text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a package file into memory, checking every record against the
 // component table before anything is allocated for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the byte images of a package header and of record heads. The pack
 // command writes packages with them; tests and benchmarks build fixtures.

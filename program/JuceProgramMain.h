@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main() of a windowed JUCE program (header only: JUCE programs include
 // it, the program library itself has no JUCE). --help and --version are

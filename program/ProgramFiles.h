@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a program finds itself and its data. In a build tree the data files
 // lie beside the program (build/bin); an installed program finds them in

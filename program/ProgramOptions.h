@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options every program answers the same way: --version with its name
 // and the project's version, and (for the windowed programs, whose help is

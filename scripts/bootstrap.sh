@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. Safe to run again; quick when everything is present.
 # scripts/bootstrap.sh windows also installs what the Windows cross build and

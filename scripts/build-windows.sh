@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Windows programs and their tests with mingw-w64 into
 # build-windows/: scripts/build-windows.sh [targets...] (everything by default).
 # Installs what it needs from Debian first. The programs are linked

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/demo-package.sh DIR
 # Packs a sample firmware package for a Fullsize into DIR/sample.dat from
 # random component files left beside it: main-board code and patch area

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo that ./run.sh shows: builds a sample multi-component package,
 # inspects it, flashes it into a simulated Fullsize and shows that the flash
 # the unit holds afterwards equals the package, component by component.

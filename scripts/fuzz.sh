@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long fuzzing with libFuzzer: scripts/fuzz.sh TARGET [SECONDS]
 # Builds the fuzz preset, copies the seed corpus to a scratch folder and runs.
 set -euo pipefail

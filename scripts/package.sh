@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages and checks them with lintian:
 #   scripts/package.sh [OUTPUT_DIR]      (default build/packages)
 # Makes corvantide-updater_VERSION_ARCH.deb, corvantide-manager_VERSION_ARCH.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows programs and tests (scripts/build-windows.sh) and runs
 # the tests under Wine, without a display:
 #   scripts/test-windows.sh [--subset] [ctest arguments...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine, quietly and without a display, in the
 # Wine prefix of the Windows build (build-windows/wineprefix unless WINEPREFIX
 # says otherwise). CTest uses it as the cross-compiling emulator.

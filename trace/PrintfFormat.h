@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets the compiler check the arguments of a printf-style function where it
 // can (GCC, Clang); other compilers (MSVC) take the declaration as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A record of what went over the wire, for people and tools outside: JSON
 // Lines, one object per line, flushed as it goes so a trace survives a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macOS-style update window's logic: it holds the package, counts the
 // units, checks that the connected unit is the package's edition, and runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the macOS-style update window's logic needs of its window: alerts, the
 // open panel, the labels, the progress bar and the three buttons. A JUCE

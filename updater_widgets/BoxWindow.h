@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updaters' boxes (message boxes, the About box, alerts) as modal windows
 // of their own: each shows its content under the program's title and gives

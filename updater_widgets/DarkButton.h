@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updaters' own buttons: the system's button frame for the button's
 // state, the area inside it inset and filled dark, and the caption centred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file chooser of both update windows, shown in a box: a folder browser
 // with the program's file types to choose from, and Open and Cancel. Open

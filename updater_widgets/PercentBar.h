@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A progress bar of 0..100 percent: a track, the left part filled, and an
 // optional sunken frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object both update windows share. It reads the command
 // line (--simulate, --dump-flash, PACKAGE, a usage error ends the program

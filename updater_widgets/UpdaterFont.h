@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updater's own bold sans-serif face, embedded in the program (Liberation
 // Sans Bold from Debian's fonts-liberation2, under the SIL Open Font License

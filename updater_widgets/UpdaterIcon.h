@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updaters' program icons (packaging/icons), for their windows and the
 // About box.

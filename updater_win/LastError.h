@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of the last error report, without its time stamp: written by the
 // update worker's sink and read by the window's thread when it shows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One copy of the updater at a time, through a named inter-process lock: on
 // Windows the named mutex "Corvantide_Updater_Mutex", elsewhere a file of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update window's logic: it holds the package, selects and reads it,
 // checks that the connected unit is the edition the package is for, runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the update window's logic needs of its window. A JUCE window, a
 // terminal or a test recorder implements it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows updater's name and window message (its version is the
 // project's: ProjectVersion).

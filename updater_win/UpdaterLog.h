@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updater's log file, "PC_R8.log" beside the program. Texts are appended
 // unchanged (they carry their own time stamp and no line break). On the first

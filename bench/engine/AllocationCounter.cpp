@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replaced operators live in their own file so no caller inlines them.
 #include "bench/engine/AllocationCounter.h"
 

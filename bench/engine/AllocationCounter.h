@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts every global operator new of the program it is linked into.
 #include <cstdint>

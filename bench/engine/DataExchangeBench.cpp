@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one 502-byte data exchange of the update session against the
 // in-process simulated unit: request build, checksums on both sides, write,
 // the unit's handling and reply, read and judgement. Printed as a fraction of

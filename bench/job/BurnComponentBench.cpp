@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the update job on the host, told apart from the simulated unit's:
 // one 32 MiB main-board component written with BurnComponent into the
 // in-process simulated unit, progress reported for every packet to a sink

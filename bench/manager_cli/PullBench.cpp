@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `pull` of a full single bank from the simulated instrument over a modelled
 // cable of 1 ms latency per frame and 1 MB/s, through the whole manager
 // (connection, transfer engine, queue, bank data and file), against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full backup of a simulated Grande (1 ms per frame, 1 MB/s) through the
 // main window, shown on the screen with its own progress dialog and its
 // 500 ms repaint, against corvantide-manager-cli's backup of the same unit

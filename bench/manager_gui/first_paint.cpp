@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // first_paint TITLE PROGRAM [ARGS...]
 // Starts PROGRAM and prints how many milliseconds passed until its window
 // titled TITLE first showed a painted frame: the first damage of the window

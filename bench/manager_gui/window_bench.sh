@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/manager_gui/window_bench.sh [BUILD_DIR]
 # The manager window's figures, measured side by side in one run on an Xvfb
 # screen of its own (the default build folder is build/):

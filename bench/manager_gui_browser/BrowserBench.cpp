@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patch browsers' figures, each against its bound in the same run:
 //
 // - painting one full grid of 128 named slots into an image at 100 % (bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the bytes the program holds through operator new, and the most it
 // held since the last reset. Counting the allocator gives the same figure on

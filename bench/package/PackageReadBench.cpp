@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a 64 MiB package from the page cache with ReadPackage and reports the
 // speed and the memory the read needs, as a ratio to the package size. The
 // goal is one copy of the component's bytes: a ratio under 1.1 plus a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame codec speed on a whole patch payload (the download of one 2808-byte
 // patch), against memcpy of the same bytes in the same run.
 #include <benchmark/benchmark.h>

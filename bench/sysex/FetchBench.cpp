@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching 128 patches from the simulated instrument over a modelled cable
 // of 1 ms latency per frame and 1 MB/s, in real time: sending the next
 // request as soon as the head retires, against sending only on the 100 ms

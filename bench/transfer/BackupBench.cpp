@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full backup of a simulated Grande (8 single banks, 5 multi banks,
 // favourites, 32 tuning tables) through the transfer engine over a modelled
 // cable of 1 ms latency per frame and 1 MB/s, in real time with the 100 ms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the transfer benchmarks share: the message thread's timers driving the
 // engine, and the cable's lower bound for an exchange of one request and its

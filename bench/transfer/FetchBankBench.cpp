@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching a full single bank (128 patches) through the transfer engine from
 // the simulated instrument over a modelled cable of 1 ms latency per frame
 // and 1 MB/s, in real time with the engine's and the queue's 100 ms timers on

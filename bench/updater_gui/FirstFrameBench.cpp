@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // first_frame_bench UPDATER MINIMAL [ROUNDS]: on the X screen of DISPLAY
 // (an Xvfb started by run.sh), starts the Windows-style updater window and a
 // minimal JUCE window built the same way, in turns, and measures from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest JUCE window, built as the updater windows are: the yardstick
 // of first_frame_bench. It fills itself with one colour.
 #include <juce_gui_basics/juce_gui_basics.h>

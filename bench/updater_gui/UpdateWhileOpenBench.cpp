@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // updater_gui_bench FLASH [ROUNDS]: on the X screen of DISPLAY (an Xvfb
 // started by run.sh), writes a package with a 32 MiB component into the
 // simulated unit through the Windows-style window (the program's own window

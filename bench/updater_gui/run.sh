@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/updater_gui/run.sh [BUILD]: the updater windows' figures, on an Xvfb
 # screen of their own: launch to first painted frame against a minimal JUCE
 # window, and a 32 MiB update with the window open against corvantide-flash.

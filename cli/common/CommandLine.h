@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's arguments as UTF-8 text, for the programs that keep their
 // text in UTF-8 (JUCE strings). Windows hands main() its arguments in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash flash: an updater window's whole flow in a terminal, the
 // Windows-style one or, with --mac, the macOS-style one.
 #include <fstream>

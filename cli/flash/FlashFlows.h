@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two update flows of corvantide-flash flash: the Windows-style window
 // (the default) and the macOS-style window (--mac), each with a terminal

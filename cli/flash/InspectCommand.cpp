@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash inspect: reads a package as the updater would and lists
 // what it would write, and where.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash list: the units in update mode that each USB link would
 // find, without opening any of them.
 #include <algorithm>

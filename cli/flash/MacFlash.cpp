@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macOS-style window's whole flow in a terminal: the package is opened
 // (which refreshes the unit count), the unit checked, and the components
 // written on the window's worker thread while this thread runs the calls the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macOS-style update window in a terminal: alerts are printed lines
 // (warnings on standard error), the Exit/Continue question is asked on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash pack: builds a package from component files, in the order
 // given. Refuses what the reader would refuse, so every package it writes
 // reads back, and replaces OUT only with a whole package.

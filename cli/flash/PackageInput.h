@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens and reads a package for a command, and settles its edition the way
 // the update windows do: the header's, else the file name's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The --trace file of corvantide-flash flash. It is created (or emptied) only
 // when the run starts, after the package was read, so a run that never

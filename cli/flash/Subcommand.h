@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of corvantide-flash. Each lives in its own file and defines
 // one Subcommand object; Subcommands.cpp lists them. The dispatcher answers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both updater windows look like in a terminal: message lines (errors on
 // standard error), the Continue/Exit question (on standard error) answered on

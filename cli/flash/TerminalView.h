@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update window as a terminal shows it: message boxes are printed lines
 // (error boxes on standard error), the edition prompt asks on standard input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Formatting of what the commands print: JSON strings, hexadecimal words and
 // package texts made safe for a terminal.

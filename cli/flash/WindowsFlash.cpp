@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-style window's whole flow in a terminal: the package is
 // selected, the unit checked, every component written by the update worker
 // on its own thread, and the results shown as lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash: the updater without a window.
 #include <algorithm>
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `backup` and `restore`: the whole unit into one backup file and back.
 #include "cli/manager/ManagerCli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `bank`: list and edit bank files (.corva, .corvamulti) through the same
 // editing operations as the manager's browsers.

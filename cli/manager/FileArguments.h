@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands share about the files named on their command lines: the
 // path as the bytes the system gave (never converted to text), the factory

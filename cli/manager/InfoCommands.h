@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `info` and `names`: what the unit says about itself and its banks.
 #include "cli/manager/ManagerCli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // corvantide-manager-cli: a table of command groups ("bank", ...), each in its
 // own file, each taking the arguments after its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `ports`: the MIDI inputs and outputs the manager sees.
 #include "cli/manager/ManagerCli.h"

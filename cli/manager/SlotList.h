@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Slot numbers on the command line: "7", "3-4,7", each 0 to 127.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer progress dialog on a terminal: one line on the error stream
 // with a bar drawn from the progress and the dialog's text. On a terminal the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `pull` and `push`: a whole unit bank into a bank file and back.
 #include <filesystem>

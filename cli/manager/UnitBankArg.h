@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit bank on the command line: A-H (single banks 0-7) or M1-M5 (the
 // Grande's multi banks 0-4).

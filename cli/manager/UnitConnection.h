@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's connection as every unit command uses it: it prints what
 // happens on the error stream and runs JUCE's message loop until what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide access to the unit driver's device interface class
 // {37538C66-9584-42D3-9632-EBAD0A230D13}: its members, and the device path of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The libusb link: the unit in update mode as a USB device with one bulk
 // pipe each way, reached through libusb-1.0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the driver link needs of the operating system: the members of the
 // unit driver's device interface class, and files opened on their paths.

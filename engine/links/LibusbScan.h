@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The libusb half of the unit scan: the devices under the libusb link's ids,
 // in bus order. Builds without libusb leave the scan's libusb part empty.

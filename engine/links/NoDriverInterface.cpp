@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Systems without the unit's own driver: the interface class is empty, so the
 // driver link never opens and libusb is the only way to the unit.
 #ifndef _WIN32

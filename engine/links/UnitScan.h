@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which units in update mode each link would find, without opening any: the
 // devices libusb sees under the unit's ids, in the order the link tries them,

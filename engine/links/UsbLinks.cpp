@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/links/UsbLinks.h"
 
 #ifdef CORVANTIDE_HAVE_LIBUSB

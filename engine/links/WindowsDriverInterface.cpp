@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit's own Windows driver, reached through its device interface class
 // with the setup functions, and its pipes opened as files.
 #ifdef _WIN32

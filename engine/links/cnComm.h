@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver link: the unit's own driver, whose device offers the two bulk
 // pipes as files. Transfer failures raise UsbLinkFailure.

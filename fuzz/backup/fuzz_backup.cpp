@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the backup-file reader, then builds the archive of
 // what was read and reads that back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the bank-file readers (single and multi) and the
 // favourites reader, then writes back what was read.
 

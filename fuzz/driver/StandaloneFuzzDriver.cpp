@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a libFuzzer target without libFuzzer: every file of the given corpus
 // folders, then a fixed number of deterministic mutations of them. Accepts the
 // libFuzzer flag -runs=N so the same command line works with both builds.

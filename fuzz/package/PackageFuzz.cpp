@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the package reader, against both component tables,
 // and checks what it accepts.
 #include <cstddef>

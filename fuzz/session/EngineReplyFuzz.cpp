@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever the unit replies, a whole session runs to its end without reading
 // or writing outside the engine's packet buffer.
 #include <cstring>

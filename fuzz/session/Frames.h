@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits a fuzzer input into frames, each a 2-byte little-endian length and
 // that many bytes (fewer at the end of the input).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever the host writes, the simulated unit answers within one packet and
 // never reads or writes outside its buffers.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the link's receive side with MIDI messages, framed payloads, slices,
 // requests and ticks in any order. Checks that no record leaks: after the
 // queue is cleared, every pooled record must be free again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the manager reaches a unit, as the command line of either program
 // gives it: "--virtual EDITION[:options]" adds a simulated unit's ports beside

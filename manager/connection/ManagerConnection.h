@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's one connection to the unit, for the main window and the
 // command line alike: the ports to choose from (the system's, a simulated

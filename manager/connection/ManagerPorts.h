@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI ports the manager chooses its unit from: the system's ports, then
 // the ports of a simulated unit when the options ask for one, each recorded

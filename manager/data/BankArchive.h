@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bank files (.corva, .corvamulti) as ZIP archives of stored entries, one per
 // filled slot, and the pieces that other archives (the backup) reuse: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One bank as the browsers and the editing operations see it: a bank file or a
 // bank of the unit, single or multi. Callers learn which with getDataInfo.

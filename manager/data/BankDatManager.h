@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owns the bank data that the two patch browsers show, the two clipboards and
 // every editing operation on slots. Refusals go to the status line; bank files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes from outside (a path, a name on the command line) meet text only
 // here: a juce::String made from bytes that are no UTF-8 is misread, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One single bank of the unit as far as the manager has read it: the names are
 // kept up to date, patch bytes are there only where a patch was received.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single bank file: 128 single patch slots tied to one file path. Every
 // change rewrites the whole file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recognises factory bank files by the MD5 digest of their whole content.
 // The digests are a data file of the program (beside it in a build tree, in

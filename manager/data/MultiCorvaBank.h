@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One multi bank of the unit: per slot the cached upper and lower part and the
 // multi record of one multi.

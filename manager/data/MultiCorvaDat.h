@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multi bank file: 128 multi records with an upper and a lower part bank.
 

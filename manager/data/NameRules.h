@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules for new patch and multi names, and the part names derived from a
 // multi name ("Name parts with Multi Name").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listeners told the most recently added first, which a listener may change
 // while it is told: one removed before its turn is not told, one added is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The patch records as far as the manager interprets them, and the small value
 // types that every bank class and the transfer engine share.

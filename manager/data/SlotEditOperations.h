@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight editing callbacks that a patch browser's grid calls. Each returns
 // true when it did (or asked the unit for) what was requested, false when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves and swaps of slots expressed as a mapping: slot i of the result takes
 // the content that slot mapping[i] held before. Every bank applies a mapping

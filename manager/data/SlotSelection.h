@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selected slots of a grid as ascending, non-overlapping half-open ranges.
 

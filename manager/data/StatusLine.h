@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's one-line status message: every link error, retry notice
 // and refusal of an editing command is shown there, and on the command line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the single and multi banks of the unit share: the bank index, the
 // request interface, and the mirror operations that the transfer engine calls

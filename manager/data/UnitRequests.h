@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the bank data asks of the transfer engine. The unit's banks are never
 // changed here: a unit bank or an editing operation asks for a sequence of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader for documents of the shape <root><child a="..."/>...</root>,
 // used for archive entries that come from outside (the favourites). It walks

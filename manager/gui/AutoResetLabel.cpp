@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/gui/AutoResetLabel.h"
 
 #include "manager/gui/looks/SharedFont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's status line: one line of text, black, in 0xFFB69234,
 // that clears itself 6000 ms after the last text was set. A 500 ms timer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The backup's questions in the window: the file to write (the manager's
 // create dialog, which asks before it replaces a backup) or to read (its open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection panel of the main window (148 x 70 in the design space): a
 // background picture with the connected unit's edition (148 x 44) and a

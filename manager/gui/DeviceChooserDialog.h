@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Select MIDI Device": a modal alert window with the two port lists and an
 // "OK" button. Return answers OK (also while a list has the keyboard focus,

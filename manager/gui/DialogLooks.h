@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the manager's small dialogs look: pixel sizes in the design space and
 // ARGB colours. The link and the data know only their texts and states; the

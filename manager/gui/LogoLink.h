@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logo in the tool bar's left corner (x 30-153, y 15-84 of the design
 // space): the maker's emblem and name. A click, or Space or Return while it

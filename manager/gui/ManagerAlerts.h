@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's message boxes and questions: JUCE alert windows drawn with
 // the alert look, modal, asked asynchronously (the answer comes through a

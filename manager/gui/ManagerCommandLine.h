@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What corvantide-manager takes from its command line:
 //   corvantide-manager [--virtual EDITION[:options] | --port NAME] [--trace FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application commands of the main window: ids, names, default key
 // presses and what each does. The key presses use the command modifier, which

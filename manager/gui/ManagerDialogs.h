@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal windows the main window puts up: "Select MIDI Device", the
 // transfer progress dialog, the backup's file choice and warning, and plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's main window, the plug-in processor's editor: the tool bar,
 // the size choice, the connection panel, the mode selector, the version

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-manager's main: the plug-in in JUCE's standalone host, which
 // answers --help and --version itself first.
 #include "manager/gui/ManagerCommandLine.h"

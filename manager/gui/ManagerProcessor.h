@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's plug-in processor: no parameters, silence on its one output
 // bus. It exists so that JUCE's standalone host can show the main window as

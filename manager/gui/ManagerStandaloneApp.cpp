@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-manager's application: JUCE's standalone plug-in host, whose
 // window, state saving and audio settings are JUCE's own, started only after
 // the command line has been read. --help prints the usage and a usage error

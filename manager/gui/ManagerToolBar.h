@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's tool bar: twelve picture buttons across the top, in the
 // design space at y 14, 70 high, each at its own x and width. Two icon sets:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single/multi mode selector (62 x 70 in the design space), shown only
 // while a Grande is connected. A click, or Space or Return while it has the

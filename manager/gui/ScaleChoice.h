@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's sizes: the whole window is laid out in a design space of
 // 1440 x 900 and scaled by JUCE's global scale factor, chosen from ten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer progress dialog: a modal window "Transferring:" holding the
 // TransInfo panel (a text, a progress bar and Cancel). The progress state

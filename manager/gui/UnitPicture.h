@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the four editions in the connection panel, drawn as paths:
 // a body with its control panel and display, and a keyboard of the edition's

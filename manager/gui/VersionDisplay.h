@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The version display of the main window (90 x 70 in the design space):
 // "MANAGER" with the manager's version and "FIRMWARE" with the connected

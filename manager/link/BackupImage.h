@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a unit holds, in memory, as a backup reads it from the unit or
 // from a backup file: eight single banks, five multi banks, the favourites and

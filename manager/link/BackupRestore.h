@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Backup Unit" and "Restore Unit": the whole unit into one backup file, and
 // such a file back into the unit, through the backup image and the transfer

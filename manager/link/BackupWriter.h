@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the backup image's file away from the message thread. A backup
 // rewrites its file after the tuning tables arrive, and writing a Grande's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A request or response travelling through JUCE's message loop: a posted,
 // reference-counted message that carries a command code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command codes of the manager protocol. Requests are even; the response to
 // request c is c + 1.

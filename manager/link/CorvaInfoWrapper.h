@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listeners for what the unit says about itself: its bank names, its edition
 // and firmware version. Every listener is on one process-wide list from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame checksum: CRC-32/JAMCRC (reflected, polynomial 0xEDB88320, start
 // 0xFFFFFFFF, no final inversion).

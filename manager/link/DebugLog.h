@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's diagnostic log. A line is written only when the debug folder
 // exists, so users opt in by creating the folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices that the system's MIDI devices changed and, 500 ms later, lets the
 // connection check whether its unit is still there. Windows announces device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows: a hidden top-level window of class "MyClass" whose only task is to
 // receive the system's device-change broadcast. Broadcasts reach top-level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit's favourites: at most 128 16-bit patch identifiers and their count.
 #include <juce_core/juce_core.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the queue asks of the rest of the manager. Set, and called, on the
 // message thread only (from the queue's tick, or posted there from the MIDI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed-size unit in which the link holds one payload while it is sent,
 // queued or handled. Records live in the queue's pools; the payload bytes

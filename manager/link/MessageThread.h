@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the manager's other threads reach the message thread, where the views,
 // the transfer engine and the main window live. The MIDI input thread, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's connection to the unit: one MIDI input and one MIDI output
 // port, chosen by name (automatically or by the user), the unit's frames

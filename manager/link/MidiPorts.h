@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the manager's MIDI ports come from: the operating system's ports
 // (JUCE), virtual ports into the simulated instrument, or both. The

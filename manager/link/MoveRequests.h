@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a block move of several ranges becomes insert requests: the unit
 // applies each in turn, so later ranges are addressed where the earlier

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's lists: posting, handing requests to the queue, taking
 // responses, clearing.
 #include "manager/link/MsgProc.h"

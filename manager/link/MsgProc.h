@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer engine: where the manager's wishes become traffic with the
 // unit and the unit's answers change the manager's data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying each response to the target its request names. A response that
 // does not answer the front request (other bank, slot or table) leaves it in
 // place: the queue sends it again, so a late or wrong answer never advances

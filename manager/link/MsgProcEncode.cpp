@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoders table: which arguments of each request go to the queue.
 #include "manager/link/MsgProc.h"
 #include "manager/link/Requests.h"

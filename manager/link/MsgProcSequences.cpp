@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed sequences of requests. Every sequence that touches a bank of the
 // unit runs inside keep-silence ... leave-silence, and every one that changes
 // the unit's patches stores them with a burn before leaving.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide engine and the timer that drives it.
 #include <juce_events/juce_events.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // After a cancel, the unit needs time to leave its silent transfer mode. A
 // worker polls every 100 ms until the unit has answered, for at most 30 s.

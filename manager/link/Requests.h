@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Request objects: built by the GUI, posted to the transfer engine, which
 // encodes them and applies their response to the targets they name. Targets

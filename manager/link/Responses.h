@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Response objects: built by the link from what the unit sent and posted to
 // the recipient (the transfer engine). Data longer than an object's room is

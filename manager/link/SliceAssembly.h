@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Joins the data slices of one long payload as they arrive (both ends of the
 // link use it). The sender sends slice k+1 only when slice k has been

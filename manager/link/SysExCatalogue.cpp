@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's side of the queue: one encoder per request code, and the
 // dispatcher of received payloads.
 #include <juce_events/juce_events.h>

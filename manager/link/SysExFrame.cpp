@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame and its pools: records, framing, slicing, reassembly.
 #include <algorithm>
 #include <array>

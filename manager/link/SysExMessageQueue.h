@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's side of the wire: the system-exclusive frame with its record
 // pools and slicing, the encoders and dispatcher of the message catalogue, and

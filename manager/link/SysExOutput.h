@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the link hands a finished frame: the open MIDI output (a JUCE port,
 // or a virtual port into the simulated instrument).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed storage of SysExMessageQueue, created once with the queue.
 #include <array>

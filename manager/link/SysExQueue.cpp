@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request queue: one request at a time at the head of a ring, retired by
 // its response, timed out and retried by the tick.
 #include <algorithm>

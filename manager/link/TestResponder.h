@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed answers the manager gives when a request arrives from the link
 // (a loop-back check of the wire; the unit never sends requests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A port provider that records every system-exclusive message sent or
 // received on the ports it opens, and their opening and closing, into a wire

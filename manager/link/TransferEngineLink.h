@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Joins the MIDI connection and the transfer engine for as long as it lives:
 // the connection posts its unit-information requests to the engine, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state behind the transfer progress dialog. The engine runs the
 // progress step at the start of every tick: it counts what is outstanding,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer progress dialog as the progress logic sees it: a text line, a
 // progress bar and a Cancel button in a small modal window. The window draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit's micro-tuning tables: 32 tables of at most 1024 bytes each, kept
 // with their lengths. A table keeps its length until it is overwritten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editions in the unit's own numbering, as it reports them with its
 // firmware version (the updater numbers them differently). Only the Grande

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/midi/JuceMidiPorts.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>

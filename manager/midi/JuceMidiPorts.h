@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operating system's MIDI inputs and outputs, as JUCE lists them.
 #include "manager/link/MidiPorts.h"

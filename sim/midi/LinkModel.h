@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cable between host and unit: each direction is a serial line that
 // carries one frame after the other at a given rate, and every frame arrives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated instrument's MIDI side: it takes the host's system-exclusive
 // frames, checks them as the unit does, reassembles and acknowledges incoming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit's answer to each request, from and into its memory.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulated instrument stores in MIDI mode: patch banks, multi
 // records, favourites and tuning tables. The instrument keeps two copies,

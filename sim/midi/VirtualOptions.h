@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What "--virtual EDITION[:options]" asks for: the edition of the simulated
 // instrument, its link and its faults, and the folder that keeps its state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated instrument behind a modelled MIDI cable: what a pair of
 // virtual MIDI ports connects to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Virtual MIDI ports into simulated instruments: each unit shows up as one
 // input and one output named after its edition ("CORVANTIDE GRANDE

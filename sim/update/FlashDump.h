@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes what a simulated unit holds in flash to a folder, one file per chip
 // and written run, named like "main-08000000.bin" (chip, start address in hex).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flash memory of one chip of the simulated unit, kept sparse: written
 // runs of bytes by start address. Neighbouring and overlapping writes merge

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole-component checksum of what a unit has been sent, kept up as the
 // data arrive, so that answering the total reads nothing back. It is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A BulkLink straight into a simulated unit in the same process, for tests,
 // benchmarks and the command line's simulated runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument in update mode, seen from its USB pipes: it answers each
 // request of the update session the way the unit does, checks every checksum

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a simulated unit in update mode is built: its edition, protocol version,
 // controller variants and fault knobs, and the option text that selects them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bank commands of corvantide-manager-cli run in-process on files of a
 // scratch folder of their own.

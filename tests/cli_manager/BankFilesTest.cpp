@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bank commands do to the files themselves: a file that cannot be
 // read is never written, a factory bank never changes, a write that fails
 // says so, names are the bytes given, links and modes stay, and two programs

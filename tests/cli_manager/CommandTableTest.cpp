@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own options: --version, and --help after any command, which
 // shows that command's usage and runs nothing (so no command takes "--help"
 // for a file or a bank).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, started as a user starts it: file names beyond ASCII
 // reach the bank code intact (on Windows main() gets them in the ANSI code
 // page; the program reads the UTF-16 command line instead).

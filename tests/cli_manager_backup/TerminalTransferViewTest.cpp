@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog on a terminal, and off it.
 #include <gtest/gtest.h>
 

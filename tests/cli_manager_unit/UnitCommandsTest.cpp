@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit commands of corvantide-manager-cli, run in-process against the
 // simulated instrument; its state folder shows what the unit holds after.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply rules of every exchange, in both profiles. A read that fails or
 // delivers nothing is no reply, never the request's own bytes.
 #include <gtest/gtest.h>

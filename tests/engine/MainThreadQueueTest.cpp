@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road from a worker to its window's thread: posted calls run in order
 // on the draining thread, every post wakes the window, a worker can wait for
 // the window (a link's box) without the window's thread ever waiting for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A link that records what the engine writes and hands back scripted replies;
 // the wire outlives the engine that owns the links.

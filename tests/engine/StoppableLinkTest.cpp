@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Once its window has closed, a link neither opens nor moves another byte,
 // and lets go of the unit.
 #include "engine/StoppableLink.h"

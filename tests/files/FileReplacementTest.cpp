@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file whole, reading only regular files, the temporary files
 // beside a target and the lock of a file being changed.
 #include "files/FileReplacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only regular files are opened: a FIFO, a folder or a device is refused at
 // once, with its reason, and never waited on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gui_wm: the two things the window tests need of a window manager, which an
 // Xvfb screen does not run (and xdotool does not do).
 //   gui_wm atoms         makes the atoms of the close protocol; JUCE offers

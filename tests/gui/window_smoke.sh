@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # window_smoke.sh PROGRAM TITLE GUI_WM [SCREENSHOT]
 # Starts PROGRAM on its own Xvfb screen with a scratch HOME, waits for its
 # window TITLE to appear, shoots it when asked, closes it as a window

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run windows on an X screen of their own.
 
 # start_screen WORK GUI_WM [SIZE]: starts an Xvfb screen (SIZE as Xvfb's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop files of an installed tree: menu entries, AppStream metainfo,
 # file types and the udev rule pass their validators, and the file types
 # work as meant, as GLib (and so the file managers) sees them:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every installed program's man page is true to its --help: the page names
 # exactly the long options that the help texts name, and every command the
 # help lists; and man renders it without a warning.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages CPack makes of the build tree: corvantide-updater and
 # corvantide-manager hold exactly their component's files (and the copyright
 # file and changelog), their Depends come from dpkg-shlibdeps, corvantide depends on both,

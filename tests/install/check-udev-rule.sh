@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A syntax check of a udev rules file, for systems whose udevadm has no
 # "verify" (before systemd 254): every rule is comma-separated KEY[{attr}]
 # OPERATOR "value" pairs with known keys, matches use == or !=, assignments

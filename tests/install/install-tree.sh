@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a scratch prefix: exactly the expected files, and
 # programs that carry no path of the source or build tree.
 #   install-tree.sh SOURCE_DIR BUILD_DIR PREFIX PROGRAM...

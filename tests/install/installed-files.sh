@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the install tests: the files each component installs, relative
 # to the prefix, for the programs that this build has.
 #   installed_files COMPONENT PROGRAM...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user does with the installed command-line programs, from the
 # installed tree alone (run by without-trees.sh):
 #   use-installed-tree.sh PREFIX VERSION PROGRAM...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test script against an installed tree as its user would have it:
 # in a private mount namespace where the source and build trees are empty,
 # so a program that still reached into a tree fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update job's one-component session against the simulated unit: its
 // reports in order, the controller-variant rows, packet sizes, resends and the
 // failures that end a component.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update job over the real libusb-1.0: Cbulksub against an emulated USB
 // device (umockdev) whose pipes lead into the simulated unit. Runs under
 // umockdev-wrapper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the update job against the simulated unit through a tap that records
 // every request head and can make the link fail the way the driver link does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the job's reports look like: the time stamp by profile and type, the
 // size bound, and when nothing is reported.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update worker: components in file order, the first failure ends the
 // run, the package's controller variants, and the driver link's failures.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A driver interface class held in memory: members with their paths and
 // instance texts, files that open unless told otherwise, and a record of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver link over the real setup functions (Windows only): members of the
 // unit driver's interface class are registered here, as the driver's
 // installation would, and the link lists them by the product id in their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scriptable access layer for the macOS-style link: units with their
 // interfaces and pipes, a failure knob for every platform step, a log of

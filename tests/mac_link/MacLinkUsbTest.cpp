@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macOS-style link over libusb-1.0 against an emulated unit. Runs under
 // umockdev-wrapper.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two patch browsers on scratch folders, over a BankDatManager whose unit
 // requests are only written down, with the status line recorded.

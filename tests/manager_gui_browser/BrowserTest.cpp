@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browsers on scratch folders: the initial and demo banks, the menu tree,
 // the unit's items, read-only data, drops, keys, dropped files and the
 // settings lines each of them writes.

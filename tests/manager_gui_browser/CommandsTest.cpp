@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command handlers over both browsers: every message of their table, and
 // what they change when they do not refuse.
 #include <gtest/gtest.h>

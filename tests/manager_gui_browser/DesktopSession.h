@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JUCE for tests that put windows on an X screen without a window manager.
 // JUCE handles the X errors of such a screen (properties of atoms a window

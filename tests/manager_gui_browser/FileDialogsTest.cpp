@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs without a desktop: the chooser driven as a component, and
 // what each dialog makes of its answer (refusals, extension, import).
 #include <gtest/gtest.h>

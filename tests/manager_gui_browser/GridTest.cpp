@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's arithmetic, the two-line rule for names, the cells' painting
 // and drop zones, painted into images without a window.
 #include <gtest/gtest.h>

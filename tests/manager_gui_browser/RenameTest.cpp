@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename dialog: its editors, the name checks when it answers, and the
 // part names derived from the multi name.
 #include <gtest/gtest.h>

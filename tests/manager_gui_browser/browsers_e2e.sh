@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # browsers_e2e.sh HOST CLI GUI_WM SHOTS
 # The browsers as a user drives them, with a real mouse on an Xvfb screen:
 # drags within a bank file (top quarter inserts before, bottom quarter after,

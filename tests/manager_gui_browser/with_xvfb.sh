@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with_xvfb.sh PROGRAM [ARGS...]: runs PROGRAM with DISPLAY on an Xvfb screen
 # of its own (for dialogs, which JUCE puts on the desktop), and stops the
 # screen after. gui_wm beside PROGRAM makes the atoms JUCE expects of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches the test binary's heap: the largest single request since reset(),
 // and a ceiling above which requests fail as if memory had run out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data files are found beside the program (a build tree) or in
 // ../share/corvantide/ from its folder (an installed tree), the first first;
 // a program knows whether it runs from an installed tree.

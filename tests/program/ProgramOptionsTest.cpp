@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --version and --help: which arguments ask for them, and what is printed.
 #include <gtest/gtest.h>
 

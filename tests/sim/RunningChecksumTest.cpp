@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit's running whole-component checksum is FileChecksum over what it
 // was sent, whatever the packet sizes, at every block boundary and at both
 // sides of the 64 KiB reduction of a main-board block's length.

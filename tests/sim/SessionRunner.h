@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one component's session against a simulated unit the way the update
 // job does (chunk sizes, resends after "Checksum error."), and says where it

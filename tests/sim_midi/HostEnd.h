@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bare host for talking to the simulated unit in tests: it frames a
 // request (sliced when long, paced by the unit's acknowledgements) and

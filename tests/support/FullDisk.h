@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk that fills up, without privileges: while it lives no file of this
 // process grows past `bytes`, and a write beyond fails with EFBIG (the signal

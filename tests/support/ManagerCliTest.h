@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test of corvantide-manager-cli run in-process, with a scratch folder of
 // its own: tests run in parallel processes, so the folder takes a unique name.

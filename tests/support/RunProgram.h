@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a program as a user would from a shell, on Linux and on Windows:
 // standard input empty, output and errors captured.

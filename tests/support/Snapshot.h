@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Headless window tests: a component painted into an image, and questions
 // about its pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager's traffic recorded at its MIDI ports: a request to the
 // simulated unit through traced virtual ports, on a manual clock, once clean
 // and once with the unit's answer lost on the cable.

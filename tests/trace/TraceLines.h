@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads back what a WireTrace wrote into a temporary file.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A traced update session against the simulated unit: the trace shows every
 // packet exactly as it crossed the link, in order, between the open and the
 // close of the session.

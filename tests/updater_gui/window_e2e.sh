@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # window_e2e.sh STYLE SCENARIO PROGRAM FLASH GUI_WM SHOTS
 # Runs one of the updater windows as a user does, on its own Xvfb screen in a
 # scratch HOME, against the simulated unit, driven with keys only:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macOS-style update window's logic against a recording view and the
 // simulated unit: opening packages, the check, the worker's queued calls, the
 // button states and every alert of a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macOS-style window over its USB link through the real libusb-1.0,
 // against an emulated unit (umockdev) whose pipes lead into the simulated
 // instrument. Runs under umockdev-wrapper.

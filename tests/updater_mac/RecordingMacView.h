@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A macOS-style update window that records what it is told and answers
 // alerts and the open panel from queues, at once, or keeps them open for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macOS-style window, headless: its controls, texts and colours from a
 // snapshot, its alerts, and, with its logic against the simulated unit, the
 // buttons through every state of the window.

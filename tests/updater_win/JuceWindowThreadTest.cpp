@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's thread as a JUCE window runs it: the logic's wake-up triggers
 // an AsyncUpdater whose handler drains the window's queue on the message
 // thread, so every call of the worker (progress, counter, buttons, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An update window that records what it is told and answers boxes and the
 // file dialog from queues, at once, or keeps them open for the test to

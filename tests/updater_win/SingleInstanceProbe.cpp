@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second process of the single-instance tests:
 //   probe NAME       exits 0 when it got the lock, 1 when another copy holds it
 //   probe NAME die   takes the lock and ends without letting go of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy at a time: a second process sees the lock of the first, and the
 // lock goes with the process that held it, however that process ended.
 #include <gtest/gtest.h>

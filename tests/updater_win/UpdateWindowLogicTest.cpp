@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update window's logic against a recording view and the simulated unit:
 // every message and prompt, the compatibility check, the counter and the
 // progress bar, the note, and the results of a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The updater's log: texts appended unchanged, the 1 MiB rule once per
 // process, and the per-user folder when the program's folder cannot be written.
 #include <gtest/gtest.h>

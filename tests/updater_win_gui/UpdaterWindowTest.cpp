@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-style window with its logic, headless, against the simulated
 // unit: the buttons through every state of the window, and closing during
 // an update.

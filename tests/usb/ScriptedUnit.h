@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit reduced to a script for link tests: it answers a request whose
 // payload is "bye" with a "bye" reply, "hello" with "hello", any other

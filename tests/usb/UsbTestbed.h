@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An emulated USB unit for tests that go through the real libusb-1.0: a
 // umockdev testbed device with one configuration, one interface and a bulk

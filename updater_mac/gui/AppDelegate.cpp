@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-updater-mac: the macOS-style updater's application. It reads
 // its command line, shows the main window and ends when the window closes
 // (here no application icon is left to bring it back).

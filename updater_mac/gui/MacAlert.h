@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An alert of the macOS-style window: its style's icon, the message in bold,
 // the informative text below it, and the buttons from the right in the order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macOS-style update window as the program shows it: its controls in a
 // window of their own, the alerts and the open panel, with the window logic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the macOS-style update window looks: the background pattern (drawn in
 // code, scaled to the window), Helvetica-like bold text in 15 points, the

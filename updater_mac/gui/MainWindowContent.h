@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macOS-style update window's controls on the background pattern: the
 // version label, five step labels and six message labels (white), the path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The access layer of the macOS-style link over libusb-1.0, for systems
 // without the platform's own USB user clients. Units come in the order of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds without libusb-1.0 (Windows): the macOS-style link's access layer
 // sees no USB devices, so its window counts no units and every open fails.
 #include "updater_mac/link/UsbAccess.h"

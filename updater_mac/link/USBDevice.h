@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macOS-style link: finds the unit under a fixed set of product ids,
 // keeps the registry of open units, and moves whole packets over the bulk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB access layer under the macOS-style link, shaped after the
 // platform's user-client model: registry entries and iterators are plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open unit of the macOS-style link. It owns the device and the
 // interface objects and lets go of them in this order: close the interface,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: the program's icon and its version text
 // ("Corvantide Updater Version 2.1.0") in white on the background picture,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows-style update window's controls, top to bottom: the version
 // label 1036, steps 1 and 2, the path box 1025 with "SELECT DAT FILE" 1010,

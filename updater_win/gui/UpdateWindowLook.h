@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the Windows-style update window and its boxes look: the colours, the
 // fonts, the buttons and the background picture (drawn in code, so it stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-updater: the Windows-style updater's application object. It
 // reads its command line, keeps to one copy at a time, installs the
 // program's font, shows the update window and ends when the window closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "updater_win/gui/UpdaterMessageBox.h"
 
 #include "updater_widgets/UpdaterFont.h"

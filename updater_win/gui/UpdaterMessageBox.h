@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows-style updater's message box: the background picture, one
 // centred text in white, or in orange when it reports an error, and either

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows-style update window as the program shows it: the dialog in a
 // fixed-size window of its own, its message boxes, the About box and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest JUCE plug-in in JUCE's standalone host: silence, and an
 // editor of the manager window's size that fills itself with one colour.
 // The launch benchmark measures corvantide-manager against it.

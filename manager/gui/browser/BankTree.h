@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bank files under the bank root as the location selector's popup shows
 // them: each folder's subfolders first (sorted, each a submenu, ticked when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the patch browsers look: sizes in the design space and ARGB colours.
 #include <cstdint>

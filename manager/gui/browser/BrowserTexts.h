@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The patch browsers' status-line texts and tooltips, exactly as the user
 // sees them. The editing operations' own refusals are in manager/data/EditMessages.h.

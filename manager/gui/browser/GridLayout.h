@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the 128 slots of a grid lie, and how a name is put into a cell.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of a location selector, and the bank labels of the unit's banks.
 #include <juce_core/juce_core.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/gui/browser/LocationSelector.h"
 
 #include "BrowserPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The location selector on top of a browser: the source switch (computer or
 // unit), the combo box whose popup is the menu of locations, and the REVEAL

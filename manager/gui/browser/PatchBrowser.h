@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One patch browser: the location selector on top and the grid of 128 slots
 // below, showing a bank file on the computer or a bank of the unit, single

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command handlers Cut, Copy, Paste, Delete and Rename, which the main
 // window's tool bar and keys call and which the browsers' own keys call too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window gives each patch browser. Everything here lives
 // longer than the browsers; every call is made on the message thread.

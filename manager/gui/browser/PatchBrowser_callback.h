@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a patch browser asks of the main window, in slot order: show or hide
 // the tool bar's Cut and Delete buttons, show the mode selector only while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename dialog: the new name of a single patch, or the names of a multi
 // and of its upper and lower parts, each checked before anything is renamed.

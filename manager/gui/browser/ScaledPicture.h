@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture drawn once at the screen's pixel scale and copied onto the
 // screen after that, until what it shows or the scale changes: the grid

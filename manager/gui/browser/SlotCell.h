@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One cell of a grid: paints its slot through the model, passes the mouse to
 // its grid and takes drops. While a drag from its own grid is over it, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid of one browser: 128 cells in 8 columns of 16 (GridLayout), the
 // number badges, the selection and the drags that start from it. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table model of one grid: the names of the data it shows (single names,
 // or multi names with their upper and lower part names), whether that data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The source switch of a location selector: state 0 shows the computer, 1
 // the unit. A button: a click, Space or Return flips it. Drawn with vector

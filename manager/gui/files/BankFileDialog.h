@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's file chooser: a window with a line of instructions, the file
 // list with its name box, and the buttons "New Folder" (save mode), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list of the manager's file chooser: JUCE's file browser with a
 // filter of the chooser's mask (described as "corva files"), its name-box

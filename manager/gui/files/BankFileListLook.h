@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the manager's file chooser looks: the dialogs' look (dark panels, the
 // shared font, the accent for what is selected), with folder and bank icons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Import command once the files are chosen, and bank files dropped on a
 // browser from the desktop's file manager: each file is copied into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file dialogs decide once the user has answered, apart from the
 // windows that ask: a new bank's name, an existing file, a new folder, the

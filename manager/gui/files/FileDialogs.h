@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file dialogs the main window and the browsers open, each asking
 // asynchronously and answering once on the message thread:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the file dialogs, the new-folder and overwrite alerts and the
 // import, exactly as the user sees them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's settings as the running program keeps them: the folders, the
 // values read at start, and one way to write them back. The main window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look of the manager's dialogs and message boxes: dark boxes with an
 // accent line at the top, the shared font, flat buttons whose keyboard focus

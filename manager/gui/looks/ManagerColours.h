@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's palette, shared by its looks and its pictures drawn in code.
 // Colours that the manager's texts name exactly (the status line, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's default look: JUCE's own look in dark colours, drawn with the
 // shared font, with pop-up menus in 0xFF545759 (colour id 0x1000700). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's one typeface, Open Sans (Apache License 2.0; Debian's
 // fonts-open-sans, whose licence is in fonts/ beside this file), embedded in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button drawn from a vector picture, with an optional caption below the
 // picture or over it. Hovering lightens it, pressing darkens it, keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures kept as SVG text in the program (juce_add_binary_data) and drawn
 // as vectors, so they stay sharp at every size of the window. A picture is

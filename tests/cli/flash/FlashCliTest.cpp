@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs corvantide-flash as a user would: packs component files, inspects the
 // package, and checks output and exit status.
 #include <gtest/gtest.h>

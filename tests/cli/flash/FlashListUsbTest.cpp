@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash list against emulated units: the child process inherits
 // the umockdev test bed of this one. Runs under umockdev-wrapper.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-flash flash end to end: packages written into the simulated
 // instrument through the whole update flow, with the dumped flash compared to
 // the package after every run that reports success.

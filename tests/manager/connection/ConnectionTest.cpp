@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI connection against fake ports, a fake clock and a message thread
 // that the test runs by hand.
 #include <gmock/gmock.h>

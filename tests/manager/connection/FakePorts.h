@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Port lists the test sets, ports that open or fail by name, and a log of
 // what was opened, started and stopped (from any thread).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager's one connection, as the window and the command line use it:
 // the options it takes, and what it tells its listener while a simulated
 // unit is connected, answers and goes away, with every thread running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection against the simulated instrument through its virtual ports:
 // once on a manual clock (time-outs driven by ticks), once with every thread
 // the connection has running for real.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transfer engine that only writes down what it was asked for, one line per
 // sequence, so that tests check unit-bank operations by their requests.

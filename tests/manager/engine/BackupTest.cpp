@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup and restore against the simulated instrument.
 #include <mutex>
 #include <regex>

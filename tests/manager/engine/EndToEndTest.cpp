@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against the simulated instrument: every bank operation of the
 // browsers reaches the unit, and the unit ends up as a bank file does after
 // the same operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transfer engine on a queue whose output only records, with the message
 // thread of the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Requests written as short text, so that tests compare whole sequences:
 // "24", "2 b3", "4 b1 s5>20", "6 b2 s10 len64", "8 b3 s5 Name",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the engine feeds the queue and what each response does to its target.
 #include <memory>
 

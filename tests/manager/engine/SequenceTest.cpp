@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sequence's requests, in the order the engine hands them on.
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"

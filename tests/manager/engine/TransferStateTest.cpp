@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog's texts and counts, cancel and abort, against the
 // simulated instrument on the fake clock.
 #include <atomic>

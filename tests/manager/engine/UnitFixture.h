@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer engine and the queue wired straight to a simulated unit on
 // one fake clock: each step the engine hands on requests, the queue ticks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a display: what it does at start (folders, demo
 // banks, settings, size), its layout and icon sets, its commands and keys,
 // the connection to a simulated unit, the mode rules, and backup and restore

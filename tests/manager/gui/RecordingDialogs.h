@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal windows, answered by the test: each question waits in a
 // list until the test answers it, and message boxes are written down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sizes: the automatic choice for a first start from the main
 // display's usable area, and the entries of the size choice.
 #include <gtest/gtest.h>

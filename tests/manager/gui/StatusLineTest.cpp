@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line clears itself 6000 ms after the last text, looking every
 // 500 ms; the clock here is the test's.
 #include <gtest/gtest.h>

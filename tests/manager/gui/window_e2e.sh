@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # window_e2e.sh MANAGER CLI GUI_WM SHOTS
 # corvantide-manager as a user drives it, on an Xvfb screen with xdotool,
 # against a simulated Grande whose memory lives in a state folder, in a

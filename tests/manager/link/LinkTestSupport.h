@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the link tests: a MIDI output that keeps what it is
 // given, frame building and reading, and a debug log in a scratch folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slices arriving at either end of the link, as a held-up cable delivers
 // them: each case is a run of slices (index, count, the byte that fills its
 // data) and what the assembly makes of each.

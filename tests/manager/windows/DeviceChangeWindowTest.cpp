@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the device-change watch hears the system's announcement through
 // its hidden top-level window "MyClass", and the check runs 500 ms later on
 // the message thread. The announcement is posted here as the system would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: bank files, backups and the settings file under paths as Windows
 // writes them (drive letters, backslashes, forward slashes, names beyond
 // ASCII), each replaced whole over the file that is there.

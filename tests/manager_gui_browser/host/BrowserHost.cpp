@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-browsers-host: the two patch browsers in a window of their own,
 // on the manager's folders and connection, for the end-to-end tests and the
 // screenshots (and to try the browsers without the main window).
