@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/data/EditMessages.h"
-#include "manager/gui/browser/RenameDialogTest.h"
+#include "manager/gui/browser/RenameDialog.h"
 #include "tests/manager_gui_browser/DesktopSession.h"
 
 namespace corvantide {
@@ -16,8 +16,8 @@ class RenameDialogTest : public testing::Test {
   std::vector<std::string> status;
   StatusLine statusLine = [this](const juce::String& text) { status.push_back(text.toStdString()); };
 
-  std::unique_ptr<RenameDialogTest> dialog(const juce::StringArray& names) {
-    return std::make_unique<RenameDialogTest>("Rename Patch", names, 16, statusLine);
+  std::unique_ptr<RenameDialog> dialog(const juce::StringArray& names) {
+    return std::make_unique<RenameDialog>("Rename Patch", names, 16, statusLine);
   }
 };
 
