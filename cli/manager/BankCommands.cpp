@@ -14,6 +14,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/NameRules.h"
 
@@ -28,8 +29,7 @@ std::optional<FileKind> kindOfPath(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
-// One run of a bank command: the manager, what it said, the open entries and
-// the locks of the files it changes.
+// One run of a bank command: the manager, what it said and the open entries.
 class BankSession {
  public:
   explicit BankSession(CliStreams& io)
@@ -44,9 +44,9 @@ class BankSession {
 
   BankDatManager& manager() { return manager_; }
 
-  // Opens an existing bank file; -1 after printing why not. A file to change
-  // is locked before it is read, and factory banks open only for reading, as
-  // in the browsers.
+  // Opens an existing bank file; -1 after printing why not. Factory banks
+  // open only for reading, as in the browsers. A change takes the file's lock
+  // itself and reads the file again under it.
   int open(const std::string& argument, bool forWriting) {
     const auto file = absolutePath(argument);
     const auto kind = kindOfPath(file);
@@ -58,11 +58,6 @@ class BankSession {
     if (!std::filesystem::exists(file, error)) {
       io_.err << "no such bank file: " << argument << "\n";
       return -1;
-    }
-    if (forWriting) {
-      auto lock = lockForChange(file, io_);
-      if (lock == nullptr) return -1;
-      locks_.push_back(std::move(lock));
     }
     const int entry = *kind == FileKind::Single ? manager_.openSingleBankFile(textOf(file))
                                                 : manager_.openMultiBankFile(textOf(file));
@@ -95,7 +90,6 @@ class BankSession {
  private:
   CliStreams& io_;
   std::string status_;
-  std::vector<std::unique_ptr<FileLock>> locks_;
   BankDatManager manager_;
   std::vector<int> entries_;
 };
@@ -180,8 +174,7 @@ int newBank(const Args& args, CliStreams& io) {
     io.err << "a folder is in the way: " << args[0] << "\n";
     return kExitFailed;
   }
-  const auto lock = lockForChange(file, io);
-  if (lock == nullptr || refuseFactoryBank(file, io)) return kExitFailed;
+  if (refuseFactoryBank(file, io)) return kExitFailed;
   std::string reason;
   if (!createEmptyBankFile(textOf(file), &reason)) {
     io.err << "cannot write " << args[0] << ": " << reason << "\n";
@@ -232,8 +225,6 @@ int copySlots(const Args& args, CliStreams& io) {
   const auto target = parseSlotNumber(args[3]);
   if (!target || !slots) return usageError(io, kTargetAndSlots);
   BankSession session(io);
-  // The destination is locked before anything is read, the source too when
-  // it is the same file.
   const int destination = session.open(args[2], true);
   if (destination < 0) return kExitFailed;
   const int source = session.open(args[0], false);

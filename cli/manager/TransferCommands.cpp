@@ -11,6 +11,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/data/UnitRequests.h"
 
@@ -219,14 +220,28 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
     io.err << "pull failed; " << textOf(file) << " was not changed\n";
     return kExitFailed;
   }
-  std::string reason;
-  const bool written = bank.multi ? writeMultiBankFile(multi, textOf(file), &reason)
-                                  : writeSingleBankFile(single, textOf(file), &reason);
-  if (!written) {
-    io.err << "cannot write " << textOf(file) << ": " << reason << "\n";
+  // The pulled bank replaces the file, through the one way bank files change.
+  CorvaDat singleFile;
+  MultiCorvaDat multiFile;
+  BankFileChange change{"pull bank " + unitBankName(bank) + " from the unit", {}, [&](BankDatBase&) {
+                          if (bank.multi)
+                            multiFile.swapSlots(multi);
+                          else
+                            singleFile.swapSlots(single);
+                          return true;
+                        }};
+  change.replacesWhole = true;
+  change.lockHeld = true;
+  if (bank.multi)
+    multiFile.bindTo(textOf(file));
+  else
+    singleFile.bindTo(textOf(file));
+  const auto result = changeBankFile(bank.multi ? static_cast<BankDatBase&>(multiFile) : singleFile, change);
+  if (!result.written()) {
+    io.err << "cannot write " << textOf(file) << ": " << result.reason << "\n";
     return kExitFailed;
   }
-  const int filled = bank.multi ? countFilled(filledSlots(multi)) : single.countPresent();
+  const int filled = bank.multi ? countFilled(filledSlots(multiFile)) : singleFile.countPresent();
   io.err << "pulled " << filled << " slots into " << textOf(file) << "\n";
   return kExitOk;
 }

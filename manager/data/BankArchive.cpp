@@ -233,15 +233,4 @@ bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std:
   return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
 }
 
-bool createEmptyBankFile(const std::string& path, std::string* reason) {
-  // The new bank replaces an existing file whole; a path of any other type is
-  // left alone rather than deleted.
-  if (hasFileExtension(pathFromText(path), kMultiBankExtension))
-    return writeMultiBankFile(MultiCorvaDat(), path, reason);
-  if (hasFileExtension(pathFromText(path), kSingleBankExtension))
-    return writeSingleBankFile(CorvaDat(), path, reason);
-  if (reason != nullptr) *reason = "not a bank file name (.corva or .corvamulti)";
-  return false;
-}
-
 }  // namespace corvantide

@@ -65,9 +65,4 @@ bool readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size);
 bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason = nullptr);
 bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason = nullptr);
 
-// Saves an empty bank at the path in place of any file there, multi for
-// ".corvamulti" and single for ".corva"; other paths are not touched (false).
-// True when the empty bank was written; false with the reason otherwise.
-bool createEmptyBankFile(const std::string& path, std::string* reason = nullptr);
-
 }  // namespace corvantide

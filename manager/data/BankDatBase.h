@@ -74,6 +74,8 @@ class BankDatBase {
   int saveAndNotify();
   // Whether the last save that saveAndNotify made (outside a batch) failed.
   bool lastSaveFailed() const { return lastSave_ == kSaveFailed; }
+  // Why the last save failed, as the system said it.
+  const std::string& lastSaveProblem() const { return saveProblem_; }
   // Tells the listeners without saving, for data that did not change. A
   // listener may remove itself or another while it is told (one removed
   // before its turn is not told), or even destroy this data (the rest are
@@ -82,6 +84,9 @@ class BankDatBase {
 
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
+
+ protected:
+  std::string saveProblem_;
 
  private:
   NewestFirstList<Listener> listeners_;

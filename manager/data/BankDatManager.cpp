@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/PathNames.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
@@ -23,6 +24,22 @@ CorvaBank& asSingleUnit(BankDatBase& data) {
 }
 MultiCorvaBank& asMultiUnit(BankDatBase& data) {
   return static_cast<MultiCorvaBank&>(data);
+}
+
+// Slots as the browsers number them (from 1): "slot 3", "slots 3-4, 7".
+std::string slotsText(const SlotSelection& selection) {
+  std::string text = selection.count() == 1 ? "slot " : "slots ";
+  bool first = true;
+  for (const auto& r : selection.ranges()) {
+    text += (first ? "" : ", ") + std::to_string(r.start + 1);
+    if (r.end - r.start > 1) text += "-" + std::to_string(r.end);
+    first = false;
+  }
+  return text;
+}
+
+std::string slotText(int slot) {
+  return "slot " + std::to_string(slot + 1);
 }
 
 }  // namespace
@@ -181,6 +198,30 @@ void BankDatManager::dataChanged(DataKind kind, int bankIndex, const std::string
   }
 }
 
+std::vector<std::string> BankDatManager::shownFiles() const {
+  std::vector<std::string> files;
+  for (int i = 0; i < kEntryCount; ++i)
+    if (const auto* data = dataAt(i); data != nullptr && isFileKind(data->getDataInfo().kind))
+      files.push_back(data->getDataInfo().filePath);
+  return files;
+}
+
+void BankDatManager::reloadFile(const std::string& path) {
+  for (int i = 0; i < kEntryCount; ++i) {
+    auto* data = dataAt(i);
+    if (data == nullptr || !isFileKind(data->getDataInfo().kind) || data->getDataInfo().filePath != path)
+      continue;
+    std::string reason;
+    const bool read = data->getDataInfo().kind == DataKind::SingleFile ? asSingleFile(*data).reload(&reason)
+                                                                       : asMultiFile(*data).reload(&reason);
+    if (!read) {
+      refuse(messages::cannotReadBankFile(path, reason));
+      continue;
+    }
+    data->notifyListeners();
+  }
+}
+
 // ---- Helpers ---------------------------------------------------------------
 
 bool BankDatManager::refuse(const juce::String& message) const {
@@ -188,9 +229,15 @@ bool BankDatManager::refuse(const juce::String& message) const {
   return false;
 }
 
-bool BankDatManager::finishFileChange(BankDatBase::ChangeBatch& batch) const {
-  if (batch.finish() == kSaveFailed) return refuse(messages::kSaveFailed);
-  return true;
+bool BankDatManager::changeFile(BankDatBase& data, const BankFileChange& change) const {
+  const auto result = changeBankFile(data, change);
+  if (result.message.isNotEmpty()) {
+    if (fileProblem_)
+      fileProblem_(result.message);
+    else
+      refuse(result.message);
+  }
+  return result.written();
 }
 
 bool BankDatManager::isFilled(const BankDatBase& data, DataKind kind, int slot) const {
@@ -210,9 +257,9 @@ bool BankDatManager::renamePatch(int entry, int slot, const std::string& name) {
   auto* data = dataAt(entry);
   if (data == nullptr) return false;
   if (!isFileKind(data->getDataInfo().kind)) return data->setName(slot, name) == 0;
-  BankDatBase::ChangeBatch batch(*data);
-  if (data->setName(slot, name) != 0) return false;
-  return finishFileChange(batch);
+  return changeFile(*data, {"rename " + slotText(slot) + " to " + name, {slot}, [&](BankDatBase& bank) {
+                              return bank.setName(slot, name) == 0;
+                            }});
 }
 
 bool BankDatManager::renameMulti(int entry, int slot, const std::vector<std::string>& names) {
@@ -221,11 +268,11 @@ bool BankDatManager::renameMulti(int entry, int slot, const std::vector<std::str
   switch (data->getDataInfo().kind) {
     case DataKind::MultiUnitBank:
       return asMultiUnit(*data).renameWithParts(slot, names) == 0;
-    case DataKind::MultiFile: {
-      BankDatBase::ChangeBatch batch(*data);
-      if (asMultiFile(*data).renameWithParts(slot, names) != 0) return false;
-      return finishFileChange(batch);
-    }
+    case DataKind::MultiFile:
+      return changeFile(
+          *data, {"rename " + slotText(slot) + " to " + (names.empty() ? "" : names[0]),
+                  {slot},
+                  [&](BankDatBase& bank) { return asMultiFile(bank).renameWithParts(slot, names) == 0; }});
     default:
       return false;
   }
@@ -263,9 +310,16 @@ bool BankDatManager::insertPatches(int entry, int target, int placement, const S
   }
 
   if (isFileKind(kind)) {
-    BankDatBase::ChangeBatch batch(*data);
-    if (!data->moveSelection(target, selection)) return refuse(messages::kInsertPosition);
-    return finishFileChange(batch);
+    const int low = std::min(first, target);
+    const int high = std::max(selection.last() + 1, std::min(target + 1, kSlotCount));
+    bool refusedMove = false;
+    const bool written = changeFile(*data, {"move " + slotsText(selection) + " in front of " +
+                                                (target < kSlotCount ? slotText(target) : "the end"),
+                                            slotsOf(selection, low, high - low), [&](BankDatBase& bank) {
+                                              refusedMove = !bank.moveSelection(target, selection);
+                                              return !refusedMove;
+                                            }});
+    return refusedMove ? refuse(messages::kInsertPosition) : written;
   }
   data->moveSelection(target, selection);
   if (kind == DataKind::MultiUnitBank) rereadMultiBank(*data);
@@ -284,9 +338,11 @@ bool BankDatManager::swapPatches(int entry, int target, const SlotSelection& sel
     data->swapSelection(target, selection);  // a multi unit bank re-reads itself afterwards
     return true;
   }
-  BankDatBase::ChangeBatch batch(*data);
-  data->swapSelection(target, selection);
-  return finishFileChange(batch);
+  return changeFile(*data, {"swap " + slotsText(selection) + " with the slots from " + slotText(target),
+                            slotsOf(selection, target, n), [&](BankDatBase& bank) {
+                              bank.swapSelection(target, selection);
+                              return true;
+                            }});
 }
 
 bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection,
@@ -294,23 +350,31 @@ bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const Slo
   // Gathered first, so that a copy within one file never reads what it has
   // just written.
   const auto indices = selection.indices();
-  BankDatBase::ChangeBatch batch(target);
-  if (kind == DataKind::SingleFile) {
-    CorvaDat gathered;
-    std::vector<uint8_t> buffer(kPatchCapacity);
-    for (size_t i = 0; i < indices.size(); ++i)
-      gathered.fillSlot(static_cast<int>(i), buffer.data(), source.getPatch(indices[i], buffer.data()));
-    for (size_t i = 0; i < indices.size(); ++i) {
-      const auto& slot = gathered.slotAt(static_cast<int>(i));
-      target.setPatch(position + static_cast<int>(i), slot.data.data(), slot.length);
-    }
-  } else {
-    std::vector<MultiPatchRecord> gathered(indices.size());
-    for (size_t i = 0; i < indices.size(); ++i) source.getMultiPatch(indices[i], gathered[i]);
-    for (size_t i = 0; i < indices.size(); ++i)
-      target.setMultiPatch(position + static_cast<int>(i), gathered[i]);
-  }
-  return finishFileChange(batch);
+  const int count = static_cast<int>(indices.size());
+  const bool sameFile = &target == &source;
+  const std::string from =
+      sameFile ? "" : " of " + pathFromText(source.getDataInfo().filePath).filename().string();
+  return changeFile(
+      target,
+      {"copy " + slotsText(selection) + from + " to " + slotText(position),
+       // Within one file the source slots are read from the file as well.
+       sameFile ? slotsOf(selection, position, count) : slotsOf({}, position, count), [&](BankDatBase& bank) {
+         if (kind == DataKind::SingleFile) {
+           CorvaDat gathered;
+           std::vector<uint8_t> buffer(kPatchCapacity);
+           for (int i = 0; i < count; ++i)
+             gathered.fillSlot(i, buffer.data(), source.getPatch(indices[i], buffer.data()));
+           for (int i = 0; i < count; ++i) {
+             const auto& slot = gathered.slotAt(i);
+             bank.setPatch(position + i, slot.data.data(), slot.length);
+           }
+         } else {
+           std::vector<MultiPatchRecord> gathered(indices.size());
+           for (int i = 0; i < count; ++i) source.getMultiPatch(indices[i], gathered[i]);
+           for (int i = 0; i < count; ++i) bank.setMultiPatch(position + i, gathered[i]);
+         }
+         return true;
+       }});
 }
 
 bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelection& selection,
@@ -413,21 +477,23 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
   const auto clipboardSlots = SlotSelection::range(0, size);
 
   switch (kind) {
-    case DataKind::SingleFile: {
-      BankDatBase::ChangeBatch batch(*data);
-      for (int k = 0; k < count; ++k) {
-        const auto& slot = singleClipboard_->slotAt(k % size);
-        if (slot.present != 0) data->setPatch(target + k, slot.data.data(), slot.length);
-      }
-      return finishFileChange(batch);
-    }
-    case DataKind::MultiFile: {
-      BankDatBase::ChangeBatch batch(*data);
-      auto record = std::make_unique<MultiPatchRecord>();
-      for (int k = 0; k < count; ++k)
-        if (multiClipboard_->getMultiPatch(k % size, *record) > 0) data->setMultiPatch(target + k, *record);
-      return finishFileChange(batch);
-    }
+    case DataKind::SingleFile:
+    case DataKind::MultiFile:
+      return changeFile(*data, {"paste " + std::to_string(count) + " patches at " + slotText(target),
+                                slotsOf({}, target, count), [&](BankDatBase& bank) {
+                                  auto record = std::make_unique<MultiPatchRecord>();
+                                  for (int k = 0; k < count; ++k) {
+                                    if (kind == DataKind::MultiFile) {
+                                      if (multiClipboard_->getMultiPatch(k % size, *record) > 0)
+                                        bank.setMultiPatch(target + k, *record);
+                                      continue;
+                                    }
+                                    const auto& slot = singleClipboard_->slotAt(k % size);
+                                    if (slot.present != 0)
+                                      bank.setPatch(target + k, slot.data.data(), slot.length);
+                                  }
+                                  return true;
+                                }});
     case DataKind::SingleUnitBank: {
       if (requests_ == nullptr) return false;
       auto& bank = asSingleUnit(*data);
@@ -459,15 +525,16 @@ bool BankDatManager::deletePatches(int entry, const SlotSelection& selection) {
   const DataKind kind = data->getDataInfo().kind;
   if (!isFileKind(kind)) return refuse(messages::kDeleteFromUnit);
   if (selection.empty()) return false;
-  BankDatBase::ChangeBatch batch(*data);
-  const auto empty = std::make_unique<MultiPatchRecord>();
-  for (int s : selection.indices()) {
-    if (kind == DataKind::SingleFile)
-      data->setPatch(s, nullptr, 0);
-    else
-      data->setMultiPatch(s, *empty);
-  }
-  return finishFileChange(batch);
+  return changeFile(*data, {"delete " + slotsText(selection), slotsOf(selection), [&](BankDatBase& bank) {
+                              const auto empty = std::make_unique<MultiPatchRecord>();
+                              for (int s : selection.indices()) {
+                                if (kind == DataKind::SingleFile)
+                                  bank.setPatch(s, nullptr, 0);
+                                else
+                                  bank.setMultiPatch(s, *empty);
+                              }
+                              return true;
+                            }});
 }
 
 }  // namespace corvantide

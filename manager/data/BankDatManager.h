@@ -20,6 +20,7 @@
 namespace corvantide {
 
 class UnitRequests;
+struct BankFileChange;
 class UnitBankBase;
 
 class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
@@ -47,6 +48,10 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   void setUnitRequests(UnitRequests* requests) { requests_ = requests; }
   void setStatusLine(StatusLine statusLine) { statusLine_ = std::move(statusLine); }
+  // Where a bank file that could not be changed is reported (it names the
+  // file and why, and must stay until the user acts): the window shows a
+  // box. Without one it goes to the status line.
+  void setFileProblemReport(StatusLine report) { fileProblem_ = std::move(report); }
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
   // for unit banks, when there is no transfer engine). A bank file that is
@@ -67,6 +72,13 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
+
+  // The bank files the entries show.
+  std::vector<std::string> shownFiles() const;
+  // Reads a shown bank file again after another program changed it, and
+  // tells the listeners. A file that can no longer be read keeps what was
+  // shown, and the status line says why.
+  void reloadFile(const std::string& path);
 
   bool renamePatch(int entry, int slot, const std::string& name) override;
   bool renameMulti(int entry, int slot, const std::vector<std::string>& names) override;
@@ -91,8 +103,9 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
   int openUnit(DataKind kind, int bank);
   BankDatBase* dataAt(int entry) const;
   bool refuse(const juce::String& message) const;
-  // Ends a batch of changes to a bank file, reporting a failed save.
-  bool finishFileChange(BankDatBase::ChangeBatch& batch) const;
+  // Changes a bank file (changeBankFile), reporting what went wrong; true
+  // when it was written.
+  bool changeFile(BankDatBase& data, const BankFileChange& change) const;
   bool isFilled(const BankDatBase& data, DataKind kind, int slot) const;
   bool copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection, BankDatBase& source,
                       DataKind kind);
@@ -100,6 +113,7 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   UnitRequests* requests_;
   StatusLine statusLine_;
+  StatusLine fileProblem_;
   FactoryDigests factoryDigests_;
   std::array<Entry, kEntryCount> entries_;
   std::unique_ptr<CorvaDat> singleClipboard_;

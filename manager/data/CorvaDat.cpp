@@ -71,7 +71,16 @@ void CorvaDat::swapSelection(int target, const SlotSelection& selection) {
 
 int CorvaDat::save() {
   if (path_.empty()) return kNoPath;
-  return writeSingleBankFile(*this, path_) ? kSaved : kSaveFailed;
+  saveProblem_.clear();
+  return writeSingleBankFile(*this, path_, &saveProblem_) ? kSaved : kSaveFailed;
+}
+
+bool CorvaDat::reload(std::string* reason) {
+  if (path_.empty()) return true;
+  CorvaDat fresh(capacity_);
+  if (!readSingleBankFile(fresh, path_, reason)) return false;
+  swapSlots(fresh);
+  return true;
 }
 
 int CorvaDat::load(const std::string& path, std::string* reason) {

@@ -35,6 +35,11 @@ class CorvaDat : public BankDatBase {
   // read as a bank file: the bank is then empty and has no path, so nothing
   // is ever saved over that file.
   int load(const std::string& path, std::string* reason = nullptr);
+  // Reads the file at its path again in place of the slots; false with the
+  // reason (the slots stay as they were) when it cannot be read.
+  bool reload(std::string* reason);
+  // Takes the path without reading the file (a bank that replaces it whole).
+  void bindTo(const std::string& path) { path_ = path; }
   void clear();
   const std::string& getFilePath() const { return path_; }
   int capacity() const { return capacity_; }
@@ -47,6 +52,8 @@ class CorvaDat : public BankDatBase {
   // Rearranges the slots without saving (moves and swaps, and the part banks
   // of multi data).
   void remap(const SlotMapping& mapping);
+  // Takes the other bank's slots (the path stays).
+  void swapSlots(CorvaDat& other) { slots_.swap(other.slots_); }
 
   // The number of present slots (the clipboard's size).
   int countPresent() const;

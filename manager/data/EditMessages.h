@@ -20,6 +20,18 @@ inline constexpr const char* kPasteRange = "Paste failed, exceeding slot range!"
 inline constexpr const char* kDeleteFromUnit = "Delete patch from Corvantide not supported.";
 // A bank file that could not be rewritten after a change.
 inline constexpr const char* kSaveFailed = "Saving the bank file failed.";
+// The same, naming the file, the change and the reason; the bank then shows
+// what the file holds.
+inline juce::String saveFailed(const std::string& path, const std::string& change,
+                               const std::string& reason) {
+  return "Saving the bank file failed: " + textOfBytes(path) + " (" + textOfBytes(change) +
+         "): " + textOfBytes(reason) + ". It shows what the file holds.";
+}
+// An edit of slots that another program changed since they were shown.
+inline juce::String changedOnDisk(const std::string& path, const std::string& change) {
+  return "The bank file " + textOfBytes(path) + " was changed by another program: " + textOfBytes(change) +
+         " was not done. It now shows what the file holds.";
+}
 // A bank file that is there but cannot be read; it is left as it is.
 inline juce::String cannotReadBankFile(const std::string& path, const std::string& reason) {
   return "Cannot read the bank file " + textOfBytes(path) + " (" + textOfBytes(reason) +

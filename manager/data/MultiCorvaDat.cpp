@@ -75,7 +75,22 @@ int MultiCorvaDat::setMultiPatch(int slot, const MultiPatchRecord& record) {
 
 int MultiCorvaDat::save() {
   if (path_.empty()) return kNoPath;
-  return writeMultiBankFile(*this, path_) ? kSaved : kSaveFailed;
+  saveProblem_.clear();
+  return writeMultiBankFile(*this, path_, &saveProblem_) ? kSaved : kSaveFailed;
+}
+
+bool MultiCorvaDat::reload(std::string* reason) {
+  if (path_.empty()) return true;
+  MultiCorvaDat fresh;
+  if (!readMultiBankFile(fresh, path_, reason)) return false;
+  swapSlots(fresh);
+  return true;
+}
+
+void MultiCorvaDat::swapSlots(MultiCorvaDat& other) {
+  slots_.swap(other.slots_);
+  upper_.swapSlots(other.upper_);
+  lower_.swapSlots(other.lower_);
 }
 
 int MultiCorvaDat::load(const std::string& path, std::string* reason) {

@@ -31,6 +31,11 @@ class MultiCorvaDat : public BankDatBase {
 
   // As CorvaDat::load, for a multi bank file.
   int load(const std::string& path, std::string* reason = nullptr);
+  // As CorvaDat::reload.
+  bool reload(std::string* reason);
+  // As CorvaDat::bindTo and CorvaDat::swapSlots.
+  void bindTo(const std::string& path) { path_ = path; }
+  void swapSlots(MultiCorvaDat& other);
   // Empties the multi slots and both part banks.
   void clear();
   const std::string& getFilePath() const { return path_; }

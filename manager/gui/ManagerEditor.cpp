@@ -2,8 +2,10 @@
 #include "manager/gui/ManagerEditor.h"
 
 #include "ManagerPictures.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
@@ -82,6 +84,7 @@ ManagerEditor::~ManagerEditor() {
   leftBrowser_.reset();
   rightBrowser_.reset();
   BankDatManager::getInstance().setStatusLine({});
+  BankDatManager::getInstance().setFileProblemReport({});
   ownDialogs_.reset();
   juce::Desktop::getInstance().setGlobalScaleFactor(1.0f);
 }
@@ -141,6 +144,12 @@ StatusLine ManagerEditor::statusText() {
 void ManagerEditor::buildBrowsers() {
   auto& banks = BankDatManager::getInstance();
   banks.setStatusLine(statusText());
+  // A bank file that could not be changed stays on screen until the user
+  // answers: the status line alone clears itself.
+  banks.setFileProblemReport([this](const juce::String& text) {
+    statusLine_.showStatusMessage(text);
+    if (dialogs_ != nullptr) dialogs_->showMessageBox(text);
+  });
   PatchBrowserServices services{banks, settings_};
   services.showStatusMessage = statusText();
   services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
@@ -419,8 +428,17 @@ void ManagerEditor::unitLost() {
 }
 
 void ManagerEditor::timerCallback() {
+  rereadChangedFiles();
   // Names the transfer engine changed show up; not while a drag is going on.
   if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) repaint();
+}
+
+void ManagerEditor::rereadChangedFiles() {
+  auto& banks = BankDatManager::getInstance();
+  std::vector<std::filesystem::path> shown;
+  for (const auto& file : banks.shownFiles()) shown.push_back(pathFromText(file));
+  for (const auto& file : fileWatcher_->changed()) banks.reloadFile(textOf(file));
+  fileWatcher_->watch(shown);
 }
 
 void ManagerEditor::getAllCommands(juce::Array<juce::CommandID>& commands) {

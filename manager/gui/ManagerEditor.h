@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "files/FileWatcher.h"
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/ManagerSettings.h"
 #include "manager/gui/AutoResetLabel.h"
@@ -146,6 +147,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void unitLost() override;
 
   void timerCallback() override;
+  // Shows what another program changed in the shown bank files.
+  void rereadChangedFiles();
 
   ManagerWindowSetup setup_;
   // Step 1: the looks, first in and last out.
@@ -172,6 +175,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   ManagerDialogs* dialogs_ = nullptr;
   std::unique_ptr<ManagerConnection> connection_;
   std::unique_ptr<BackupRestore> backup_;
+  // The shown bank files, read again when another program changes them.
+  std::unique_ptr<FileWatcher> fileWatcher_ = FileWatcher::create();
   int edition_ = kNoEdition;
   // The unit side browser turns to the unit once a new unit has told who it is.
   bool unitSideWaiting_ = false;

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "manager/gui/ManagerCommandLine.h"
+#include "manager/gui/OneWindowPerSession.h"
 
 namespace corvantide {
 namespace {
@@ -63,6 +64,16 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
       quit();
       return;
     }
+    session_ = std::make_unique<OneWindowPerSession>();
+    if (!session_->isFirst()) {
+      quit();
+      return;
+    }
+    session_->onRaiseRequest([this] {
+      if (window_ == nullptr) return;
+      window_->setMinimised(false);
+      window_->toFront(true);
+    });
     // Without a sound card JUCE's host finds no audio device and says
     // nothing; the processor only makes silence, so the window works the
     // same. The host opens no MIDI input of its own: the manager chooses
@@ -77,6 +88,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
 
   void shutdown() override {
     window_ = nullptr;
+    session_ = nullptr;
     properties_.saveIfNeeded();
   }
 
@@ -94,6 +106,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
 
  private:
   juce::ApplicationProperties properties_;
+  std::unique_ptr<OneWindowPerSession> session_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
 };
 

@@ -124,6 +124,9 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   int encode(const CommMessage& request);
   // Applies a response to the front request; true when it was accepted.
   bool apply(const CommMessage& response, CommMessage& front);
+  // Stores a fetched patch into its destination; a bank file that cannot take
+  // it fails the transfer.
+  void storeReceived(BankDatBase& destination, int slot, const std::function<bool(BankDatBase&)>& store);
   void setUnitAnswered(bool answered);
   // Hands pending requests to the queue while fewer than 31 are in flight.
   void handOn();

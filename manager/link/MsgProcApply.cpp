@@ -3,12 +3,14 @@
 // does not answer the front request (other bank, slot or table) leaves it in
 // place: the queue sends it again, so a late or wrong answer never advances
 // the engine. A request whose target has gone (its weak reference reads
-// null) is still answered, but its answer changes nothing. A bank file that a
-// fetch cannot save ends the transfer as a failure: fetching on would lose
-// the rest as well.
+// null) is still answered, but its answer changes nothing. A fetched patch
+// goes into a bank file as every change of a bank file does
+// (changeBankFile); a bank file that a fetch cannot save ends the transfer as
+// a failure: fetching on would lose the rest as well.
 #include <string>
 #include <vector>
 
+#include "manager/data/BankFileChange.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/UnitBankBase.h"
 #include "manager/link/FavouriteList.h"
@@ -44,6 +46,13 @@ bool sameSlot(const CommMessage& response, int bankCode, int slot) {
 
 }  // namespace
 
+void MsgProc::storeReceived(BankDatBase& destination, int slot,
+                            const std::function<bool(BankDatBase&)>& store) {
+  const auto result =
+      changeBankFile(destination, {"store the unit's patch in slot " + std::to_string(slot + 1), {}, store});
+  if (result.outcome == ChangeOutcome::Failed) transferState_.fail(result.message);
+}
+
 bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
   switch (response.code) {
     case RESP_GET_BANK_LIST: {
@@ -63,22 +72,22 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespUploadMsg&>(response);
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (auto* destination = p.destData.get()) {
-        destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
-        // Read again: a listener told of the change may have let the data go.
-        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
-      }
+      if (auto* destination = p.destData.get())
+        storeReceived(*destination, p.destSlot, [&](BankDatBase& bank) {
+          bank.setPatch(p.destSlot, r.data.data(), r.dataLength);
+          return true;
+        });
       return true;
     }
     case RESP_GET_MULTI_PATCH: {
       const auto& r = static_cast<const RespGetMultiPatchMsg&>(response);
       auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (auto* destination = p.destData.get()) {
-        destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
-        // Read again: a listener told of the change may have let the data go.
-        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
-      }
+      if (auto* destination = p.destData.get())
+        storeReceived(*destination, p.destSlot, [&](BankDatBase& bank) {
+          bank.setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
+          return true;
+        });
       return true;
     }
     case RESP_DOWNLOAD_PATCH:

@@ -3,6 +3,8 @@
 // what each dialog makes of its answer (refusals, extension, import).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileChoiceRules.h"
 #include "manager/gui/files/FileDialogs.h"
@@ -72,6 +74,30 @@ TEST_F(FileDialogs, NewFolderRefusesEmptyLongAndExistingNames) {
   EXPECT_EQ(createNewFolder(checkNewFolder(folders.bankRoot, "plain").folder), filetexts::kFolderNotCreated);
   EXPECT_EQ(overwriteQuestion(folder.getChildFile("unit.corvabackup")),
             "There's already a file called: unit.corvabackup\n\nAre you sure you want to overwrite it?");
+}
+
+TEST_F(FileDialogs, ImportCopiesOnlyBanksTheBrowsersCanRead) {
+  const auto downloads = scratch_.scratch.file("Downloads");
+  downloads.createDirectory();
+  juce::MemoryBlock noise(5000);
+  juce::Random random(7);
+  random.fillBitsRandomly(noise.getData(), noise.getSize());
+  const auto damaged = downloads.getChildFile("damaged.corva");
+  damaged.replaceWithData(noise.getData(), noise.getSize());
+  const auto empty = downloads.getChildFile("empty.corvamulti");
+  empty.create();
+  const auto huge = downloads.getChildFile("huge.corva");
+  huge.create();
+  std::filesystem::resize_file(huge.getFullPathName().toStdString(), 20 * 1024 * 1024);
+  const auto good = singleBank(downloads.getChildFile("Good.corva"), {0});
+
+  EXPECT_EQ(importBanks({damaged, empty, huge, good}, store(), statusLine), 1);
+  EXPECT_TRUE(folders.packs.getChildFile("Good.corva").existsAsFile());
+  for (const auto& name : {"damaged.corva", "empty.corvamulti", "huge.corva"}) {
+    EXPECT_FALSE(folders.packs.getChildFile(name).exists()) << name;
+    EXPECT_TRUE(status.back().contains(juce::String(name) + " (")) << status.back();
+  }
+  EXPECT_TRUE(status.back().startsWith("Not imported, not a readable bank file: damaged.corva ("));
 }
 
 TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {

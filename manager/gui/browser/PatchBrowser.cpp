@@ -2,6 +2,7 @@
 #include "manager/gui/browser/PatchBrowser.h"
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/data/NameRules.h"
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"

@@ -2,6 +2,7 @@
 #include "manager/gui/files/BankImport.h"
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/MultiCorvaDat.h"
 #include "manager/gui/files/FileTexts.h"
 
 namespace corvantide {
@@ -9,6 +10,17 @@ namespace {
 
 void show(const StatusLine& line, const char* text) {
   if (line) line(text);
+}
+
+// Read as the browsers read it: only a bank that opens there is imported.
+bool isReadableBank(const juce::File& file, std::string& reason) {
+  const auto path = file.getFullPathName().toStdString();
+  if (file.hasFileExtension(kMultiBankExtension)) {
+    MultiCorvaDat bank;
+    return readMultiBankFile(bank, path, &reason);
+  }
+  CorvaDat bank;
+  return readSingleBankFile(bank, path, &reason);
 }
 
 }  // namespace
@@ -40,6 +52,7 @@ int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& set
 
   const auto& packs = settings.folders().packs;
   int copied = 0;
+  juce::StringArray refused;
   for (const auto& file : chosen) {
     const auto target = packs.getChildFile(file.getFileName());
     if (target.exists()) {
@@ -48,6 +61,10 @@ int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& set
     }
     if (!file.existsAsFile()) {
       show(showStatusMessage, filetexts::kCopySourceMissing);
+      continue;
+    }
+    if (std::string reason; !isReadableBank(file, reason)) {
+      refused.add(file.getFileName() + " (" + juce::String(reason) + ")");
       continue;
     }
     packs.createDirectory();
@@ -59,6 +76,7 @@ int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& set
     ++copied;
     show(showStatusMessage, filetexts::kImportCompleted);
   }
+  if (!refused.isEmpty() && showStatusMessage) showStatusMessage(filetexts::notImported(refused));
   return copied;
 }
 

@@ -3,7 +3,9 @@
 // The Import command once the files are chosen, and bank files dropped on a
 // browser from the desktop's file manager: each file is copied into the
 // Packs folder under its own name, unless a bank of that name is there
-// already. Every outcome is a status-line text.
+// already. A file is read first as the browsers read it, and only a readable
+// bank is copied; the refused files are named with the reason in the last
+// text. Every outcome is a status-line text.
 #include <juce_core/juce_core.h>
 
 #include "manager/data/StatusLine.h"

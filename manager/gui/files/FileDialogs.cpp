@@ -2,6 +2,7 @@
 #include "manager/gui/files/FileDialogs.h"
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileChoiceRules.h"
 #include "manager/gui/files/FileTexts.h"

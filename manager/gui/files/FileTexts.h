@@ -3,6 +3,8 @@
 // The texts of the file dialogs, the new-folder and overwrite alerts and the
 // import, exactly as the user sees them.
 
+#include <juce_core/juce_core.h>
+
 namespace corvantide::filetexts {
 
 inline constexpr const char* kFilterDescription = "corva files";
@@ -26,6 +28,10 @@ inline constexpr const char* kCopySourceMissing = "Source file to copy does not 
 inline constexpr const char* kCopyFailed = "File copy failed.";
 inline constexpr const char* kImportFailed = "Import failed!";
 inline constexpr const char* kImportCompleted = "Import completed!";
+// Files the import refused, each with the reason the bank reader gave.
+inline juce::String notImported(const juce::StringArray& filesAndReasons) {
+  return "Not imported, not a readable bank file: " + filesAndReasons.joinIntoString("; ");
+}
 
 inline constexpr const char* kNewFolderButton = "New Folder";
 inline constexpr const char* kNewFolderTitle = "New Folder";

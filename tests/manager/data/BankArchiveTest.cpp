@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 
 #include <gtest/gtest.h>
 

@@ -362,7 +362,13 @@ TEST_F(Manager, AFailedSaveIsReported) {
   const int e = manager.openSingleBankFile(folder.getChildFile("f.corva").getFullPathName().toStdString());
   folder.deleteRecursively();
   EXPECT_FALSE(manager.renamePatch(e, 0, "New"));
-  EXPECT_EQ(status, Strings{messages::kSaveFailed});
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].rfind("Saving the bank file failed: " +
+                                folder.getChildFile("f.corva").getFullPathName().toStdString() +
+                                " (rename slot 1 to New): ",
+                            0),
+            0u)
+      << status[0];
 }
 
 // ---- Unit banks: what the transfer engine is asked for ----------------------

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/ManagerProcessor.h"
 #include "manager/link/BackupImage.h"

@@ -8,6 +8,7 @@
 #include "files/FileReplacement.h"
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/data/FactoryDigests.h"
 #include "manager/data/ManagerSettings.h"
 #include "tests/manager/data/TestPatches.h"
