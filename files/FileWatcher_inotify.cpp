@@ -30,7 +30,8 @@ class InotifyWatcher : public FileWatcher {
       }
       if (fd_ < 0) continue;
       const int wd = ::inotify_add_watch(
-          fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ONLYDIR);
+          fd_, folder.c_str(),
+          IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ONLYDIR);
       if (wd >= 0) kept.emplace(folder, wd);
     }
     for (const auto& [folder, wd] : folders_)

@@ -144,10 +144,10 @@ int run(const Args& arguments, bool restore, CliStreams& io) {
   // before anything is said about it.
   unit.finishBackupWrites();
   if (!finished) {
-    io.err << (restore ? "restore" : "backup") << " did not finish"
-           << (restore ? "; the unit keeps what it had stored before"
-                       : "; the backup file holds what was last written whole")
-           << "\n";
+    if (restore)
+      io.err << commands.unfinishedRestoreText() << "\n";
+    else
+      io.err << "backup did not finish; the backup file holds what was last written whole\n";
     return kExitFailed;
   }
   // The last writing holds the whole backup; a backup that could not be

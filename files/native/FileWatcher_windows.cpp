@@ -56,10 +56,10 @@ class FolderWatch {
   void ask() {
     if (handle_ == INVALID_HANDLE_VALUE || overlapped_.hEvent == nullptr) return;
     ::ResetEvent(overlapped_.hEvent);
-    pending_ = ::ReadDirectoryChangesW(handle_, buffer_, sizeof(buffer_), FALSE,
-                                       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
-                                           FILE_NOTIFY_CHANGE_SIZE,
-                                       nullptr, &overlapped_, nullptr) != 0;
+    pending_ = ::ReadDirectoryChangesW(
+                   handle_, buffer_, sizeof(buffer_), FALSE,
+                   FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE,
+                   nullptr, &overlapped_, nullptr) != 0;
   }
 
   std::filesystem::path folder_;
@@ -78,7 +78,8 @@ class WindowsWatcher : public FileWatcher {
       const auto folder = file.parent_path();
       if (kept.count(folder) != 0) continue;
       auto it = folders_.find(folder);
-      kept.emplace(folder, it != folders_.end() ? std::move(it->second) : std::make_unique<FolderWatch>(folder));
+      kept.emplace(folder,
+                   it != folders_.end() ? std::move(it->second) : std::make_unique<FolderWatch>(folder));
     }
     folders_ = std::move(kept);
   }

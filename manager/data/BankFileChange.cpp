@@ -50,7 +50,8 @@ std::vector<uint8_t> contentOf(const BankDatBase& bank, DataKind kind, const std
   return out;
 }
 
-BankFileChangeResult failed(const std::string& path, const BankFileChange& change, const std::string& reason) {
+BankFileChangeResult failed(const std::string& path, const BankFileChange& change,
+                            const std::string& reason) {
   return {ChangeOutcome::Failed, messages::saveFailed(path, change.description, reason), reason};
 }
 

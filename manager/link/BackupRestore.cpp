@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/link/BackupRestore.h"
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -93,13 +94,40 @@ void BackupRestore::postBackup(int edition) {
   engine_.leaveSilence();
 }
 
+juce::String BackupRestore::unfinishedRestoreText() const {
+  const auto stored = static_cast<size_t>(
+      std::clamp(engine_.burnsAnswered() - burnsBeforeRestore_, 0, static_cast<int>(restoreSteps_.size())));
+  const auto join = [this](size_t from, size_t to) {
+    juce::StringArray names;
+    for (size_t i = from; i < to; ++i) names.add(restoreSteps_[i]);
+    return names.joinIntoString(", ");
+  };
+  juce::String text = "the restore did not finish; ";
+  if (stored == 0)
+    text << "nothing was stored";
+  else
+    text << "restored and stored in flash: " << join(0, stored);
+  if (stored < restoreSteps_.size())
+    text << "; not stored in flash (the unit keeps what it had stored): "
+         << join(stored, restoreSteps_.size());
+  return text;
+}
+
 void BackupRestore::postRestore() {
   // An incomplete bank is left as the unit has it.
-  for (int b = 0; b < kBackupSingleBanks; ++b)
-    if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, true, nullptr);
-  for (int m = 0; m < kBackupMultiBanks; ++m)
-    if (image_.isMultiBankComplete(m))
-      engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
+  restoreSteps_.clear();
+  burnsBeforeRestore_ = engine_.burnsAnswered();
+  for (int b = 0; b < kBackupSingleBanks; ++b) {
+    if (!image_.isBankComplete(b)) continue;
+    engine_.writePatches(image_.bank(b), kWholeBank, b, 0, true, nullptr);
+    restoreSteps_.push_back(juce::String::charToString(static_cast<juce::juce_wchar>('A' + b)));
+  }
+  for (int m = 0; m < kBackupMultiBanks; ++m) {
+    if (!image_.isMultiBankComplete(m)) continue;
+    engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
+    restoreSteps_.push_back("M" + juce::String(m + 1));
+  }
+  restoreSteps_.push_back("the favourites and tuning tables");
   engine_.keepSilence();
   engine_.writeFavourites(image_.favourites());
   engine_.writeTunings(image_.tunings());

@@ -8,6 +8,7 @@
 // through completion callbacks and the commands go on from there.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -78,6 +79,10 @@ class BackupRestore {
   // The tool bar's commands, with the edition of the connected unit.
   void backupUnit(int edition, Started started = {});
   void restoreUnit(int edition, Started started = {});
+  // After a restore that did not finish: what the unit holds now. Each bank
+  // is stored in flash once it is written, so the banks stored before the
+  // failure are the backup's and the rest keep what the unit had.
+  juce::String unfinishedRestoreText() const;
 
  private:
   bool refuseWithoutUnit(const Started& started);
@@ -91,6 +96,10 @@ class BackupRestore {
   BackupImage& image_;
   BackupDialogs& dialogs_;
   Environment env_;
+  // The restore's banks in the order they are written and stored, then the
+  // favourites and tuning tables; and the engine's burn count before it.
+  std::vector<juce::String> restoreSteps_;
+  int burnsBeforeRestore_ = 0;
   // The dialogs' answers reach the commands only while they exist.
   JUCE_DECLARE_WEAK_REFERENCEABLE(BackupRestore)
 };

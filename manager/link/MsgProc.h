@@ -96,6 +96,9 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   void keepSilence();
   void leaveSilence();
   void burn();
+  // How many times the unit has said it stored its memory in flash; a
+  // sequence of several burns learns from it how far it came.
+  int burnsAnswered() const { return burnsAnswered_; }
 
   // UnitRequests.
   void openUnitBank(int bank, CorvaBank& target) override;
@@ -128,6 +131,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   // it fails the transfer.
   void storeReceived(BankDatBase& destination, int slot, const std::function<bool(BankDatBase&)>& store);
   void setUnitAnswered(bool answered);
+  int burnsAnswered_ = 0;
   // Hands pending requests to the queue while fewer than 31 are in flight.
   void handOn();
   void writeSequence(const std::vector<int>& sourceSlots, int firstSlot, bool compact, bool burnAfter,

@@ -155,8 +155,10 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       setUnitAnswered(true);
       return true;
     case RESP_SET_PATCH_CONTENT_TMP:
-    case RESP_RESERVED_12:
     case RESP_BURN_PATCH:
+      ++burnsAnswered_;
+      return true;
+    case RESP_RESERVED_12:
     case RESP_KEEP_SLIENCE:
     case RESP_SET_FAV:
       return true;

@@ -57,6 +57,44 @@ TEST_F(BackupCommands, BackUpAGrandeChangeItAndRestoreIt) {
   EXPECT_EQ(after.flash().patches, before.flash().patches);
 }
 
+TEST_F(BackupCommands, ARestoreThatFailsLateSaysWhichBanksTheUnitStored) {
+  ASSERT_EQ(run({"backup", path("unit"), "--virtual", unitOptions("GR")}).exit, 0);
+  const auto backup = loadUnit(sim::UnitEdition::Grande);
+  ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", unitOptions("GR")}).exit, 0);
+  ASSERT_EQ(run({"pull", "M1", path("m1.corvamulti"), "--virtual", unitOptions("GR")}).exit, 0);
+  struct Case {
+    const char* neverAnswered;
+    const char* said;
+    bool multisStored;
+  };
+  const Case cases[] = {
+      {"38",
+       "restored and stored in flash: A, B, C, D, E, F, G, H, M1, M2, M3, M4, M5; not stored in flash (the "
+       "unit "
+       "keeps what it had stored): the favourites and tuning tables",
+       true},
+      {"34",
+       "restored and stored in flash: A, B, C, D, E, F, G, H; not stored in flash (the unit keeps what it "
+       "had "
+       "stored): M1, M2, M3, M4, M5, the favourites and tuning tables",
+       false},
+  };
+  for (const auto& c : cases) {
+    // Another bank pushed into C and another multi bank into M2: the unit's
+    // flash differs from the backup there.
+    ASSERT_EQ(run({"push", path("a.corva"), "C", "--virtual", unitOptions("GR")}).exit, 0);
+    ASSERT_EQ(run({"push", path("m1.corvamulti"), "M2", "--virtual", unitOptions("GR")}).exit, 0);
+    ASSERT_NE(loadUnit(sim::UnitEdition::Grande).flash().patches, backup.flash().patches);
+    const auto restored = run({"restore", path("unit.corvagrdbackup"), "--yes", "--virtual",
+                               unitOptions("GR") + ",mute=" + c.neverAnswered});
+    EXPECT_EQ(restored.exit, 1);
+    EXPECT_THAT(restored.err, HasSubstr(c.said)) << restored.err;
+    const auto after = loadUnit(sim::UnitEdition::Grande);
+    EXPECT_EQ(after.flash().patches, backup.flash().patches) << c.neverAnswered;
+    EXPECT_EQ(after.flash().multis == backup.flash().multis, c.multisStored) << c.neverAnswered;
+  }
+}
+
 TEST_F(BackupCommands, AFileOfTheWrongKindIsRefused) {
   juce::File(path("full.corvabackup")).replaceWithText("x");
   const auto restored = run({"restore", path("full.corvabackup"), "--yes", "--virtual", "GR"});

@@ -35,7 +35,8 @@ class OnDisk : public testing::Test {
   int entry = -1;
 
   void SetUp() override {
-    manager.setFileProblemReport([this](const juce::String& text) { problems.push_back(text.toStdString()); });
+    manager.setFileProblemReport(
+        [this](const juce::String& text) { problems.push_back(text.toStdString()); });
     CorvaDat bank;
     for (int i = 0; i < 5; ++i) test::putPatch(bank, i, "p" + std::to_string(i));
     ASSERT_TRUE(writeSingleBankFile(bank, path));
@@ -103,8 +104,7 @@ TEST_F(OnDisk, AnEditOfSlotsThatChangedMeanwhileIsRefusedAndTheNewContentShown) 
 
 TEST_F(OnDisk, AFailedWriteNamesFileAndReasonAndShowsWhatTheFileHolds) {
   // A folder where the temporary file goes makes the write fail, also for root.
-  const auto temporary =
-      std::filesystem::path(scratch.path(".a.corva.tmp-" + std::to_string(::getpid())));
+  const auto temporary = std::filesystem::path(scratch.path(".a.corva.tmp-" + std::to_string(::getpid())));
   std::filesystem::create_directory(temporary);
   EXPECT_FALSE(manager.renamePatch(entry, 1, "Lost"));
   ASSERT_EQ(problems.size(), 1u);
@@ -113,7 +113,6 @@ TEST_F(OnDisk, AFailedWriteNamesFileAndReasonAndShowsWhatTheFileHolds) {
       << problems[0];
   EXPECT_EQ(shown(5), (Strings{"p0", "p1", "p2", "p3", "p4"}));
   EXPECT_EQ(onDisk(5), shown(5));
-
 }
 
 TEST_F(OnDisk, NewBanksAndUnreadableFiles) {
