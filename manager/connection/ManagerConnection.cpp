@@ -46,6 +46,12 @@ bool ManagerConnection::open(const ConnectionOptions& options, std::string& erro
   transfer.showStatusMessage = [this](const juce::String& text) { showStatusMessage(text); };
   transfer.onDisconnect = [this] { onDisconnect(); };
   transfer.deviceExists = [this] { return device_ != nullptr; };
+  transfer.showProblem = [this](const juce::String& text) {
+    if (problemReport_)
+      problemReport_(text);
+    else
+      showStatusMessage(text);
+  };
   engine().transferState().setCallbacks(std::move(transfer));
   watch_ =
       std::make_unique<DeviceChangeWatch>(ports_.provider(), [this] { device_->checkAfterDeviceChange(); });

@@ -77,6 +77,9 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   // (MIDI connection, engine link, device watch) on them. False with a
   // message when the options cannot be met; call once.
   bool open(const ConnectionOptions& options, std::string& error);
+  // Where a failure that must stay on screen goes (the window's box); the
+  // status line when none is set.
+  void setProblemReport(StatusLine report) { problemReport_ = std::move(report); }
 
   // The remembered name first, else the last port with the device word.
   bool autoConnect();
@@ -123,6 +126,7 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   void tell(Call call);
 
   StatusLine statusLine_;
+  StatusLine problemReport_;
   Listener* listener_;
   ManagerPorts ports_;
   std::unique_ptr<MidiDeviceBase> device_;

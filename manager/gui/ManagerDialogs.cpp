@@ -17,4 +17,11 @@ void JuceManagerDialogs::showMessageBox(const juce::String& message) {
   corvantide::showMessageBox({}, message, look_, &owner_);
 }
 
+void JuceManagerDialogs::askYesNo(const juce::String& message, std::function<void(bool yes)> answered) {
+  auto alert = makeAlert({}, message, juce::MessageBoxIconType::QuestionIcon, look_, &owner_);
+  alert->addButton("Yes", 1, juce::KeyPress(juce::KeyPress::returnKey));
+  alert->addButton("No", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+  runAlert(std::move(alert), [answered = std::move(answered)](int result) { answered(result == 1); });
+}
+
 }  // namespace corvantide

@@ -23,6 +23,8 @@ class ManagerDialogs {
   virtual BackupDialogs& backupDialogs() = 0;
   // A message box without a title and with one button.
   virtual void showMessageBox(const juce::String& message) = 0;
+  // A question with "Yes" (Return) and "No" (Escape); the answer comes later.
+  virtual void askYesNo(const juce::String& message, std::function<void(bool yes)> answered) = 0;
 };
 
 class JuceManagerDialogs : public ManagerDialogs {
@@ -37,6 +39,7 @@ class JuceManagerDialogs : public ManagerDialogs {
   TransferView& transferView() override { return transfer_; }
   BackupDialogs& backupDialogs() override { return backup_; }
   void showMessageBox(const juce::String& message) override;
+  void askYesNo(const juce::String& message, std::function<void(bool yes)> answered) override;
 
  private:
   juce::Component& owner_;

@@ -137,6 +137,11 @@ void ManagerEditor::buildComponents() {
   }
 }
 
+void ManagerEditor::showLastingProblem(const juce::String& text) {
+  statusLine_.showStatusMessage(text);
+  if (dialogs_ != nullptr) dialogs_->showMessageBox(text);
+}
+
 StatusLine ManagerEditor::statusText() {
   return [this](const juce::String& text) { statusLine_.showStatusMessage(text); };
 }
@@ -146,10 +151,7 @@ void ManagerEditor::buildBrowsers() {
   banks.setStatusLine(statusText());
   // A bank file that could not be changed stays on screen until the user
   // answers: the status line alone clears itself.
-  banks.setFileProblemReport([this](const juce::String& text) {
-    statusLine_.showStatusMessage(text);
-    if (dialogs_ != nullptr) dialogs_->showMessageBox(text);
-  });
+  banks.setFileProblemReport([this](const juce::String& text) { showLastingProblem(text); });
   PatchBrowserServices services{banks, settings_};
   services.showStatusMessage = statusText();
   services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
@@ -176,6 +178,7 @@ void ManagerEditor::connect() {
     connection_ = std::make_unique<ManagerConnection>(status, listener);
     connection_->open({}, error);
   }
+  connection_->setProblemReport([this](const juce::String& text) { showLastingProblem(text); });
   auto& device = connection_->device();
   device.setRememberedDeviceName(settings_.values().midiDevice.toStdString());
   // Kept in memory; the next write of the settings file takes it along.
@@ -431,6 +434,44 @@ void ManagerEditor::timerCallback() {
   rereadChangedFiles();
   // Names the transfer engine changed show up; not while a drag is going on.
   if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) repaint();
+}
+
+bool ManagerEditor::isTransferring() {
+  if (connection_ == nullptr) return false;
+  auto& engine = connection_->engine();
+  return !engine.idle() || engine.transferState().dialogOpen();
+}
+
+void ManagerEditor::requestClose(std::function<void()> quit) {
+  if (!isTransferring() || dialogs_ == nullptr) {
+    quit();
+    return;
+  }
+  dialogs_->askYesNo(kCloseDuringTransferText,
+                     [self = juce::Component::SafePointer<ManagerEditor>(this), quit](bool yes) {
+                       if (!yes) return;
+                       if (self == nullptr) {
+                         quit();
+                         return;
+                       }
+                       self->connection_->engine().transferState().cancelPressed();
+                       self->quitWhenCancelled(quit, 0);
+                     });
+}
+
+void ManagerEditor::quitWhenCancelled(std::function<void()> quit, int waitedMs) {
+  constexpr int kStepMs = 50;
+  if (!isTransferring() || waitedMs >= kCancelWaitMs) {
+    quit();
+    return;
+  }
+  juce::Timer::callAfterDelay(kStepMs,
+                              [self = juce::Component::SafePointer<ManagerEditor>(this), quit, waitedMs] {
+                                if (self == nullptr)
+                                  quit();
+                                else
+                                  self->quitWhenCancelled(quit, waitedMs + kStepMs);
+                              });
 }
 
 void ManagerEditor::rereadChangedFiles() {

@@ -69,6 +69,10 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   static constexpr int kDesignHeight = ScaleChoice::kDesignHeight;
   static constexpr int kRepaintPeriodMs = 500;
   static constexpr const char* kMultiRefusedText = "Connected unit does not support Multi patch.";
+  static constexpr const char* kCloseDuringTransferText = "A transfer is in progress. Cancel it and quit?";
+  // How long a cancelled transfer may take to end before the window quits
+  // anyway.
+  static constexpr int kCancelWaitMs = 10000;
 
   ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup setup);
   ~ManagerEditor() override;
@@ -88,6 +92,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // onConnectionChanged.
   void openDeviceDialog();
   void toolButtonPressed(ToolButton button);
+  // The close box and the quit: while a transfer, backup or restore runs,
+  // asks first; on yes, cancels it as its Cancel button does and calls
+  // `quit` once the unit has left its silent mode. Otherwise quits at once.
+  void requestClose(std::function<void()> quit);
+  bool isTransferring();
 
   // The unit's edition as the window knows it (kNoEdition when none).
   int edition() const { return edition_; }
@@ -135,6 +144,9 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void rereadBrowsers();
   void toComputerSide();
   StatusLine statusText();
+  // A bank file that could not be changed: the status line clears itself,
+  // so a box keeps it on screen until the user answers.
+  void showLastingProblem(const juce::String& text);
 
   // PatchBrowser_callback
   void showCutAndDeleteButtons(bool show) override;
@@ -147,6 +159,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void unitLost() override;
 
   void timerCallback() override;
+  void quitWhenCancelled(std::function<void()> quit, int waitedMs);
   // Shows what another program changed in the shown bank files.
   void rereadChangedFiles();
 

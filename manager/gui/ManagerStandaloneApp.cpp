@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "manager/gui/ManagerCommandLine.h"
+#include "manager/gui/ManagerEditor.h"
 #include "manager/gui/OneWindowPerSession.h"
 
 namespace corvantide {
@@ -25,6 +26,16 @@ std::vector<std::string> commandLineArguments() {
     args.push_back(arg.toStdString());
   return args;
 }
+
+// JUCE's host window, whose close box quits at once: here it asks the
+// application, which asks the window while a transfer runs.
+class ManagerWindow final : public juce::StandaloneFilterWindow {
+ public:
+  using juce::StandaloneFilterWindow::StandaloneFilterWindow;
+  void closeButtonPressed() override {
+    if (auto* app = juce::JUCEApplicationBase::getInstance()) app->systemRequestedQuit();
+  }
+};
 
 class ManagerStandaloneApp final : public juce::JUCEApplication {
  public:
@@ -78,7 +89,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
     // nothing; the processor only makes silence, so the window works the
     // same. The host opens no MIDI input of its own: the manager chooses
     // its unit's ports itself.
-    window_ = std::make_unique<juce::StandaloneFilterWindow>(
+    window_ = std::make_unique<ManagerWindow>(
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
         properties_.getUserSettings(), false, juce::String(), nullptr,
@@ -93,6 +104,16 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
   void systemRequestedQuit() override {
+    // A transfer under way is not dropped without asking.
+    if (!closeAgreed_ && window_ != nullptr) {
+      if (auto* editor = dynamic_cast<ManagerEditor*>(window_->getAudioProcessor()->getActiveEditor())) {
+        editor->requestClose([this] {
+          closeAgreed_ = true;
+          systemRequestedQuit();
+        });
+        return;
+      }
+    }
     if (window_ != nullptr) window_->pluginHolder->savePluginState();
     // Open dialogs are closed first; the quit is asked again once they are.
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents()) {
@@ -108,6 +129,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   juce::ApplicationProperties properties_;
   std::unique_ptr<OneWindowPerSession> session_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
+  bool closeAgreed_ = false;
 };
 
 }  // namespace

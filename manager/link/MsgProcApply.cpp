@@ -50,7 +50,7 @@ void MsgProc::storeReceived(BankDatBase& destination, int slot,
                             const std::function<bool(BankDatBase&)>& store) {
   const auto result =
       changeBankFile(destination, {"store the unit's patch in slot " + std::to_string(slot + 1), {}, store});
-  if (result.outcome == ChangeOutcome::Failed) transferState_.fail(result.message);
+  if (result.outcome == ChangeOutcome::Failed) transferState_.failLasting(result.message);
 }
 
 bool MsgProc::apply(const CommMessage& response, CommMessage& front) {

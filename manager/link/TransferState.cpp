@@ -180,6 +180,12 @@ void TransferState::fail(const juce::String& reason) {
   abort();
 }
 
+void TransferState::failLasting(const juce::String& reason) {
+  if (phase_ == TransferPhase::Abort || !callbacks_.showProblem) return fail(reason);
+  callbacks_.showProblem(reason);
+  abort();
+}
+
 void TransferState::dismissDialog() {
   if (!dialogOpen_ || phase_ != TransferPhase::Idle) return;
   if (view_ != nullptr) view_->close();

@@ -36,6 +36,9 @@ struct TransferCallbacks {
   std::function<void()> onDisconnect;
   // Whether a MIDI device is there to wait for; when empty, it is.
   std::function<bool()> deviceExists;
+  // A failure that must stay on screen until the user acts (a bank file
+  // that could not take what arrived); the status line when empty.
+  StatusLine showProblem;
 };
 
 inline constexpr const char* kCancelDownloadWarning =
@@ -70,6 +73,8 @@ class TransferState {
   void abort();
   // Ends the transfer as a failure: says why in the status line, then aborts.
   void fail(const juce::String& reason);
+  // The same, for a reason that must stay on screen (showProblem).
+  void failLasting(const juce::String& reason);
   // Closes the dialog of a running transfer and lets it go on (the dialog
   // opens again on the next step while anything is outstanding). A cancel
   // or an abort under way is left alone.

@@ -26,8 +26,10 @@ fail() {
 
 start_screen "$work" "$wm" || fail "no screen"
 
-mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" > "$work/stdout" 2> "$work/stderr" &
+# A runtime folder of its own: the one-window locks live there.
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" "$program" > "$work/stdout" 2> "$work/stderr" &
 program_pid=$!
 
 window=

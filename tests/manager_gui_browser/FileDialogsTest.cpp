@@ -95,9 +95,9 @@ TEST_F(FileDialogs, ImportCopiesOnlyBanksTheBrowsersCanRead) {
   EXPECT_TRUE(folders.packs.getChildFile("Good.corva").existsAsFile());
   for (const auto& name : {"damaged.corva", "empty.corvamulti", "huge.corva"}) {
     EXPECT_FALSE(folders.packs.getChildFile(name).exists()) << name;
-    EXPECT_TRUE(status.back().contains(juce::String(name) + " (")) << status.back();
+    EXPECT_NE(status.back().find(std::string(name) + " ("), std::string::npos) << status.back();
   }
-  EXPECT_TRUE(status.back().startsWith("Not imported, not a readable bank file: damaged.corva ("));
+  EXPECT_TRUE(status.back().starts_with("Not imported, not a readable bank file: damaged.corva ("));
 }
 
 TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {

@@ -392,3 +392,37 @@ TEST_F(Window, ABackupThatCannotBeWrittenSaysSoInTheStatusLine) {
 
 }  // namespace
 }  // namespace corvantide::testkit
+
+namespace corvantide::testkit {
+namespace {
+
+// Closing during a backup asks first; No keeps it going, Yes cancels it as
+// the Cancel button does (the unit leaves its silent mode) and then quits.
+TEST_F(Window, ClosingDuringABackupAsksAndCancelsItBeforeQuitting) {
+  auto& w = open({.unitOptions = "GR"});
+  ASSERT_TRUE(waitForUnit());
+  int quits = 0;
+  w.requestClose([&] { ++quits; });
+  EXPECT_EQ(quits, 1) << "nothing runs: the window quits at once";
+
+  w.toolButtonPressed(ToolButton::Backup);
+  dialogs.pathAnswers[0](folders.backup.getChildFile("unit.corvagrdbackup").getFullPathName().toStdString());
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  w.requestClose([&] { ++quits; });
+  ASSERT_EQ(dialogs.asked.back(), ManagerEditor::kCloseDuringTransferText);
+  dialogs.yesNoAnswers.back()(false);
+  runUntil([] { return false; }, 200);
+  EXPECT_TRUE(w.isTransferring());
+  EXPECT_EQ(quits, 1);
+
+  w.requestClose([&] { ++quits; });
+  dialogs.yesNoAnswers.back()(true);
+  ASSERT_TRUE(runUntil([&] { return quits == 2; }, ManagerEditor::kCancelWaitMs + 5000));
+  EXPECT_FALSE(w.isTransferring());
+  bool silent = true;
+  w.connection().ports().virtualUnit()->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
+  EXPECT_FALSE(silent);
+}
+
+}  // namespace
+}  // namespace corvantide::testkit

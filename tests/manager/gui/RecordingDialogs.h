@@ -17,12 +17,17 @@ class RecordingDialogs : public ManagerDialogs, private DeviceChooser, private B
   TransferView& transferView() override { return transfer; }
   BackupDialogs& backupDialogs() override { return *this; }
   void showMessageBox(const juce::String& message) override { messageBoxes.push_back(message.toStdString()); }
+  void askYesNo(const juce::String& message, std::function<void(bool)> answered) override {
+    asked.push_back(message.toStdString());
+    yesNoAnswers.push_back(std::move(answered));
+  }
 
   // The questions asked so far, and the answers waiting to be given.
   std::vector<std::string> asked;
   std::vector<DeviceChooser::Chosen> deviceAnswers;
   std::vector<PathChosen> pathAnswers;
   std::vector<Confirmed> confirmAnswers;
+  std::vector<std::function<void(bool)>> yesNoAnswers;
   std::vector<DeviceChoice> offered;
   std::vector<BackupFileChoice> fileChoices;
 

@@ -39,7 +39,10 @@ say() { echo "window_e2e: $*"; }
 start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
 mkdir -p "$shots"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+# A runtime folder of its own: the one-window lock lives there.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 backups=$HOME/Documents/Varnel/Corvantide/Backup
 state=$work/unit
 unit="GR:state=$state,version=1802"

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# trust_e2e.sh MANAGER CLI GUI_WM SHOTS
+# corvantide-manager keeps what other programs do to its bank files, on an
+# Xvfb screen in a scratch HOME and runtime folder, against a simulated
+# Grande:
+#   1. while the window shows demo.corva, corvantide-manager-cli renames
+#      slot 2 and copies slot 1 to slot 11; the window shows both within a
+#      second, and deleting slot 3 in the window keeps them in the file;
+#   2. a second start while the window is open ends at once, and no second
+#      window opens;
+#   3. closing the window during a backup asks first; Return (Yes) cancels
+#      the backup and the program ends, and the unit answers afterwards.
+set -euo pipefail
+. "$(dirname "$0")/../../gui/xvfb_screen.sh"
+manager=$1 cli=$2 wm=$3 shots=$4
+
+work=$(mktemp -d)
+xvfb_pid= manager_pid=
+cleanup() {
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "trust_e2e: $*" >&2
+  [ -s "$work/err" ] && sed 's/^/  manager: /' "$work/err" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$shots/corvantide-manager-trust-failed.png" 2>/dev/null || true
+  exit 1
+}
+say() { echo "trust_e2e: $*"; }
+
+start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
+mkdir -p "$shots"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/unit"
+chmod 700 "$XDG_RUNTIME_DIR"
+unit="GR:state=$work/unit"
+bank=$HOME/Documents/Varnel/Corvantide/Patch/demo.corva
+mkdir -p "$(dirname "$bank")"
+"$cli" pull B "$bank" --virtual "$unit" 2> /dev/null || fail "pull B"
+
+window= ox= oy= scale=
+start() {
+  "$manager" --virtual "$unit" > "$work/out" 2> "$work/err" &
+  manager_pid=$!
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Corvantide Manager\$" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$manager_pid" 2>/dev/null || fail "the manager ended before its window appeared"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled \"Corvantide Manager\""
+  sleep 2
+  local geometry x y w h
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  x=$(sed -n 's/^X=//p' <<< "$geometry") y=$(sed -n 's/^Y=//p' <<< "$geometry")
+  w=$(sed -n 's/^WIDTH=//p' <<< "$geometry") h=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+  scale=$(python3 -c "print(round(($w - 2) / 1440, 2))")
+  ox=$((x + 1))
+  oy=$(python3 -c "print(round($y + $h - 1 - 900 * $scale))")
+}
+at() { python3 -c "print(round($ox + $1 * $scale), round($oy + $2 * $scale))"; }
+click() {
+  read -r px py <<< "$(at "$1" "$2")"
+  xdotool mousemove "$px" "$py" click 1
+}
+# The name of slot N (from 0) in the file, or nothing when it is empty.
+name_in_file() {
+  "$cli" bank ls "$bank" --json | python3 -c "
+import json, sys
+slots = {s['slot']: s['name'] for s in json.load(sys.stdin)['slots']}
+print(slots.get($1, ''))"
+}
+ends_within_s() {  # PID SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# 1. Changes from the command line while the window shows the file.
+start
+original0=$(name_in_file 0)
+original2=$(name_in_file 2)
+[ -n "$original2" ] || fail "slot 3 of the bank is empty"
+"$cli" bank rename "$bank" 1 "CLI Renamed" || fail "bank rename"
+"$cli" bank copy "$bank" 0 "$bank" 10 || fail "bank copy"
+sleep 1.2
+import -window "$window" "$shots/corvantide-manager-outside-edit.png"
+# Slot 3 of the left browser: its grid starts at (42, 171), 84 wide
+# columns, 39 high rows, the name right of a 24 wide badge.
+click 96 268
+xdotool key Delete
+sleep 1
+[ "$(name_in_file 1)" = "CLI Renamed" ] || fail "the window undid the rename: slot 2 is \"$(name_in_file 1)\""
+[ "$(name_in_file 10)" = "$original0" ] || fail "the window removed the copy in slot 11"
+[ -z "$(name_in_file 2)" ] || fail "slot 3 was not deleted: \"$(name_in_file 2)\""
+say "an outside rename and copy survive a delete in the window"
+
+# 2. A second start ends at once, with the first window still the only one.
+"$manager" --virtual "$unit" > "$work/out2" 2> "$work/err2" &
+second=$!
+ends_within_s "$second" 10 || { kill "$second"; fail "a second start did not end"; }
+wait "$second" || fail "the second start ended with status $?"
+[ "$(xdotool search --onlyvisible --name "^Corvantide Manager\$" | wc -l)" = 1 ] || fail "two windows are open"
+kill -0 "$manager_pid" || fail "the first window ended"
+say "a second start ended and left the first window"
+
+# 3. Closing during a backup: asked, Return cancels and quits.
+click 1038 49
+for _ in $(seq 100); do
+  dialog=$(xdotool search --onlyvisible --name "^Backup Unit\$" 2>/dev/null | head -n1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no Backup Unit dialog"
+sleep 0.5
+xdotool mousemove --window "$dialog" 300 430 click 1
+sleep 0.2
+xdotool type --delay 20 trust
+xdotool key Return
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Transferring:\$" > /dev/null 2>&1 && break
+  sleep 0.1
+done
+"$wm" close "$window" || fail "could not ask the window to close"
+sleep 1
+kill -0 "$manager_pid" 2>/dev/null || fail "the window closed during the backup without asking"
+import -window root "$shots/corvantide-manager-close-question.png"
+xdotool key Return
+ends_within_s "$manager_pid" 20 || fail "still running after Yes"
+status=0
+wait "$manager_pid" || status=$?
+manager_pid=
+[ "$status" -eq 0 ] || fail "ended with status $status"
+"$cli" info --virtual "$unit" > /dev/null 2>&1 || fail "the unit does not answer after the cancelled backup"
+say "closing during a backup asked, cancelled it and ended"
