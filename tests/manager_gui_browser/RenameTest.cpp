@@ -53,6 +53,19 @@ TEST_F(RenameDialogTest, ChecksEveryNameBeforeAnswering) {
   }
 }
 
+TEST_F(RenameDialogTest, ABadNameKeepsTheDialogOpenWithTheTypedNameAndTheProblemInIt) {
+  auto window = dialog({"old"});
+  window->enterModalState(false);
+  window->getTextEditor(kMultiNameEditor)->setText("Bad/Name");
+  window->okPressed();
+  EXPECT_TRUE(window->isCurrentlyModal());
+  EXPECT_EQ(window->getTextEditorContents(kMultiNameEditor), "Bad/Name");
+  EXPECT_EQ(window->shownProblem(), messages::kNameIllegal);
+  window->getTextEditor(kMultiNameEditor)->setText("Good Name");
+  window->okPressed();
+  EXPECT_FALSE(window->isCurrentlyModal());
+}
+
 TEST_F(RenameDialogTest, SingleDataHasOneEditorMultiDataThreeAndTheToggle) {
   auto single = dialog({"Brass"});
   EXPECT_EQ(single->getTextEditorContents(kMultiNameEditor), "Brass");

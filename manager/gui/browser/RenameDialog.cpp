@@ -44,6 +44,26 @@ RenameDialog::RenameDialog(const juce::String& title, const juce::StringArray& c
   }
   addButton(kRenameOk, 1, juce::KeyPress(juce::KeyPress::returnKey));
   addButton(kRenameCancel, 0, juce::KeyPress(juce::KeyPress::escapeKey));
+  // A name that fails its check keeps the dialog open with what was typed.
+  for (auto* child : getChildren())
+    if (auto* button = dynamic_cast<juce::TextButton*>(child); button && button->getButtonText() == kRenameOk)
+      button->onClick = [this] { okPressed(); };
+}
+
+void RenameDialog::okPressed() {
+  if (const auto problem = firstProblem()) {
+    problem_ = *problem;
+    setMessage(problem_);
+    if (showStatusMessage_) showStatusMessage_(*problem);
+    return;
+  }
+  exitModalState(1);
+}
+
+std::optional<juce::String> RenameDialog::firstProblem() const {
+  for (const auto& name : editorNames())
+    if (const auto problem = nameProblem(name, maxLength_)) return juce::String(*problem);
+  return std::nullopt;
 }
 
 RenameDialog::~RenameDialog() {
@@ -82,14 +102,11 @@ juce::StringArray RenameDialog::editorNames() const {
 
 juce::StringArray RenameDialog::namesFor(int result) const {
   if (result != 1) return {};
-  const auto names = editorNames();
-  for (const auto& name : names) {
-    if (const auto problem = nameProblem(name, maxLength_)) {
-      if (showStatusMessage_) showStatusMessage_(*problem);
-      return {};
-    }
+  if (const auto problem = firstProblem()) {
+    if (showStatusMessage_) showStatusMessage_(*problem);
+    return {};
   }
-  return names;
+  return editorNames();
 }
 
 void RenameDialog::namePartsToggled() {

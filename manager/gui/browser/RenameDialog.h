@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "manager/data/StatusLine.h"
 #include "manager/gui/looks/AlertLookAndFeel.h"
@@ -43,6 +44,11 @@ class RenameDialog : public juce::AlertWindow {
 
   // What the dialog answers for the result of its buttons (1 OK, 0 CANCEL).
   juce::StringArray namesFor(int result) const;
+  // "    OK    " (and Return): answers with the names when they pass their
+  // checks; otherwise the dialog stays open with the problem shown in it.
+  void okPressed();
+  // The problem the dialog shows above its editors (empty when none).
+  const juce::String& shownProblem() const { return problem_; }
   juce::ToggleButton* namePartsToggle() { return toggle_.get(); }
   void namePartsToggled();
 
@@ -50,6 +56,7 @@ class RenameDialog : public juce::AlertWindow {
   class MyTextListener;
 
   juce::StringArray editorNames() const;
+  std::optional<juce::String> firstProblem() const;
 
   AlertLookAndFeel look_;
   int maxLength_;
@@ -57,6 +64,7 @@ class RenameDialog : public juce::AlertWindow {
   StatusLine showStatusMessage_;
   std::unique_ptr<juce::ToggleButton> toggle_;
   std::unique_ptr<MyTextListener> textListener_;
+  juce::String problem_;
 };
 
 }  // namespace corvantide
