@@ -51,6 +51,7 @@ class GivenFileDialogs : public ManagerDialogs, private BackupDialogs {
   TransferView& transferView() override { return real_.transferView(); }
   BackupDialogs& backupDialogs() override { return *this; }
   void showMessageBox(const juce::String&) override {}
+  void askYesNo(const juce::String&, std::function<void(bool)> answered) override { answered(false); }
 
  private:
   void chooseNewBackup(const BackupFileChoice&, PathChosen chosen) override { chosen(path_); }

@@ -25,6 +25,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/gui/browser/SlotGrid.h"
 
 namespace {

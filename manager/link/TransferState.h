@@ -38,7 +38,7 @@ struct TransferCallbacks {
   std::function<bool()> deviceExists;
   // A failure that must stay on screen until the user acts (a bank file
   // that could not take what arrived); the status line when empty.
-  StatusLine showProblem;
+  StatusLine showProblem = {};
 };
 
 inline constexpr const char* kCancelDownloadWarning =
