@@ -6,6 +6,8 @@
 #include <juce_core/juce_core.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "sim/midi/MidiUnit.h"
 #ifndef _WIN32
 #include "tests/support/FullDisk.h"
@@ -90,8 +92,12 @@ TEST_F(BackupCommands, ARestoreThatFailsLateSaysWhichBanksTheUnitStored) {
     EXPECT_EQ(restored.exit, 1);
     EXPECT_THAT(restored.err, HasSubstr(c.said)) << restored.err;
     const auto after = loadUnit(sim::UnitEdition::Grande);
-    EXPECT_EQ(after.flash().patches, backup.flash().patches) << c.neverAnswered;
+    // Banks A-H are single banks; the rest of the patch banks hold the multis' parts.
+    const auto& stored = after.flash().patches;
+    const auto& backedUp = backup.flash().patches;
+    EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 8, backedUp.begin())) << c.neverAnswered;
     EXPECT_EQ(after.flash().multis == backup.flash().multis, c.multisStored) << c.neverAnswered;
+    EXPECT_EQ(stored == backedUp, c.multisStored) << c.neverAnswered;
   }
 }
 
