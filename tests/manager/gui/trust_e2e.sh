@@ -6,7 +6,8 @@
 # Grande:
 #   1. while the window shows demo.corva, corvantide-manager-cli renames
 #      slot 2 and copies slot 1 to slot 11; the window shows both within a
-#      second, and deleting slot 3 in the window keeps them in the file;
+#      second, and deleting slot 3 in the window (its tool bar's Delete)
+#      keeps them in the file;
 #   2. a second start while the window is open ends at once, and no second
 #      window opens;
 #   3. closing the window during a backup asks first; Return (Yes) cancels
@@ -95,7 +96,8 @@ import -window "$window" "$shots/corvantide-manager-outside-edit.png"
 # Slot 3 of the left browser: its grid starts at (42, 171), 84 wide
 # columns, 39 high rows, the name right of a 24 wide badge.
 click 96 268
-xdotool key Delete
+# The tool bar's Delete.
+click 762 49
 sleep 1
 [ "$(name_in_file 1)" = "CLI Renamed" ] || fail "the window undid the rename: slot 2 is \"$(name_in_file 1)\""
 [ "$(name_in_file 10)" = "$original0" ] || fail "the window removed the copy in slot 11"
@@ -120,14 +122,19 @@ for _ in $(seq 100); do
 done
 [ -n "$dialog" ] || fail "no Backup Unit dialog"
 sleep 0.5
-xdotool mousemove --window "$dialog" 300 430 click 1
+# Its name box, at the window's scale.
+read -r dx dy <<< "$(python3 -c "print(round(300 * $scale), round(430 * $scale))")"
+xdotool mousemove --window "$dialog" "$dx" "$dy" click 1
 sleep 0.2
 xdotool type --delay 20 trust
 xdotool key Return
+transferring=
 for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Transferring:\$" > /dev/null 2>&1 && break
+  transferring=$(xdotool search --onlyvisible --name "^Transferring:\$" 2>/dev/null | head -n1 || true)
+  [ -n "$transferring" ] && break
   sleep 0.1
 done
+[ -n "$transferring" ] || fail "the backup did not start"
 "$wm" close "$window" || fail "could not ask the window to close"
 sleep 1
 kill -0 "$manager_pid" 2>/dev/null || fail "the window closed during the backup without asking"
