@@ -4,11 +4,11 @@
 
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"
+#include "manager/data/FavouriteList.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/FavouriteList.h"
-#include "manager/link/Responses.h"
-#include "manager/link/TuningStore.h"
+#include "manager/data/TuningStore.h"
+#include "manager/protocol/Responses.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
 namespace corvantide {

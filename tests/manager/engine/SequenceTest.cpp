@@ -2,11 +2,11 @@
 // Every sequence's requests, in the order the engine hands them on.
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"
+#include "manager/data/FavouriteList.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/FavouriteList.h"
-#include "manager/link/MoveRequests.h"
-#include "manager/link/TuningStore.h"
+#include "manager/data/TuningStore.h"
+#include "manager/protocol/MoveRequests.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
 namespace corvantide {

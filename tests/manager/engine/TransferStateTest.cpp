@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "manager/data/CorvaBank.h"
-#include "manager/link/Requests.h"
+#include "manager/protocol/Requests.h"
 #include "tests/manager/engine/RecordingTransferView.h"
 #include "tests/manager/engine/UnitFixture.h"
 
