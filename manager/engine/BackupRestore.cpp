@@ -96,10 +96,9 @@ void BackupRestore::postBackup(int edition) {
 void BackupRestore::postRestore() {
   // An incomplete bank is left as the unit has it.
   for (int b = 0; b < kBackupSingleBanks; ++b)
-    if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, true, nullptr);
+    if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, nullptr);
   for (int m = 0; m < kBackupMultiBanks; ++m)
-    if (image_.isMultiBankComplete(m))
-      engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, true, nullptr);
+    if (image_.isMultiBankComplete(m)) engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, nullptr);
   engine_.keepSilence();
   engine_.writeFavourites(image_.favourites());
   engine_.writeTunings(image_.tunings());

@@ -104,13 +104,13 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
                   int firstSlot) override;
   void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot,
-                    bool burn, CorvaBank* target) override;
+                    CorvaBank* target) override;
   void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
-                   bool burn, MultiCorvaBank* target) override;
+                   MultiCorvaBank* target) override;
   void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
-                           int firstSlot, bool burn, CorvaBank* target) override;
+                           int firstSlot, CorvaBank* target) override;
   void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
-                          int multiBank, int firstSlot, bool burn, MultiCorvaBank* target) override;
+                          int multiBank, int firstSlot, MultiCorvaBank* target) override;
   void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) override;
   void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
                          MultiCorvaBank& target) override;

@@ -119,26 +119,26 @@ void MsgProc::writeSequence(const std::vector<int>& sourceSlots, int firstSlot, 
 }
 
 void MsgProc::writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot,
-                           bool burnAfter, CorvaBank* target) {
-  writeSequence(selection.indices(), firstSlot, true, burnAfter,
+                           CorvaBank* target) {
+  writeSequence(selection.indices(), firstSlot, true, burnAfterWrite(),
                 [&](int from, int slot) { return postPatchWrite(source, from, bank, slot, target); });
 }
 
 void MsgProc::writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
-                                  int firstSlot, bool burnAfter, CorvaBank* target) {
-  writeSequence(positions(selection, count, true), firstSlot, false, burnAfter,
+                                  int firstSlot, CorvaBank* target) {
+  writeSequence(positions(selection, count, true), firstSlot, false, burnAfterWrite(),
                 [&](int from, int slot) { return postPatchWrite(source, from, bank, slot, target); });
 }
 
 void MsgProc::writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank,
-                          int firstSlot, bool burnAfter, MultiCorvaBank* target) {
-  writeSequence(selection.indices(), firstSlot, true, burnAfter,
+                          int firstSlot, MultiCorvaBank* target) {
+  writeSequence(selection.indices(), firstSlot, true, burnAfterWrite(),
                 [&](int from, int slot) { return postMultiWrite(source, from, multiBank, slot, target); });
 }
 
 void MsgProc::writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
-                                 int multiBank, int firstSlot, bool burnAfter, MultiCorvaBank* target) {
-  writeSequence(positions(selection, count, true), firstSlot, false, burnAfter,
+                                 int multiBank, int firstSlot, MultiCorvaBank* target) {
+  writeSequence(positions(selection, count, true), firstSlot, false, burnAfterWrite(),
                 [&](int from, int slot) { return postMultiWrite(source, from, multiBank, slot, target); });
 }
 
