@@ -3,14 +3,14 @@
 
 #include "ManagerPictures.h"
 #include "files/PathNames.h"
+#include "manager/connection/FirmwareVersion.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/engine/BackupImage.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/FirmwareVersion.h"
 
 namespace corvantide {
 namespace {

@@ -24,6 +24,7 @@
 #include "files/FileWatcher.h"
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/ManagerSettings.h"
+#include "manager/engine/BackupRestore.h"
 #include "manager/gui/AutoResetLabel.h"
 #include "manager/gui/ConnectStatePanel.h"
 #include "manager/gui/LogoLink.h"
@@ -40,7 +41,6 @@
 #include "manager/gui/looks/AlertLookAndFeel.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
 #include "manager/gui/looks/VectorImage.h"
-#include "manager/link/BackupRestore.h"
 
 namespace corvantide {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "manager/data/CorvaBank.h"
-#include "manager/link/Requests.h"
+#include "manager/protocol/Requests.h"
 #include "tests/manager/engine/RecordingTransferView.h"
 #include "tests/manager/engine/UnitFixture.h"
 
@@ -101,7 +101,7 @@ TEST_F(Progress, WritingPatchesEndsWithTheFlashWarning) {
     const auto patch = testkit::namedPatch("P" + std::to_string(s), 2500);
     source.fillSlot(s, patch.data(), 2500);
   }
-  engine.writePatches(source, SlotSelection::range(0, 8), 1, 0, true, nullptr);
+  engine.writePatches(source, SlotSelection::range(0, 8), 1, 0, nullptr);
   for (int i = 0; i < 20 && inFlightText() != std::vector<std::string>{"20", "26"}; ++i) step();
   step();
   const auto seen = counts(view.texts);
@@ -187,7 +187,7 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   CorvaDat source;
   const auto patch = testkit::namedPatch("Sent", 2000);
   for (int s = 0; s < 20; ++s) source.fillSlot(s, patch.data(), 2000);
-  engine.writePatches(source, SlotSelection::range(0, 20), 2, 0, true, nullptr);
+  engine.writePatches(source, SlotSelection::range(0, 20), 2, 0, nullptr);
   for (int i = 0; i < 5; ++i) step();
   engine.transferState().cancelPressed();
   step();
@@ -228,6 +228,26 @@ TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {
   EXPECT_EQ(engine.transferState().phase(), TransferPhase::Idle);
   EXPECT_EQ(engine.transferState().capacity(), 0);
   EXPECT_EQ(inFlightText(), (std::vector<std::string>{"26"})) << "only the leave request is left";
+}
+
+}  // namespace
+}  // namespace corvantide
+
+namespace corvantide {
+namespace {
+
+// A unit that stops answering: after two seconds without an arrival the
+// dialog says it waits instead of counting seconds down to nothing.
+TEST_F(Progress, NothingArrivingForTwoSecondsShowsThatItWaitsForTheUnit) {
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
+  options.unitFaults.mute = {REQ_GET_PATCH_CONTENT};
+  connect(options);
+  CorvaDat clipboard;
+  engine.readPatches(0, SlotSelection::range(0, 128), clipboard, 0);
+  for (int i = 0; i < 15; ++i) step();
+  EXPECT_EQ(view.texts.back(), "(0 out of 128 patches transferred)\r\n0 seconds left...");
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(view.texts.back(), std::string("(0 out of 128 patches transferred)\r\n") + kWaitingText);
 }
 
 }  // namespace
