@@ -6,8 +6,7 @@
 # - each -dbgsym package is made as Debian's own are: its md5sums list the
 #   files by their place in the package (CPack writes its staging paths),
 #   the debug files are data (mode 0644), and its documentation folder is a
-#   link to the one of the package it belongs to, whose copyright file
-#   covers it (with a lintian override saying so).
+#   link to the one of the package it belongs to, as debhelper makes it.
 # A package is unpacked and built again with dpkg-deb, owned by root as
 # before.
 
@@ -24,16 +23,11 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   set(tree ${deb}.tree)
 
   if(name MATCHES "\\.ddeb$")
-    string(REGEX REPLACE "-dbgsym$" "" owner ${package})
     file(REMOVE_RECURSE ${tree})
     execute_process(COMMAND dpkg-deb --raw-extract ${deb} ${tree} COMMAND_ERROR_IS_FATAL ANY)
-    file(MAKE_DIRECTORY ${tree}/usr/share/doc ${tree}/usr/share/lintian/overrides)
+    string(REGEX REPLACE "-dbgsym$" "" owner ${package})
+    file(MAKE_DIRECTORY ${tree}/usr/share/doc)
     file(CREATE_LINK ${owner} ${tree}/usr/share/doc/${package} SYMBOLIC)
-    # lintian, given the package alone, cannot see that the link's target
-    # is the package it depends on.
-    file(WRITE ${tree}/usr/share/lintian/overrides/${package}
-      "# The documentation is ${owner}'s, which this package depends on.\n"
-      "cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package\n")
     file(GLOB_RECURSE files RELATIVE ${tree} ${tree}/usr/*)
     set(md5sums "")
     foreach(file IN LISTS files)

@@ -113,6 +113,11 @@ start=$SECONDS
 lintian -I -E --pedantic --tag-display-limit 0 "$out"/*.deb "$out"/*.ddeb >"$out/lintian.txt" 2>"$out/lintian.err" || status=$?
 echo "lintian: $((SECONDS - start)) s"
 sed 's/^/  lintian /' "$out/lintian.txt"
+# A -dbgsym package's documentation is a link to its package's, as
+# debhelper makes it; lintian, given packages without their source, cannot
+# tell that the link stays within one source, and a debug package may hold
+# no override file to say so.
+sed -i -E '/^I: [a-z-]+-dbgsym: cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package$/d' "$out/lintian.txt"
 # The test preset compiles neither the hardening nor debug information in.
 if [ ${#hardening_skips[@]} -gt 1 ]; then
   sed -i -E '/ (hardening-no-fortify-functions|debug-file-with-no-debug-symbols) /d' "$out/lintian.txt"
