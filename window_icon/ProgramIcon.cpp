@@ -34,10 +34,8 @@ juce::Image ProgramIconImage(ProgramIcon icon, int size) {
   return image;
 }
 
-void ShowProgramIcon(juce::DocumentWindow& window, ProgramIcon icon) {
-  const juce::Image image = ProgramIconImage(icon, kWindowIconSize);
-  window.setIcon(image);
-  if (juce::ComponentPeer* peer = window.getPeer()) peer->setIcon(image);
+void ShowProgramIcon(juce::Component& window, ProgramIcon icon) {
+  if (juce::ComponentPeer* peer = window.getPeer()) peer->setIcon(ProgramIconImage(icon, kWindowIconSize));
 }
 
 }  // namespace corvantide

@@ -13,10 +13,10 @@ std::unique_ptr<juce::Drawable> ProgramIconDrawable(ProgramIcon icon);
 // The icon drawn into a square image.
 juce::Image ProgramIconImage(ProgramIcon icon, int size);
 
-// Gives a shown window its program's icon: in JUCE's own title bar where the
-// window draws one, and to the window system (on X11 the window's
-// _NET_WM_ICON), from which task bars and window switchers take it. Called
-// once the window is on the screen; before that it has nothing to give it to.
-void ShowProgramIcon(juce::DocumentWindow& window, ProgramIcon icon);
+// Gives a shown top-level window its program's icon for the window system
+// (on X11 the window's _NET_WM_ICON), from which task bars, window switchers
+// and native title bars take it; a title bar JUCE draws keeps its look.
+// Called once the window is on the screen: before that it has no peer.
+void ShowProgramIcon(juce::Component& window, ProgramIcon icon);
 
 }  // namespace corvantide
