@@ -7,6 +7,8 @@
 // goes into a bank file as every change of a bank file does
 // (changeBankFile); a bank file that a fetch cannot save ends the transfer as
 // a failure: fetching on would lose the rest as well.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,11 +85,20 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       const auto& r = static_cast<const RespGetMultiPatchMsg&>(response);
       auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
-      if (auto* destination = p.destData.get())
+      if (auto* destination = p.destData.get()) {
+        // The multi's parts came first, into the bank in memory (the part
+        // banks have no file of their own): the record carries all three
+        // into the file, which is read again before the change.
+        auto multi = std::make_unique<MultiPatchRecord>();
+        destination->getMultiPatch(p.destSlot, *multi);
+        const int length = std::clamp(r.dataLength, 0, static_cast<int>(r.data.size()));
+        if (length <= kMultiRecordCapacity) std::copy_n(r.data.begin(), length, multi->multi.begin());
+        multi->multiLength = r.dataLength;  // one longer than a slot is refused whole
         storeReceived(*destination, p.destSlot, [&](BankDatBase& bank) {
-          bank.setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
+          bank.setMultiPatch(p.destSlot, *multi);
           return true;
         });
+      }
       return true;
     }
     case RESP_DOWNLOAD_PATCH:

@@ -232,7 +232,10 @@ TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
     testkit::FullDisk disk;
     took = run();
   }
-  EXPECT_EQ(status.joinIntoString("|").toStdString(), messages::kSaveFailed);
+  ASSERT_EQ(status.size(), 1);
+  EXPECT_TRUE(status[0].startsWith("Saving the bank file failed: " + juce::String(path("fetched.corva")) +
+                                   " (store the unit's patch in slot 1): "))
+      << status[0];
   EXPECT_TRUE(engine.idle());
   bool silent = true;
   this->unit->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
