@@ -437,9 +437,9 @@ void ManagerEditor::timerCallback() {
 }
 
 bool ManagerEditor::isTransferring() {
-  if (connection_ == nullptr) return false;
-  auto& engine = connection_->engine();
-  return !engine.idle() || engine.transferState().dialogOpen();
+  // The transfer dialog is open while a transfer, backup or restore runs;
+  // the unit's information asked at start-up is no transfer.
+  return connection_ != nullptr && connection_->engine().transferState().dialogOpen();
 }
 
 void ManagerEditor::requestClose(std::function<void()> quit) {
@@ -461,7 +461,7 @@ void ManagerEditor::requestClose(std::function<void()> quit) {
 
 void ManagerEditor::quitWhenCancelled(std::function<void()> quit, int waitedMs) {
   constexpr int kStepMs = 50;
-  if (!isTransferring() || waitedMs >= kCancelWaitMs) {
+  if ((!isTransferring() && connection_->engine().idle()) || waitedMs >= kCancelWaitMs) {
     quit();
     return;
   }
