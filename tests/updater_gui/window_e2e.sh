@@ -21,20 +21,8 @@ style=$1 scenario=$2 program=$3 flash=$4 wm=$5 shots=$6
 # One thread each: on a busy machine OpenMP's spinning threads make a
 # second's reading take many.
 export OMP_THREAD_LIMIT=1 MAGICK_THREAD_LIMIT=1
-work=$(mktemp -d)
-xvfb_pid= program_pid= second_pid=
-cleanup() {
-  for pid in "$second_pid" "$program_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window_e2e $style $scenario: $*" >&2
-  [ -s "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
+xvfb_harness "window_e2e $style $scenario"
+fail_logs=("$work/stderr")
 
 if [ "$style" = win ]; then
   title="Corvantide Updater" box_title="Corvantide Updater" tabs=(Tab)
@@ -74,13 +62,7 @@ check_box_text() {
 start() {
   "$program" "$@" > "$work/stdout" 2> "$work/stderr" &
   program_pid=$!
-  for _ in $(seq 100); do
-    main=$(windows "$title" | head -n1)
-    [ -n "$main" ] && return 0
-    kill -0 "$program_pid" 2>/dev/null || fail "$name ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no window titled \"$title\""
+  main=$(wait_for_window "$title")
 }
 press() {
   xdotool windowfocus "$main"
@@ -89,16 +71,7 @@ press() {
 }
 # Closes the main window as a close box does; the program must end by
 # itself within $1 tenths of a second, successfully and silently.
-close_and_wait() {
-  "$wm" close "$main" || fail "could not ask the window to close"
-  ends_within "$program_pid" "$1" || fail "still running $(($1 / 10)) s after its window was closed"
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=
-  [ "$status" -eq 0 ] || fail "ended with status $status"
-  [ -s "$work/stderr" ] && fail "wrote to standard error"
-  return 0
-}
+close_main() { close_and_wait "$main" "$1" "$work/stderr"; }
 
 head -c 300000 /dev/urandom > "$work/code.bin"
 head -c 1000 /dev/urandom > "$work/sub.bin"
@@ -123,7 +96,7 @@ case "$scenario" in
     wait_windows "$box_title" $(([ "$style" = win ] && echo 1) || echo 0)
     sleep 0.3
     import -window "$main" "$shots/$name-$scenario-after.png"
-    close_and_wait 50
+    close_main 50
     if [ "$scenario" = update ]; then
       cmp "$work/dump/main-40020000.bin" "$work/code.bin" || fail "the main board's flash is not the package's"
       cmp "$work/dump/sub-08010000.bin" "$work/sub.bin" || fail "the sub-board's flash is not the package's"
@@ -143,7 +116,7 @@ case "$scenario" in
     [ -s "$work/stdout2" ] || [ -s "$work/stderr2" ] && fail "the second copy said something"
     [ "$(windows "$title" | wc -l)" -eq 1 ] || fail "the second copy showed a window"
     kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
-    close_and_wait 50
+    close_main 50
     ;;
   close-during)
     "$flash" pack --edition FS -o "$work/fw.dat" "gd32 code=$work/sub.bin" "R8 code=$work/code.bin" > /dev/null
@@ -153,7 +126,7 @@ case "$scenario" in
     press space
     # The worker now waits 2 s before it hides the note.
     sleep 0.5
-    close_and_wait 10
+    close_main 10
     ;;
   *) fail "unknown scenario" ;;
 esac
