@@ -26,6 +26,39 @@ else()
   find_package(JUCE CONFIG REQUIRED)
 endif()
 
+# Compiling the modules ourselves needs two names that JUCE's CMake package
+# keeps for itself: the global property _juce_module_names (every module it
+# added) and each module target's INTERFACE_JUCE_MODULE_SOURCES (the files
+# that compile it). Known to work with JUCE 7.0.5 (Debian's 7.0.5+ds); a
+# JUCE that renamed either stops here with a message instead of building
+# programs without their modules.
+function(_corvantide_check_juce_internals)
+  set(fault)
+  get_property(known GLOBAL PROPERTY _juce_module_names)
+  foreach(module juce_core juce_events juce_gui_basics juce_audio_utils)
+    if(NOT module IN_LIST known)
+      set(fault "its global property _juce_module_names does not list ${module}")
+      break()
+    endif()
+  endforeach()
+  if(NOT fault)
+    foreach(module IN LISTS known)
+      get_target_property(sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
+      if(NOT sources)
+        set(fault "its module ${module} has no INTERFACE_JUCE_MODULE_SOURCES")
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(fault)
+    message(FATAL_ERROR "JUCE ${JUCE_VERSION} (${JUCE_DIR}) is not laid out as "
+      "cmake/JuceTargets.cmake expects: ${fault}. The file compiles JUCE's "
+      "modules from those internal names of JUCE's CMake package, which are known "
+      "to work in JUCE 7.0.5; use that version or adapt the file to this one.")
+  endif()
+endfunction()
+_corvantide_check_juce_internals()
+
 # Wherever JUCE is compiled. Debian's JUCE is debundled: without the first
 # four, linking fails (no curl, webkit, FLAC or Ogg Vorbis is built in).
 set(CORVANTIDE_JUCE_COMMON_SETTINGS
