@@ -3,8 +3,8 @@
 // its response, timed out and retried by the tick.
 #include <algorithm>
 
+#include "base/DebugLog.h"
 #include "manager/link/CommandCodes.h"
-#include "manager/link/DebugLog.h"
 #include "manager/link/SysExMessageQueue.h"
 #include "manager/link/SysExPools.h"
 
