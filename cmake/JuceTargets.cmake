@@ -70,6 +70,12 @@ set(CORVANTIDE_JUCE_COMMON_SETTINGS
   JUCE_REPORT_APP_USAGE=0
   JUCE_ALSA=1
   JUCE_JACK=0)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # A debug JUCE writes its version and every X error it ignores (atoms that
+  # a screen without a window manager lacks) to standard error, where the
+  # window tests take any line for a fault. Its assertions still print.
+  list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_DISABLE_JUCE_VERSION_PRINTING=1 JUCE_DEBUG_XERRORS=0)
+endif()
 if(WIN32)
   # The Windows build has MIDI ports (the multimedia functions) and no audio.
   list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_ASIO=0 JUCE_WASAPI=0 JUCE_DIRECTSOUND=0)
