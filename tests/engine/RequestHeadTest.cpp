@@ -22,12 +22,13 @@ struct ExchangeShape {
 };
 
 const ExchangeShape kShapes[] = {
-    {Exchange::Hello, CMD_HELLO, 5}, {Exchange::Start, CMD_BURN, 4}, {Exchange::Data, CMD_DATA, 3},
+    {Exchange::Hello, CMD_HELLO, 5}, {Exchange::Start, CMD_BURN, 4},  {Exchange::Data, CMD_DATA, 3},
     {Exchange::End, CMD_DATA, 0},    {Exchange::Total, CMD_TOTAL, 4}, {Exchange::Bye, CMD_BYE, 3},
 };
 
 // The target flag each target id's requests carry.
-const uint8_t kFlagOfTarget[] = {0, FLAG_SUB_BOARD, FLAG_KEYBOARD, FLAG_SECOND_BOARD, FLAG_SUB_BOARD, FLAG_KEYBOARD};
+const uint8_t kFlagOfTarget[] = {
+    0, FLAG_SUB_BOARD, FLAG_KEYBOARD, FLAG_SECOND_BOARD, FLAG_SUB_BOARD, FLAG_KEYBOARD};
 
 void run(UpdateEngine& engine, Exchange exchange, int target) {
   static const uint8_t abc[] = {'a', 'b', 'c'};

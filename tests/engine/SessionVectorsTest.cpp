@@ -16,15 +16,18 @@ using testkit::Bytes;
 using testkit::ScriptedFactory;
 using testkit::ScriptedWire;
 
+// Byte tables keep one field to a line.
+// clang-format off
+
 // The probe, always protocol version 1 and sequence 0: no head part in its
 // checksum.
 const Bytes kProbe = {
-    1,                  // version
-    CMD_BYE,            // command, main board (no flag)
-    0x03, 0x00,         // length 3
+    1,                       // version
+    CMD_BYE,                 // command, main board (no flag)
+    0x03, 0x00,              // length 3
     0x00, 0x00, 0x00, 0x00,  // sequence 0
-    0x86, 0x38,         // checksum of "bye", 0x3886
-    'b', 'y', 'e',      // payload
+    0x86, 0x38,              // checksum of "bye", 0x3886
+    'b', 'y', 'e',           // payload
 };
 
 // The probe's reply: protocol version 2.
@@ -43,65 +46,64 @@ struct RequestVector {
   const char* name;
   Exchange exchange;
   int target;
-  Bytes request;  // what the engine must write, as the first request after the probe
+  const Bytes& request;  // what the engine must write, as the first request after the probe
 };
 
 // Version 2 requests: the checksum adds the checksum of head bytes 0..7 to
 // that of the payload, modulo 65536.
+const Bytes kHello = {
+    2,                       // version learned by the probe
+    CMD_HELLO,               // command, main board
+    0x05, 0x00,              // length 5
+    0x01, 0x00, 0x00, 0x00,  // sequence 1: the first after a probe
+    0x2C, 0xB4,              // 0xBC2D ("hello") + 0xF7FF (head) = 0xB42C
+    'h', 'e', 'l', 'l', 'o',
+};
+const Bytes kStartKeyboard = {
+    2,                        // version
+    CMD_BURN | FLAG_KEYBOARD,  // command 0x45
+    0x04, 0x00,               // length 4
+    0x01, 0x00, 0x00, 0x00,   // sequence 1
+    0xB1, 0xF7,               // 0xFEF7 (payload) + 0xF8BA (head) = 0xF7B1
+    0x00, 0x00, 0x01, 0x08,   // flash address 0x08010000
+};
+const Bytes kData = {
+    2,                       // version
+    CMD_DATA,                // command
+    0x03, 0x00,              // length 3
+    0x01, 0x00, 0x00, 0x00,  // sequence 1
+    0x9B, 0x35,              // 0x3B9D ("abc") + 0xF9FE (head) = 0x359B
+    'a', 'b', 'c',
+};
+const Bytes kEndSecondBoard = {
+    2,                            // version
+    CMD_DATA | FLAG_SECOND_BOARD,  // command 0x21
+    0x00, 0x00,                   // length 0
+    0x01, 0x00, 0x00, 0x00,       // sequence 1
+    0xDD, 0xFC,                   // 0xFFFF (no bytes) + 0xFCDE (head) = 0xFCDD
+};
+const Bytes kTotal = {
+    2,                       // version
+    CMD_TOTAL,               // command
+    0x04, 0x00,              // length 4
+    0x01, 0x00, 0x00, 0x00,  // sequence 1
+    0xBF, 0x5B,              // 0x62C4 (payload) + 0xF8FB (head) = 0x5BBF
+    0x9D, 0x3B, 0x00, 0x00,  // whole-component checksum of "abc": 0x3B9D
+};
+const Bytes kBye = {
+    2,                       // version
+    CMD_BYE,                 // command
+    0x03, 0x00,              // length 3
+    0x01, 0x00, 0x00, 0x00,  // sequence 1
+    0x82, 0x32,              // 0x3886 ("bye") + 0xF9FC (head) = 0x3282
+    'b', 'y', 'e',
+};
+// clang-format on
+
 const RequestVector kRequests[] = {
-    {"hello", Exchange::Hello, 0,
-     {
-         2,                       // version learned by the probe
-         CMD_HELLO,               // command, main board
-         0x05, 0x00,              // length 5
-         0x01, 0x00, 0x00, 0x00,  // sequence 1: the first after a probe
-         0x2C, 0xB4,              // 0xBC2D ("hello") + 0xF7FF (head) = 0xB42C
-         'h', 'e', 'l', 'l', 'o',
-     }},
-    {"start, keyboard controller", Exchange::Start, 2,
-     {
-         2,                        // version
-         CMD_BURN | FLAG_KEYBOARD,  // command 0x45
-         0x04, 0x00,               // length 4
-         0x01, 0x00, 0x00, 0x00,   // sequence 1
-         0xB1, 0xF7,               // 0xFEF7 (payload) + 0xF8BA (head) = 0xF7B1
-         0x00, 0x00, 0x01, 0x08,   // flash address 0x08010000
-     }},
-    {"data", Exchange::Data, 0,
-     {
-         2,                       // version
-         CMD_DATA,                // command
-         0x03, 0x00,              // length 3
-         0x01, 0x00, 0x00, 0x00,  // sequence 1
-         0x9B, 0x35,              // 0x3B9D ("abc") + 0xF9FE (head) = 0x359B
-         'a', 'b', 'c',
-     }},
-    {"end, second main board", Exchange::End, 3,
-     {
-         2,                            // version
-         CMD_DATA | FLAG_SECOND_BOARD,  // command 0x21
-         0x00, 0x00,                   // length 0
-         0x01, 0x00, 0x00, 0x00,       // sequence 1
-         0xDD, 0xFC,                   // 0xFFFF (no bytes) + 0xFCDE (head) = 0xFCDD
-     }},
-    {"total", Exchange::Total, 0,
-     {
-         2,                       // version
-         CMD_TOTAL,               // command
-         0x04, 0x00,              // length 4
-         0x01, 0x00, 0x00, 0x00,  // sequence 1
-         0xBF, 0x5B,              // 0x62C4 (payload) + 0xF8FB (head) = 0x5BBF
-         0x9D, 0x3B, 0x00, 0x00,  // whole-component checksum of "abc": 0x3B9D
-     }},
-    {"bye", Exchange::Bye, 0,
-     {
-         2,                       // version
-         CMD_BYE,                 // command
-         0x03, 0x00,              // length 3
-         0x01, 0x00, 0x00, 0x00,  // sequence 1
-         0x82, 0x32,              // 0x3886 ("bye") + 0xF9FC (head) = 0x3282
-         'b', 'y', 'e',
-     }},
+    {"hello", Exchange::Hello, 0, kHello}, {"start, keyboard controller", Exchange::Start, 2, kStartKeyboard},
+    {"data", Exchange::Data, 0, kData},    {"end, second main board", Exchange::End, 3, kEndSecondBoard},
+    {"total", Exchange::Total, 0, kTotal}, {"bye", Exchange::Bye, 0, kBye},
 };
 
 class SessionVectors : public ::testing::Test {
@@ -157,6 +159,7 @@ TEST_F(SessionVectors, RequestsAreWrittenAsLaidOut) {
   }
 }
 
+// clang-format off
 TEST_F(SessionVectors, RepliesAreReadAsLaidOut) {
   auto engine = probed();
 
@@ -216,6 +219,8 @@ TEST_F(SessionVectors, RepliesAreReadAsLaidOut) {
   });
   EXPECT_TRUE(engine->Bye(0));
 }
+
+// clang-format on
 
 TEST_F(SessionVectors, ProbeReplyOfAGd32SubBoard) {
   auto engine = std::make_unique<UpdateEngine>(ScriptedFactory(wire));

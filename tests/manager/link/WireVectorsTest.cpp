@@ -42,7 +42,7 @@ Bytes payloadOf(const FrameVector& vector) {
 // A request: the names of bank 3.
 const FrameVector kGetPatchList = {
     {
-        0x39, 0xA3, 0x33, 0x9A,     // checksum 0x9A33A339
+        0x39, 0xA3, 0x33, 0x9A,    // checksum 0x9A33A339
         REQ_GET_PATCH_LIST, 0x00,  // code 2
         0x03,                      // bank code
     },
@@ -63,7 +63,7 @@ const FrameVector kSetFav = {
 // A request: slot 5 of bank 1 renamed "Pad".
 const FrameVector kRename = {
     {
-        0x73, 0x66, 0x47, 0x01,     // checksum 0x01476673
+        0x73, 0x66, 0x47, 0x01,    // checksum 0x01476673
         REQ_SET_PATCH_NAME, 0x00,  // code 8
         0x01,                      // bank code
         0x05,                      // slot
@@ -75,7 +75,7 @@ const FrameVector kRename = {
 // The confirmation of that rename.
 const FrameVector kRenameConfirmed = {
     {
-        0xA7, 0xAA, 0xC2, 0xCA,      // checksum 0xCAC2AAA7
+        0xA7, 0xAA, 0xC2, 0xCA,     // checksum 0xCAC2AAA7
         RESP_SET_PATCH_NAME, 0x00,  // code 9
         0x01,                       // bank code
         0x05,                       // slot
@@ -98,10 +98,10 @@ const FrameVector kBurnInOneSlice = {
 // Its acknowledgement.
 const FrameVector kSliceAck = {
     {
-        0x53, 0x7F, 0x72, 0x64,   // checksum 0x64727F53
-        RESP_DATA_SLICE, 0x00,    // code 23
-        0x00,                     // slice index
-        0x01,                     // slice count
+        0x53, 0x7F, 0x72, 0x64,  // checksum 0x64727F53
+        RESP_DATA_SLICE, 0x00,   // code 23
+        0x00,                    // slice index
+        0x01,                    // slice count
     },
     "U39yZBcAAAE=",
 };
@@ -150,8 +150,8 @@ TEST_F(WireVectors, RequestsAreSentAsLaidOut) {
 }
 
 TEST_F(WireVectors, FramesDecodeToTheirPayloads) {
-  for (const FrameVector* vector : {&kGetPatchList, &kSetFav, &kRename, &kRenameConfirmed, &kBurnInOneSlice,
-                                    &kSliceAck, &kBurnAnswer}) {
+  for (const FrameVector* vector :
+       {&kGetPatchList, &kSetFav, &kRename, &kRenameConfirmed, &kBurnInOneSlice, &kSliceAck, &kBurnAnswer}) {
     SCOPED_TRACE(vector->text);
     EXPECT_EQ(testkit::payloadOf(frameBytes(*vector)), payloadOf(*vector));
   }
