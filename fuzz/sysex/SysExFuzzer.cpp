@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/LittleEndian.h"
-#include "manager/link/Base64.h"
-#include "manager/link/Crc32.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/Crc32.h"
+#include "manager/wire/SysExMessageQueue.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "base/LittleEndian.h"
-#include "manager/link/Base64.h"
-#include "manager/link/CommandCodes.h"
-#include "manager/link/Crc32.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/CommandCodes.h"
+#include "manager/wire/Crc32.h"
 
 namespace corvantide::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/LittleEndian.h"
-#include "manager/link/CommandCodes.h"
+#include "manager/wire/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
 
 namespace corvantide::sim {
