@@ -291,37 +291,44 @@ const Components kTwo = {{"R8 code", Pattern(1200, 1)}, {"R8 patch", Pattern(700
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Runs,
-    ::testing::Values(RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
-                      RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
-                              [](auto& o) { o.checksumErrors = 1; },
-                              kTwo,
-                              {ErrorAlert("Update error. Checksum error."), kFinished},
-                              true,
-                              2},
-                      RunCase{"FlashWriteFailureStopsAfterThatComponent",
-                              [](auto& o) { o.flashFailOffset = 600; },
-                              kTwo,
-                              {ErrorAlert("Update error. Failed to write flash.")},
-                              false,
-                              1},
-                      RunCase{"TotalMismatch",
-                              [](auto& o) { o.wrongTotals = 1; },
-                              kTwo,
-                              {ErrorAlert("Update error. Total checksum error.")},
-                              false,
-                              1},
-                      RunCase{"ChecksumErrorsBeyondTheBudget", [](auto& o) { o.checksumErrors = 6; }, kTwo,
-                              std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")),
-                              false, 1},
-                      // Failures without an error text stop silently.
-                      RunCase{"RefusedStart", [](auto& o) { o.wrongStarts = 1; }, kTwo, {}, false, 1},
-                      RunCase{"SubBoardVariantMissingFromThePackage",
-                              [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
-                              {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
-                              {},
-                              false,
-                              1},
-                      RunCase{"NoComponents", [](auto&) {}, {}, {kFinished}, true, 0}),
+    ::testing::Values(
+        RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
+        RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
+                [](auto& o) { o.checksumErrors = 1; },
+                kTwo,
+                {ErrorAlert("Update error. Checksum error."), kFinished},
+                true,
+                2},
+        RunCase{"FlashWriteFailureStopsAfterThatComponent",
+                [](auto& o) { o.flashFailOffset = 600; },
+                kTwo,
+                {ErrorAlert("Update error. Failed to write flash.")},
+                false,
+                1},
+        RunCase{"TotalMismatch",
+                [](auto& o) { o.wrongTotals = 1; },
+                kTwo,
+                {ErrorAlert("Update error. Total checksum error.")},
+                false,
+                1},
+        RunCase{"ChecksumErrorsBeyondTheBudget", [](auto& o) { o.checksumErrors = 6; }, kTwo,
+                std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")), false, 1},
+        // Failures without an error text say where the run stopped.
+        RunCase{"RefusedStart",
+                [](auto& o) { o.wrongStarts = 1; },
+                kTwo,
+                {ErrorAlert("Update stopped without an error message at component 1/2 (R8 "
+                            "code). Last log entry: Handshake success. product is 1")},
+                false,
+                1},
+        RunCase{"SubBoardVariantMissingFromThePackage",
+                [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
+                {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
+                {ErrorAlert("Update stopped without an error message at component 2/2 (stm32 "
+                            "code). Sub board passed over: the package holds no code for its chip "
+                            "variant. Last log entry: Match error, pass.")},
+                false,
+                1}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(MacUpdateFlowTest, ProgressLabelCountsComponentsAndTheBarRestartsForEach) {
@@ -363,12 +370,23 @@ TEST_F(MacUpdateFlowTest, SinkQueuesOnlyProgressAndErrorsForTheMainThread) {
   EXPECT_THAT(view.alerts, ElementsAre(ErrorAlert("Update error. 42")));
 }
 
-TEST_F(MacUpdateFlowTest, HandshakeFailureDuringTheCheckShowsNothing) {
+TEST_F(MacUpdateFlowTest, EmptyPackageIsRefusedWhenOpened) {
+  const std::string path = package("empty.dat", 1, {});
+  EXPECT_FALSE(open(path));
+  EXPECT_THAT(view.alerts, ElementsAre(ReaderAlert("Package contains no components."),
+                                       ErrorAlert("File can't open: " + path + ".")));
+  expectButtons(true, false, false);
+}
+
+TEST_F(MacUpdateFlowTest, HandshakeFailureDuringTheCheckSaysTheUpdateStopped) {
   unit.options().protocolVersion = 1;
   unit.options().corruptReplies = 2;  // the probe's reply and the hello's
   openAndForget(package("fs.dat", 1, {{"R8 code", Pattern(10)}}));
   EXPECT_EQ(startAndFinish(), Outcome::CheckFailed);
-  EXPECT_THAT(view.alerts, IsEmpty());
+  EXPECT_THAT(view.alerts,
+              ElementsAre(ErrorAlert("Update stopped without an error message while checking the "
+                                     "unit. Last log entry: Handshake fail.")));
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_EQ(unit.counters().hellos, 1);  // no second attempt
   EXPECT_EQ(unit.counters().starts, 0);
   expectButtons(true, true, true);
@@ -441,8 +459,9 @@ TEST_F(MacUpdateFlowTest, ContinueAfterNoIdentityUpdatesAndTheProbesIgnoreGd32) 
   view.alerts.clear();
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_FALSE(SessionState::instance().unitWithoutIdentity);
-  EXPECT_THAT(view.alerts, IsEmpty());  // the GD32 sub-board now counts: no code for it
+  // The GD32 sub-board now counts: no code for it.
   EXPECT_TRUE(window.results().stopped);
+  EXPECT_TRUE(window.results().stoppedSilently);
 }
 
 TEST_F(MacUpdateFlowTest, PackageFlagsOfOneUpdateDoNotReachTheNext) {
@@ -456,7 +475,7 @@ TEST_F(MacUpdateFlowTest, PackageFlagsOfOneUpdateDoNotReachTheNext) {
   // This package has no GD32 code, so its STM32 code is not passed over.
   openAndForget(package("stm32.dat", 1, {{"stm32 code", Pattern(200, 5)}}));
   EXPECT_EQ(startAndFinish(), Outcome::Started);
-  EXPECT_THAT(view.alerts, IsEmpty());
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_TRUE(window.results().stopped);
   EXPECT_FALSE(SessionState::instance().packageHasGd32Code);
 }

@@ -54,6 +54,11 @@ class RecordingView : public UpdateWindowView {
     }
     chosen(answer);
   }
+  void askToStop(const std::string& text, std::function<void(bool)> answered) override {
+    onWindowThread();
+    stopQuestions.push_back(text);
+    openStopQuestions.push_back(std::move(answered));
+  }
   void setVersionLabel(const std::string& text) override {
     onWindowThread();
     version = text;
@@ -99,6 +104,8 @@ class RecordingView : public UpdateWindowView {
   bool holdBoxes = false;  // keep boxes open until answerBox
   bool holdDialog = false;
   std::deque<BoxClosed> openBoxes;
+  std::vector<std::string> stopQuestions;
+  std::deque<std::function<void(bool stop)>> openStopQuestions;  // answered by the test
   FileChosen openDialog;
   std::optional<OpenFileDialog> lastDialog;
   std::string version, path;

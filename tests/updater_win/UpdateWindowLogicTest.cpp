@@ -192,14 +192,78 @@ TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
   EXPECT_FALSE(window.updateRunning());
 }
 
-TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckAreOnlyLogged) {
+TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckEndWithAStoppedBox) {
   unit.options().protocolVersion = 1;
   unit.options().corruptReplies = 6;  // two replies per attempt: probe and hello
   ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
   EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
-  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update stopped without an error message while checking the unit. "
+                                          "Last log entry: Handshake fail.",
+                                          true, false}));
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Handshake fail."));
 }
+
+// A run that ends with neither the finished box nor an error box says where
+// it stopped and the last thing the unit or the link said.
+struct SilentStop {
+  const char* name;
+  sim::UpdateUnitOptions unit;
+  testkit::PackageComponents components;
+  std::vector<std::string> notes;
+  std::string box;
+};
+
+class SilentStops : public UpdateWindowTest, public ::testing::WithParamInterface<SilentStop> {};
+
+TEST_P(SilentStops, EndWithABoxThatSaysWhere) {
+  unit.options() = GetParam().unit;
+  ASSERT_TRUE(select(package("p.dat", GetParam().unit.edition, GetParam().components)));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().box, true, false}));
+  EXPECT_EQ(view.notes, GetParam().notes);
+  EXPECT_TRUE(window.results().stoppedSilently);
+  EXPECT_FALSE(window.results().stoppedByError);
+  EXPECT_EQ(window.results().errorBoxes, 0);
+}
+
+sim::UpdateUnitOptions Unit(int edition, sim::ControllerVariant sub, sim::ControllerVariant keys,
+                            int wrongStarts = 0) {
+  sim::UpdateUnitOptions options;
+  options.edition = edition;
+  options.subBoard = sub;
+  options.keyboard = keys;
+  options.wrongStarts = wrongStarts;
+  return options;
+}
+
+constexpr auto kStm32 = sim::ControllerVariant::Stm32;
+constexpr auto kGd32 = sim::ControllerVariant::Gd32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SilentStops,
+    ::testing::Values(
+        SilentStop{"WrongStartEcho",
+                   Unit(1, kStm32, kStm32, 1),
+                   {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(10)}},
+                   {"hide"},
+                   "Update stopped without an error message at component 1/2 (R8 code). Last log entry: "
+                   "Handshake success. product is 1"},
+        SilentStop{
+            "SubBoardVariantMissing",
+            Unit(1, kGd32, kStm32),
+            {{"R8 code", Pattern(100)}, {"stm32 code", Pattern(100)}},
+            {"hide", "show Sub board matched failed, pass."},
+            "Update stopped without an error message at component 2/2 (stm32 code). Sub board passed "
+            "over: the package holds no code for its chip variant. Last log entry: Match error, pass."},
+        SilentStop{
+            "KeyboardVariantMissing",
+            Unit(4, kStm32, kGd32),
+            {{"stm32F030 code", Pattern(100)}},
+            {"hide", "show Keyboard matched failed, pass."},
+            "Update stopped without an error message at component 1/1 (stm32F030 code). Keyboard passed "
+            "over: the package holds no code for its chip variant. Last log entry: Match error, pass."}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct PromptCase {
   int edition;
@@ -283,7 +347,10 @@ TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
   ASSERT_TRUE(select(package("fs2.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}})));
   view.boxes.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
-  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}));
+  ASSERT_EQ(view.boxes.size(), 2u);
+  EXPECT_EQ(view.boxes[0], (Box{"Update error. Checksum error.", true, false}));
+  EXPECT_THAT(view.boxes[1].text,
+              ::testing::StartsWith("Update stopped without an error message at component 2/2"));
   EXPECT_FALSE(window.results().finished);
   EXPECT_FALSE(window.results().stoppedByError);
 }
@@ -303,22 +370,23 @@ TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
   view.buttonEvents.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.notes, ElementsAre("hide", "show Sub board matched failed, pass."));
-  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
 
   // The next start hides it; the matching code then waits two seconds before hiding it again.
   ASSERT_TRUE(select(package("fs2.dat", 1, {{"gd32 code", Pattern(100)}})));
   view.notes.clear();
+  view.boxes.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.notes, ElementsAre("hide", "hide"));
   EXPECT_THAT(sleeps, ElementsAre(2000));
   EXPECT_THAT(view.boxes, ElementsAre(kFinished));
 }
 
-TEST_F(UpdateWindowTest, EmptyPackageIsRefusedAtStart) {
-  ASSERT_TRUE(select(package("empty.dat", 0, {})));
-  EXPECT_EQ(startAndFinish(), StartOutcome::NoFile);
-  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+TEST_F(UpdateWindowTest, EmptyPackageIsRefusedWhenRead) {
+  EXPECT_FALSE(select(package("empty.dat", 0, {})));
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Package contains no components.", false, false}, kInvalid));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_EQ(unit.counters().requests, 0);
 }
 
