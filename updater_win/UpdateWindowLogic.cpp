@@ -65,9 +65,7 @@ void UpdateWindowLogic::requestClose(std::function<void(bool stoppedRun)> closeN
                     if (!stop) return;
                     // The run may have ended while the question was open.
                     const bool stopped = running_.load();
-                    if (stopped && services_.log) {
-                      services_.log(stamped("Update stopped by the user; the unit is half-written.\n"));
-                    }
+                    if (stopped) logEntry("Update stopped by the user; the unit is half-written.");
                     closeNow(stopped);
                   }));
 }
@@ -163,6 +161,8 @@ bool UpdateWindowLogic::onStartUpdate() {
   state.subBoardIsGd32 = false;
   state.keyboardIsGd32 = false;
   state.unitWithoutIdentity = false;
+  // Nothing is logged before a run starts: a refused package leaves no log.
+  logEntry("Package: " + package_.m_name);
 
   if (package_.m_product != kEditionNone) {
     checkUnit();
@@ -193,7 +193,10 @@ std::optional<int> UpdateWindowLogic::identifyUnit() {
   }
   if (!answered) {
     // A failed handshake says nothing itself.
-    if (!errorStanding_) showStopped(stoppedText(true));
+    if (!errorStanding_) {
+      logEntry(stoppedText(true));
+      showStopped(stoppedText(true));
+    }
     endStart(StartOutcome::CheckFailed);
     return std::nullopt;
   }
@@ -209,10 +212,13 @@ void UpdateWindowLogic::checkUnit() {
     view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true,
                          mainThread_.guard([this](PromptAnswer answer) {
                            asking_ = false;
+                           logEntry(std::string(EditionPrompt(package_.m_product)) +
+                                    (answer == PromptAnswer::Exit ? " Exit" : " Continue"));
                            if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
                            startWorker();
                          }));
   } else if (*identity != package_.m_product) {
+    logEntry("Incompatible file!");
     message("Incompatible file! ", true);
     endStart(StartOutcome::Incompatible);
   } else {
@@ -242,12 +248,22 @@ void UpdateWindowLogic::startWorker() {
       mainThread_.post([this, wParam] { onWindowMessage(WM_UPDATE_RESULT, wParam); });
     };
     callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
+    callbacks.componentEnded = [this](int index, int count, bool written) {
+      logEntry(Counter(index + 1, count) + " " + package_.files_info[static_cast<size_t>(index)].name +
+               (written ? ": written." : ": not written."));
+    };
     const WorkerSetup setup{links_, EngineProfile::Windows, kComponentTable, services_.clock};
     UpdateWorker(
         package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
         callbacks, setup);
-    if (!finished && !errorStanding_) {
-      mainThread_.post([this, text = stoppedText(false)] { showStopped(text); });
+    if (finished) {
+      logEntry("Update finished.");
+    } else if (errorStanding_) {
+      logEntry("Update ended by an error.");
+    } else {
+      const std::string text = stoppedText(false);
+      logEntry(text);
+      mainThread_.post([this, text] { showStopped(text); });
     }
     running_ = false;
   });

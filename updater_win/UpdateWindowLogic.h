@@ -142,6 +142,9 @@ class UpdateWindowLogic {
   void waitForWorker();
   // A log entry: the text after the local time.
   std::string stamped(const std::string& text) const;
+  void logEntry(const std::string& text) const {
+    if (services_.log) services_.log(stamped(text));
+  }
   // The box of a run or check that ended without a word; text from
   // stoppedText(), made on the reporting thread.
   void showStopped(const std::string& text);

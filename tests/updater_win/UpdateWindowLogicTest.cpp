@@ -187,8 +187,9 @@ TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
   EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
   const Box error{"Update error. Failed to open USB device.", true, false};
   EXPECT_THAT(view.boxes, ElementsAre(error, error, error));
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Failed to open USB device.");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Package: " + (dir / "fs.dat").string());
+  EXPECT_EQ(log[1], "2026/03/04 05:06:07 Failed to open USB device.");
   EXPECT_FALSE(window.updateRunning());
 }
 
@@ -330,6 +331,27 @@ TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
   EXPECT_THAT(view.boxes, ElementsAre(kFinished));
   EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
   EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Open USB success."));
+}
+
+TEST_F(UpdateWindowTest, TheLogTellsThePackageTheAnswersEachComponentAndTheEnd) {
+  const std::string path = package("fs.dat", 1, {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(10)}});
+  ASSERT_TRUE(select(path));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  const std::string at = "2026/03/04 05:06:07 ";
+  EXPECT_EQ(log.front(), at + "Package: " + path);
+  EXPECT_THAT(log, Contains(at + "1/2 R8 code: written."));
+  EXPECT_THAT(log, Contains(at + "2/2 R8 patch: written."));
+  EXPECT_EQ(log.back(), at + "Update finished.");
+
+  // The check's outcome and the user's answer.
+  log.clear();
+  unit.options().edition = 2;
+  EXPECT_EQ(startAndFinish(), StartOutcome::Incompatible);
+  EXPECT_EQ(log.back(), at + "Incompatible file!");
+  unit.options().edition = 0;
+  view.choiceAnswers.push_back(PromptAnswer::Exit);
+  EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
+  EXPECT_EQ(log.back(), at + "Please make sure the connected unit is Corvantide Fullsize. Exit");
 }
 
 TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
@@ -483,6 +505,41 @@ TEST_F(UpdateWindowTest, ClosingWhileTheWorkerWaitsInALinksBoxEndsWithoutWaiting
   // It stopped at its next transfer instead of writing on.
   EXPECT_EQ(unit.counters().dataPackets, 3);
   EXPECT_EQ(unit.counters().starts, 1);
+}
+
+TEST_F(UpdateWindowTest, ClosingDuringARunAsksAndOnlyStopEndsItWithALogEntry) {
+  std::vector<bool> closes;
+  const auto requestClose = [&] {
+    window.requestClose([&](bool stoppedRun) { closes.push_back(stoppedRun); });
+  };
+  // Without a run the window closes at once.
+  requestClose();
+  EXPECT_THAT(closes, ElementsAre(false));
+  EXPECT_THAT(view.stopQuestions, IsEmpty());
+
+  boxAt.write = 3;  // the worker waits in a link's box: the run goes on meanwhile
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  view.holdBoxes = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  ASSERT_TRUE(window.updateRunning());
+
+  requestClose();
+  requestClose();  // refused while the question is open
+  ASSERT_EQ(view.openStopQuestions.size(), 1u);
+  EXPECT_THAT(view.stopQuestions, ElementsAre(std::string(UpdateWindowLogic::kStopQuestion)));
+  view.openStopQuestions.front()(false);  // Continue updating
+  view.openStopQuestions.pop_front();
+  EXPECT_THAT(closes, ElementsAre(false));
+
+  requestClose();
+  ASSERT_EQ(view.openStopQuestions.size(), 1u);
+  view.openStopQuestions.front()(true);  // Stop
+  EXPECT_THAT(closes, ElementsAre(false, true));
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Update stopped by the user; the unit is half-written."));
+  window.close();
+  window.runUntilIdle();
+  EXPECT_EQ(unit.counters().dataPackets, 0);
 }
 
 TEST_F(UpdateWindowTest, ClosingWhileTheEditionPromptIsOpenForgetsItsAnswer) {

@@ -99,6 +99,7 @@ MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::functi
   content_->onUpdate = [this] { logic_->UpdateDevice(); };
   content_->onClose = [this] { close(); };
   content_->onFileDropped = [this](const std::string& path) { open(path); };
+  boxes_.onAllClosed = [this] { content_->focusSensibleControl(); };
 
   logic_->Launch();
   CentreOnScreen(*window_);

@@ -144,6 +144,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
   dialog_->onAbout = [this] { showAbout(); };
   dialog_->onClose = [this] { close(); };
   dialog_->onFileDropped = [this](const std::string& path) { choose(path); };
+  boxes_.onAllClosed = [this] { dialog_->focusSensibleControl(); };
 
   logic_->initialise();
   CentreOnScreen(*window_);
