@@ -220,12 +220,13 @@ void MacUpdateFlow::ThreadUpdate() {
     UpdateEngine engine(links_, EngineProfile::MacOS);
     if (BurnComponent(engine, target.flashAddress, component.data.get(), component.length, sink(),
                       target.targetId, services_.clock) != 0) {
-      mainThread_.post([this] { RefreshProgress(kStopped); });
+      // The alert first: the status line then says how the run ended.
       if (!errorReported_) {
         const std::string text =
             StoppedText(i - 1, count, component.name, target.targetId, passedOver_, lastSaid_);
         mainThread_.post([this, text] { showStopped(text); });
       }
+      mainThread_.post([this] { RefreshProgress(kStopped); });
       return;
     }
   }
@@ -253,6 +254,7 @@ void MacUpdateFlow::onSinkMessage(int type, const std::string& text) {
 
 void MacUpdateFlow::showStopped(const std::string& text) {
   results_.stoppedSilently = true;
+  lastFailure_ = text;
   ShowErrorMessage(text);
 }
 
@@ -266,6 +268,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
+    view_.setStatus("Update finished.");
     results_.finished = true;
     // The buttons come back when the alert is closed, as after a modal one.
     view_.runAlert({kApplicationName,
@@ -277,6 +280,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
   } else if (value == kStopped) {
     results_.stopped = true;
     results_.stoppedByError = errorStanding_;
+    view_.setStatus("Update failed: " + lastFailure_);
     SetButtonEnable(true);
   }
 }
@@ -284,6 +288,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
 void MacUpdateFlow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
   errorStanding_ = true;
+  lastFailure_ = text;
   ShowErrorMessage("Update error. " + text);
 }
 

@@ -159,6 +159,7 @@ class MacUpdateFlow {
   std::array<bool, 3> buttons_ = {true, true, true};
   RunResults results_;
   bool errorStanding_ = false;  // main thread: no progress since the last error alert
+  std::string lastFailure_;     // main thread: the last error or stop, for the status line
   // The reporting thread's own view of the same, and what was said last (the
   // main thread's during the check, the worker's during a run).
   bool errorReported_ = false;

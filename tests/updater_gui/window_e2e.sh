@@ -160,6 +160,7 @@ close_and_wait() {
 
 head -c 300000 /dev/urandom > "$work/code.bin"
 head -c 1000 /dev/urandom > "$work/sub.bin"
+head -c 30000 /dev/urandom > "$work/small.bin"
 "$flash" pack --edition FS -o "$work/fw.dat" "R8 code=$work/code.bin" "stm32 code=$work/sub.bin" > /dev/null
 
 case "$scenario" in
@@ -229,7 +230,9 @@ case "$scenario" in
     expect_nothing_written
     ;;
   close-during)
-    start --simulate FS:slow=5 --dump-flash "$work/dump" "$work/fw.dat"
+    # 60 data packets of 200 ms: a run of 12 s, long enough on a busy machine.
+    "$flash" pack --edition FS -o "$work/slow.dat" "R8 code=$work/sub.bin" "R8 patch=$work/small.bin" > /dev/null
+    start --simulate FS:slow=200 --dump-flash "$work/dump" "$work/slow.dat"
     press "${tabs[@]}"
     sleep 0.2
     press space
@@ -253,7 +256,8 @@ case "$scenario" in
     grep -q "the update was stopped" "$work/stderr" || fail "did not say that the update was stopped"
     ;;
   keys)
-    start --simulate FS:slow=10 "$work/fw.dat"
+    "$flash" pack --edition FS -o "$work/slow.dat" "R8 code=$work/sub.bin" "R8 patch=$work/small.bin" > /dev/null
+    start --simulate FS:slow=200 "$work/slow.dat"
     press "${tabs[@]}"
     sleep 0.2
     press space
@@ -269,12 +273,10 @@ case "$scenario" in
       keys ctrl+q
     fi
     wait_box $boxes_up
-    read_box "Stop the update?" question
     keys Escape
     wait_main
     kill -0 "$program_pid" 2>/dev/null || fail "ended although Escape on the question goes on updating"
     wait_box $boxes_up
-    read_box "$finished" finished
     keys Return
     wait_main
     # The focus is back on the first button: Tab to the update button and

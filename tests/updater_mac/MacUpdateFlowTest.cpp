@@ -116,7 +116,7 @@ class MacUpdateFlowTest : public ::testing::Test {
   }
   // True when the package opened: the update button comes on with it.
   bool open(const std::string& path) {
-    view.panelAnswers.push_back(path);
+    view.panelAnswers.next.push_back(path);
     EXPECT_TRUE(window.OpenDat());
     return window.buttonEnabled(MacButton::Update);
   }
@@ -282,6 +282,13 @@ TEST_P(Runs, EndWithTheirAlertsAndEveryButtonEnabledAgain) {
   EXPECT_EQ(view.alerts, c.alerts);
   EXPECT_EQ(window.results().finished, c.finished);
   EXPECT_EQ(window.results().stopped, !c.finished);
+  // The status line says how the run ended.
+  if (c.finished) {
+    EXPECT_EQ(view.status, "Update finished.");
+  } else {
+    const std::string& last = c.alerts.back().informativeText;
+    EXPECT_EQ(view.status, "Update failed: " + last.substr(last.rfind("Update error. ", 0) == 0 ? 14 : 0));
+  }
   EXPECT_EQ(unit.counters().starts, c.starts);
   EXPECT_EQ(view.buttonEvents, Joined({kAllOff, kAllOn}));
   expectButtons(true, true, true);
@@ -425,7 +432,7 @@ class NoIdentity : public MacUpdateFlowTest, public ::testing::WithParamInterfac
 TEST_P(NoIdentity, FourAnswersWithoutIdentityAskAndExitLeavesTheWindowAsItWas) {
   unit.options().edition = 0;
   openAndForget(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}}));
-  view.answers.push_back(0);  // Exit
+  view.alertAnswers.next.push_back(0);  // Exit
   EXPECT_EQ(startAndFinish(), Outcome::ExitChosen);
   EXPECT_THAT(view.alerts, ElementsAre(Question(GetParam().text)));
   EXPECT_EQ(unit.counters().hellos, 4);
@@ -448,7 +455,7 @@ TEST_F(MacUpdateFlowTest, ContinueAfterNoIdentityUpdatesAndTheProbesIgnoreGd32) 
   unit.options().subBoard = sim::ControllerVariant::Gd32;
   const Bytes sub = Pattern(100);
   openAndForget(package("p.dat", 2, {{"stm32 code", sub}}));
-  view.answers.push_back(1);  // Continue
+  view.alertAnswers.next.push_back(1);  // Continue
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_THAT(view.alerts,
               ElementsAre(Question("Please make sure the connected unit is Corvantide Compact."), kFinished));
@@ -512,14 +519,14 @@ TEST_F(MacUpdateFlowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
 TEST_F(MacUpdateFlowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
   unit.options().edition = 0;
   const std::string path = package("p.dat", 2, {{"R8 code", Pattern(10)}});
-  view.holdPanel = true;
+  view.panelAnswers.hold = true;
   ASSERT_TRUE(window.OpenDat());
   EXPECT_FALSE(window.OpenDat());
-  view.openPanel(path);
+  view.panelAnswers.answer(path);
   EXPECT_EQ(view.path, path);
   expectButtons(true, true, true);
 
-  view.holdAlerts = true;
+  view.alertAnswers.hold = true;
   ASSERT_TRUE(window.UpdateDevice());
   EXPECT_THAT(view.alerts,
               ElementsAre(Question("Please make sure the connected unit is Corvantide Compact.")));
@@ -528,13 +535,13 @@ TEST_F(MacUpdateFlowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHold
   EXPECT_FALSE(window.OpenDat());
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.answerAlert(1);  // Continue
+  view.alertAnswers.answer(1);  // Continue
   EXPECT_EQ(window.results().start, Outcome::Started);
   window.runUntilIdle();
   EXPECT_EQ(view.alerts.back(), kFinished);
   // The buttons come back only when the finished alert is closed.
   expectButtons(false, false, false);
-  view.answerAlert(0);
+  view.alertAnswers.answer(0);
   expectButtons(true, true, true);
   EXPECT_EQ(unit.counters().starts, 1);
 }

@@ -94,7 +94,7 @@ class UpdateWindowTest : public ::testing::Test {
     return testkit::writePackage(dir / name, edition, components);
   }
   bool select(const std::string& path) {
-    view.dialogAnswers.push_back(path);
+    view.dialogAnswers.next.push_back(path);
     EXPECT_TRUE(window.onSelectFile());
     return window.packageLoaded();
   }
@@ -276,7 +276,7 @@ class EditionPrompts : public UpdateWindowTest, public ::testing::WithParamInter
 TEST_P(EditionPrompts, UnitWithoutIdentityAsksAndExitStops) {
   unit.options().edition = 0;
   ASSERT_TRUE(select(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}})));
-  view.choiceAnswers.push_back(PromptAnswer::Exit);
+  view.boxAnswers.next.push_back(PromptAnswer::Exit);
   EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
   EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().text, false, true}));
   EXPECT_EQ(unit.counters().starts, 0);
@@ -297,7 +297,7 @@ TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Fl
   // Without identity the GD32 finding is ignored, so the STM32 code is sent.
   const Bytes sub = Pattern(100);
   ASSERT_TRUE(select(package("p.dat", 2, {{"stm32 code", sub}})));
-  view.choiceAnswers.push_back(PromptAnswer::Continue);
+  view.boxAnswers.next.push_back(PromptAnswer::Continue);
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(
       view.boxes,
@@ -349,7 +349,7 @@ TEST_F(UpdateWindowTest, TheLogTellsThePackageTheAnswersEachComponentAndTheEnd) 
   EXPECT_EQ(startAndFinish(), StartOutcome::Incompatible);
   EXPECT_EQ(log.back(), at + "Incompatible file!");
   unit.options().edition = 0;
-  view.choiceAnswers.push_back(PromptAnswer::Exit);
+  view.boxAnswers.next.push_back(PromptAnswer::Exit);
   EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
   EXPECT_EQ(log.back(), at + "Please make sure the connected unit is Corvantide Fullsize. Exit");
 }
@@ -440,16 +440,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThread) {
   boxAt.write = 3;  // the first component's start packet
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
-  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
   EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(boxAt.showing);
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.holdBoxes = false;
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.hold = false;
+  view.boxAnswers.answer(PromptAnswer::Continue);
   window.runUntilIdle();
   EXPECT_FALSE(boxAt.showing);
   EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}, kFinished));
@@ -459,14 +459,14 @@ TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThrea
 TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
   unit.options().edition = 0;
   const std::string path = package("p.dat", 1, {{"R8 code", Pattern(10)}});
-  view.holdDialog = true;
+  view.dialogAnswers.hold = true;
   ASSERT_TRUE(window.onSelectFile());
   EXPECT_FALSE(window.onSelectFile());
   EXPECT_FALSE(window.onStartUpdate());
-  view.openDialog(path);
+  view.dialogAnswers.answer(path);
   EXPECT_TRUE(window.packageLoaded());
 
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
   EXPECT_THAT(view.boxes,
               ElementsAre(Box{"Please make sure the connected unit is Corvantide Fullsize.", false, true}));
@@ -475,8 +475,8 @@ TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButto
   EXPECT_FALSE(window.onSelectFile());
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.holdBoxes = false;
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.hold = false;
+  view.boxAnswers.answer(PromptAnswer::Continue);
   EXPECT_EQ(window.results().start, StartOutcome::Started);
   window.runUntilIdle();
   EXPECT_TRUE(window.results().finished);
@@ -519,22 +519,22 @@ TEST_F(UpdateWindowTest, ClosingDuringARunAsksAndOnlyStopEndsItWithALogEntry) {
 
   boxAt.write = 3;  // the worker waits in a link's box: the run goes on meanwhile
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
+  view.stopAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
-  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
   ASSERT_TRUE(window.updateRunning());
 
   requestClose();
   requestClose();  // refused while the question is open
-  ASSERT_EQ(view.openStopQuestions.size(), 1u);
+  ASSERT_EQ(view.stopAnswers.open.size(), 1u);
   EXPECT_THAT(view.stopQuestions, ElementsAre(std::string(UpdateWindowLogic::kStopQuestion)));
-  view.openStopQuestions.front()(false);  // Continue updating
-  view.openStopQuestions.pop_front();
+  view.stopAnswers.answer(false);  // Continue updating
   EXPECT_THAT(closes, ElementsAre(false));
 
   requestClose();
-  ASSERT_EQ(view.openStopQuestions.size(), 1u);
-  view.openStopQuestions.front()(true);  // Stop
+  ASSERT_EQ(view.stopAnswers.open.size(), 1u);
+  view.stopAnswers.answer(true);  // Stop
   EXPECT_THAT(closes, ElementsAre(false, true));
   EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Update stopped by the user; the unit is half-written."));
   window.close();
@@ -545,11 +545,11 @@ TEST_F(UpdateWindowTest, ClosingDuringARunAsksAndOnlyStopEndsItWithALogEntry) {
 TEST_F(UpdateWindowTest, ClosingWhileTheEditionPromptIsOpenForgetsItsAnswer) {
   unit.options().edition = 0;
   ASSERT_TRUE(select(package("p.dat", 1, {{"R8 code", Pattern(10)}})));
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
-  ASSERT_EQ(view.openBoxes.size(), 1u);
+  ASSERT_EQ(view.boxAnswers.open.size(), 1u);
   window.close();
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.answer(PromptAnswer::Continue);
   EXPECT_FALSE(window.updateRunning());
   EXPECT_FALSE(window.results().start);
   EXPECT_EQ(unit.counters().starts, 0);
