@@ -14,7 +14,7 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxdamage-dev
   umockdev libumockdev-dev
-  xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng
+  xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng evilwm
   fonts-open-sans fonts-liberation2
   clang libclang-rt-14-dev clang-format
   librsvg2-bin

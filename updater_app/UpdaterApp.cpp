@@ -10,7 +10,7 @@
 
 #include "engine/links/UsbLinks.h"
 #include "program/JuceProgramMain.h"
-#include "updater_widgets/UpdaterApplication.h"
+#include "updater_app/UpdaterApplication.h"
 #include "updater_win/SingleInstance.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/UpdaterLog.h"
@@ -49,7 +49,7 @@ class UpdaterApp final : public UpdaterApplication {
       return simulation.linksOr(makeUsbLinks(linkAlert));
     };
     setup.log = AppendToLog;
-    setup.closed = [] { quit(); };
+    setup.closed = [this](bool stoppedRun) { windowClosed(stoppedRun); };
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
     if (!fontInstalled) window_->showMessage("InstallResourceFont function fails");
     if (package) window_->choose(*package);
