@@ -38,6 +38,12 @@ if [ ! -e "$ready" ]; then
     env -u DISPLAY wine wineboot --init >/dev/null 2>&1
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d "$driver" /f >/dev/null 2>&1
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1
+    # No window manager runs on the tests' screens, and Wine waits up to 2 s
+    # for one whenever a window it lets a manager look after is hidden:
+    # Wine keeps the windows itself.
+    if [ $driver = x11 ]; then
+      env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    fi
     # Processes started with the old driver (the desktop) go with the server.
     wineserver --kill
     wineserver --wait
