@@ -6,10 +6,9 @@
 ; the licences and an uninstaller, and registers itself in Apps & features.
 ; Silent with /S, both ways. The uninstaller removes what was installed and
 ; nothing of the user's (banks, backups, settings).
-Unicode true
+; A 64-bit installer, as the programs are.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include "LogicLib.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Corvantide"
 !define PUBLISHER "Corvantide"
@@ -40,10 +39,6 @@ UninstPage instfiles
 Function .onInit
   SetRegView 64
   SetShellVarContext all
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
 FunctionEnd
 
 Function un.onInit

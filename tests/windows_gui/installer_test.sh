@@ -42,7 +42,7 @@ run || fail "no Wine prefix"
 installed=$WINEPREFIX/drive_c/Program\ Files/Corvantide
 menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Corvantide
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvantide'
-documents=$WINEPREFIX/drive_c/users/$USER/Documents/Varnel/Corvantide
+documents=$WINEPREFIX/drive_c/users/$(id -un)/Documents/Varnel/Corvantide
 mkdir -p "$documents"
 echo "a bank" >"$documents/mine.corva"
 
