@@ -81,6 +81,20 @@ if(WIN32)
   list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_ASIO=0 JUCE_WASAPI=0 JUCE_DIRECTSOUND=0)
 endif()
 
+# JUCE's image readers over the system's libpng and libjpeg: Debian's own on
+# Linux, the ones scripts/build-windows-libraries.sh builds on Windows.
+add_library(corvantide_juce_image_libraries INTERFACE)
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  target_link_libraries(corvantide_juce_image_libraries INTERFACE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+elseif(WIN32 AND CORVANTIDE_WINDOWS_LIBRARIES)
+  list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_INCLUDE_PNGLIB_CODE=0 JUCE_INCLUDE_JPEGLIB_CODE=0)
+  # jpeglib.h's wrapper comes first (see the file).
+  target_include_directories(corvantide_juce_image_libraries SYSTEM INTERFACE
+    ${CMAKE_CURRENT_LIST_DIR}/windows-include ${CORVANTIDE_WINDOWS_LIBRARIES}/include)
+  target_link_libraries(corvantide_juce_image_libraries INTERFACE
+    ${CORVANTIDE_WINDOWS_LIBRARIES}/lib/libpng16.a ${CORVANTIDE_WINDOWS_LIBRARIES}/lib/libjpeg.a z)
+endif()
+
 # The module itself and every module it depends on.
 function(_corvantide_juce_module_closure out)
   get_property(known GLOBAL PROPERTY _juce_module_names)
@@ -177,9 +191,8 @@ function(_corvantide_juce_runtimes name settings)
           target_link_libraries(${runtime} PUBLIC ${dependency})
         endif()
       endforeach()
-      if(module STREQUAL juce_graphics AND TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-        # Debian's juce_graphics reads PNG and JPEG with the system's libraries.
-        target_link_libraries(${runtime} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+      if(module STREQUAL juce_graphics)
+        target_link_libraries(${runtime} PUBLIC corvantide_juce_image_libraries)
       endif()
     endforeach()
     get_target_property(bases ${group} CORVANTIDE_JUCE_BUILDS_ON)
@@ -212,7 +225,7 @@ function(corvantide_juce_program)
       list(APPEND modules ${group_modules})
     endforeach()
     list(TRANSFORM modules PREPEND juce::)
-    target_link_libraries(${ARG_TARGET} PRIVATE ${modules})
+    target_link_libraries(${ARG_TARGET} PRIVATE ${modules} corvantide_juce_image_libraries)
     # Public, as JUCE makes the plug-in's own settings: the format wrappers
     # (the standalone host) are compiled in targets of their own.
     target_compile_definitions(${ARG_TARGET} PUBLIC ${CORVANTIDE_JUCE_COMMON_SETTINGS})

@@ -22,7 +22,7 @@ packages=(
   dpkg-dev fakeroot lintian devscripts python3-debian
 )
 if [ "${1:-}" = windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis zip)
 fi
 
 missing=()
