@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The watcher on Linux: inotify on the folders of the watched files.
 #include <sys/inotify.h>
 #include <unistd.h>
 
