@@ -64,8 +64,9 @@ int showBankHistory(const Args& args, CliStreams& io) {
   bool first = true;
   for (const auto& v : versions) {
     if (json) {
-      io.out << (first ? "" : ", ") << "{\"number\": " << v.number << ", \"time\": " << jsonString(timeText(v.timeMs))
-             << ", \"size\": " << v.size << ", \"description\": " << jsonString(v.description) << "}";
+      io.out << (first ? "" : ", ") << "{\"number\": " << v.number
+             << ", \"time\": " << jsonString(timeText(v.timeMs)) << ", \"size\": " << v.size
+             << ", \"description\": " << jsonString(v.description) << "}";
     } else {
       io.out << v.number << "  " << timeText(v.timeMs) << "  " << v.description << "\n";
     }

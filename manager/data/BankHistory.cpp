@@ -3,12 +3,12 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "files/PathNames.h"
 #include "files/RegularFile.h"
@@ -32,7 +32,8 @@ fs::path versionFile(const fs::path& bankFolder, int number) {
 
 // Tabs and line breaks would break the index's lines.
 std::string oneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return text;
 }
 
@@ -85,11 +86,12 @@ Index readIndex(const fs::path& bankFolder) {
 }
 
 bool writeIndex(const fs::path& bankFolder, const Index& index) {
-  std::string text = std::string(kIndexMagic) + "\t" + std::to_string(index.next) + "\t" + index.bankPath + "\n";
+  std::string text =
+      std::string(kIndexMagic) + "\t" + std::to_string(index.next) + "\t" + index.bankPath + "\n";
   for (const auto& v : index.list)
-    text += std::to_string(v.number) + "\t" + std::to_string(v.timeMs) + "\t" + std::to_string(v.size) + "\t" +
-            std::to_string(v.position) + "\t" + std::to_string(v.newest) + "\t" + std::to_string(v.changeId) +
-            "\t" + v.description + "\n";
+    text += std::to_string(v.number) + "\t" + std::to_string(v.timeMs) + "\t" + std::to_string(v.size) +
+            "\t" + std::to_string(v.position) + "\t" + std::to_string(v.newest) + "\t" +
+            std::to_string(v.changeId) + "\t" + v.description + "\n";
   return writeWhole(bankFolder / kIndexName, text.data(), text.size());
 }
 

@@ -38,8 +38,9 @@ RestoreResult undoLastChange(BankHistory& history, const std::filesystem::path& 
   // Undoing an undo is a redo, and says so.
   const std::string undoPrefix = "undo: ";
   const bool redo = last->description.rfind(undoPrefix, 0) == 0;
-  return restore(history, bank, last->number,
-                 redo ? "redo: " + last->description.substr(undoPrefix.size()) : undoPrefix + last->description);
+  return restore(
+      history, bank, last->number,
+      redo ? "redo: " + last->description.substr(undoPrefix.size()) : undoPrefix + last->description);
 }
 
 RestoreResult revertTo(BankHistory& history, const std::filesystem::path& bank, int number) {

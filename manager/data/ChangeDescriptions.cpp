@@ -13,7 +13,8 @@ std::string slotNumber(int slot) {
 }  // namespace
 
 std::string slotsText(const SlotSelection& selection) {
-  return selection.count() == 1 ? slotNumber(selection.first()) : std::to_string(selection.count()) + " slots";
+  return selection.count() == 1 ? slotNumber(selection.first())
+                                : std::to_string(selection.count()) + " slots";
 }
 
 std::string sourceText(const DataInfo& source) {

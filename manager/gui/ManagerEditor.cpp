@@ -464,9 +464,22 @@ void ManagerEditor::runAction(ManagerAction action) {
     case ManagerAction::Import:
       importBanks();
       break;
+    case ManagerAction::Undo:
+      BankDatManager::getInstance().undoChange(focusedBrowser().entry());
+      break;
+    case ManagerAction::Redo:
+      BankDatManager::getInstance().redoChange(focusedBrowser().entry());
+      break;
+    case ManagerAction::Find:
+      openFindBox();
+      break;
     case ManagerAction::None:
       break;
   }
+}
+
+PatchBrowser& ManagerEditor::focusedBrowser() {
+  return rightBrowser_->hasKeyboardFocus(true) ? *rightBrowser_ : *leftBrowser_;
 }
 
 void ManagerEditor::paint(juce::Graphics& g) {

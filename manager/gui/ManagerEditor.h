@@ -122,6 +122,9 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void connect();
   void registerCommands();
   void runAction(ManagerAction action);
+  // The browser that has the keyboard focus; the left one when neither has.
+  PatchBrowser& focusedBrowser();
+  void openFindBox();
   void onConnectionChanged(bool connected);
   void setEdition(int edition);
   void showDisconnected();
