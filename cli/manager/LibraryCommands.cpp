@@ -35,8 +35,10 @@ std::optional<SearchArgs> parseSearch(const Args& arguments, const char* usage, 
   std::string error;
   for (auto it = parsed.rest.begin(); it != parsed.rest.end(); ++it) {
     if (*it != "--folder") continue;
-    if (it + 1 == parsed.rest.end()) error = "--folder needs a DIR";
-    else parsed.folder = absolutePath(*(it + 1));
+    if (it + 1 == parsed.rest.end())
+      error = "--folder needs a DIR";
+    else
+      parsed.folder = absolutePath(*(it + 1));
     parsed.rest.erase(it, std::min(it + 2, parsed.rest.end()));
     break;
   }
@@ -108,7 +110,7 @@ struct Side {
 };
 
 std::optional<Side> readSide(const std::string& argument, const ConnectionOptions& connection,
-                                               CliStreams& io) {
+                             CliStreams& io) {
   if (argument == "unit") {
     UnitConnection unit(io);
     if (!unit.connect(connection)) return std::nullopt;
@@ -130,9 +132,11 @@ std::optional<Side> readSide(const std::string& argument, const ConnectionOption
     if (image->readBackupFile(textOf(file))) {
       std::vector<BankPrint> prints;
       for (int b = 0; b < kBackupSingleBanks; ++b)
-        if (image->isBankComplete(b)) prints.push_back(printOf(image->bank(b), std::string(1, char('A' + b))));
+        if (image->isBankComplete(b))
+          prints.push_back(printOf(image->bank(b), std::string(1, char('A' + b))));
       for (int m = 0; m < kBackupMultiBanks; ++m)
-        if (image->isMultiBankComplete(m)) prints.push_back(printOf(image->multiBank(m), "M" + std::to_string(m + 1)));
+        if (image->isMultiBankComplete(m))
+          prints.push_back(printOf(image->multiBank(m), "M" + std::to_string(m + 1)));
       return Side{false, std::move(prints)};
     }
     reason = "neither a bank file nor a backup";

@@ -26,7 +26,8 @@ std::optional<std::vector<BankPrint>> readUnitNames(UnitConnection& unit, CliStr
   std::vector<BankPrint> prints;
   BankDatManager manager(&unit.requests(), [&](const juce::String& text) { io.err << text << "\n"; }, {});
   for (const auto& bank : unitBanks(unit)) {
-    const int entry = bank.multi ? manager.openMultiUnitBank(bank.index) : manager.openSingleUnitBank(bank.index);
+    const int entry =
+        bank.multi ? manager.openMultiUnitBank(bank.index) : manager.openSingleUnitBank(bank.index);
     const bool read = entry >= 0 && unit.waitUntilIdle();
     if (!read) {
       if (entry >= 0) manager.release(entry);

@@ -31,7 +31,8 @@ BankPrint printOf(const CorvaDat& bank, std::string label) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (!bank.isPresent(slot)) continue;
     const auto& record = bank.slotAt(slot);
-    print.slots[slot] = {true, bank.getName(slot), soundPrint(record.data.data(), record.length, kPatchNameOffset)};
+    print.slots[slot] = {true, bank.getName(slot),
+                         soundPrint(record.data.data(), record.length, kPatchNameOffset)};
   }
   return print;
 }

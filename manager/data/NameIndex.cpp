@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/NameIndex.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
-#include <unistd.h>
 
 #include "files/FileReplacement.h"
 #include "files/PathNames.h"
@@ -87,8 +87,8 @@ std::vector<IndexedBank> NameIndex::load() const {
   std::vector<IndexedBank> banks;
   std::vector<uint8_t> bytes;
   FileReadError error;
-  if (file_.empty() || !readRegularFile(file_, kMaxIndexBytes, bytes, error) || bytes.size() < sizeof(kMagic) ||
-      std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+  if (file_.empty() || !readRegularFile(file_, kMaxIndexBytes, bytes, error) ||
+      bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
     return banks;
   bytes.erase(bytes.begin(), bytes.begin() + sizeof(kMagic));
   Reader in(bytes);

@@ -82,7 +82,8 @@ const char* slotChangeName(SlotChange change) {
   return "changed";
 }
 
-std::vector<SlotDifference> compareBanks(const BankPrint& before, const BankPrint& after, const std::string& bank) {
+std::vector<SlotDifference> compareBanks(const BankPrint& before, const BankPrint& after,
+                                         const std::string& bank) {
   std::vector<SlotDifference> differences;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const auto& a = before.slots[slot];

@@ -46,6 +46,7 @@ struct SlotDifference {
 
 // What changed from `before` to `after`, slot by slot. A slot whose sound is
 // not known on either side counts as changed only when its name changed.
-std::vector<SlotDifference> compareBanks(const BankPrint& before, const BankPrint& after, const std::string& bank);
+std::vector<SlotDifference> compareBanks(const BankPrint& before, const BankPrint& after,
+                                         const std::string& bank);
 
 }  // namespace corvantide

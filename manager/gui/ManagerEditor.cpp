@@ -2,8 +2,10 @@
 #include "manager/gui/ManagerEditor.h"
 
 #include "ManagerPictures.h"
+#include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
@@ -24,6 +26,10 @@ const juce::Rectangle<int> kVersionBounds{1319, 14, 90, 70};
 const juce::Rectangle<int> kLeftBrowserBounds{42, 124, 672, 676};
 const juce::Rectangle<int> kRightBrowserBounds{726, 124, 672, 676};
 const juce::Rectangle<int> kStatusLineBounds{50, 820, 1342, 28};
+// Over the top of both browsers while it is open.
+const juce::Rectangle<int> kFindBoxBounds{42, 99, 1356,
+                                          FindBox::kFieldHeight + FindBox::kRowHeight* FindBox::kMaxRows};
+constexpr const char* kFindSameText = "=same";
 // The band behind the tool bar, and the lines between its groups.
 constexpr int kToolBandHeight = 98;
 constexpr int kGroupLines[] = {250, 502, 810, 992, 1136, 1228, 1314};
@@ -89,9 +95,11 @@ ManagerEditor::~ManagerEditor() {
 void ManagerEditor::createDemoBanks() {
   const juce::File& root = setup_.folders.bankRoot;
   if (!hasBankFile(root, "*.corva"))
-    createEmptyBankFile(root.getChildFile("demo.corva").getFullPathName().toStdString());
+    createEmptyBankFile(root.getChildFile("demo.corva").getFullPathName().toStdString(), nullptr,
+                        newChange(changes::kNewBank));
   if (!hasBankFile(root, "*.corvamulti"))
-    createEmptyBankFile(root.getChildFile("demo.corvamulti").getFullPathName().toStdString());
+    createEmptyBankFile(root.getChildFile("demo.corvamulti").getFullPathName().toStdString(), nullptr,
+                        newChange(changes::kNewBank));
 }
 
 void ManagerEditor::buildComponents() {
@@ -476,6 +484,35 @@ void ManagerEditor::runAction(ManagerAction action) {
     case ManagerAction::None:
       break;
   }
+}
+
+void ManagerEditor::openFindBox() {
+  if (findBox_ == nullptr) {
+    findBox_ = std::make_unique<FindBox>([this](const std::string& text) { return findSlots(text); },
+                                         [this](const SlotRef& slot) { showFound(slot); });
+    findBox_->setBounds(kFindBoxBounds);
+    addChildComponent(*findBox_);
+  }
+  // "=same" lists the copies of the slot selected where the user was.
+  auto& browser = focusedBrowser();
+  findSameAs_ = {browser.selector().currentPath().toStdString(), browser.selection().first(), {}};
+  NameIndex index(setup_.nameIndexFile);
+  findBanks_ = index.scan(pathFromText(settings_.folders().bankRoot.getFullPathName().toStdString()));
+  findBox_->open();
+}
+
+std::vector<SlotRef> ManagerEditor::findSlots(const std::string& text) {
+  std::vector<const BankPrint*> prints;
+  for (const auto& bank : findBanks_) prints.push_back(&bank.print);
+  if (text == kFindSameText) return otherCopies(prints, findSameAs_.location, findSameAs_.slot);
+  return findByName(prints, text);
+}
+
+void ManagerEditor::showFound(const SlotRef& slot) {
+  const bool multi = hasFileExtension(pathFromText(slot.location), kMultiBankExtension);
+  if (multi != modeSwitch_.isMulti()) modeChosen(multi);
+  if (multi != modeSwitch_.isMulti()) return;  // refused, and said so
+  leftBrowser_->showBankFile(juce::File(slot.location), slot.slot);
 }
 
 PatchBrowser& ManagerEditor::focusedBrowser() {

@@ -23,8 +23,11 @@
 
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/ManagerSettings.h"
+#include "manager/data/NameIndex.h"
+#include "manager/data/SlotSearch.h"
 #include "manager/gui/AutoResetLabel.h"
 #include "manager/gui/ConnectStatePanel.h"
+#include "manager/gui/FindBox.h"
 #include "manager/gui/LogoLink.h"
 #include "manager/gui/ManagerCommands.h"
 #include "manager/gui/ManagerDialogs.h"
@@ -49,6 +52,8 @@ namespace corvantide {
 struct ManagerWindowSetup {
   ConnectionOptions connection;
   ManagerFolders folders = ManagerFolders::forCurrentUser();
+  // The name index the find box keeps (NameIndex.h).
+  std::filesystem::path nameIndexFile = NameIndex::defaultFile();
   // The main display's usable area (without the task bar) for the automatic
   // size; none when there is no display.
   std::function<std::optional<juce::Rectangle<int>>()> usableArea;
@@ -125,6 +130,9 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // The browser that has the keyboard focus; the left one when neither has.
   PatchBrowser& focusedBrowser();
   void openFindBox();
+  std::vector<SlotRef> findSlots(const std::string& text);
+  // Shows a found bank file in the left browser with the slot selected.
+  void showFound(const SlotRef& slot);
   void onConnectionChanged(bool connected);
   void setEdition(int edition);
   void showDisconnected();
@@ -169,6 +177,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   std::unique_ptr<PatchBrowser> leftBrowser_;
   std::unique_ptr<PatchBrowser> rightBrowser_;
   std::unique_ptr<PatchBrowserCommands> browserCommands_;
+  // Made at the first Ctrl+F; the banks it searches are read again (through
+  // the name index) each time it opens.
+  std::unique_ptr<FindBox> findBox_;
+  std::vector<IndexedBank> findBanks_;
+  SlotRef findSameAs_;
   AutoResetLabel statusLine_;
 
   std::unique_ptr<ManagerDialogs> ownDialogs_;
