@@ -9,7 +9,8 @@ namespace {
 constexpr juce::uint32 kGround = 0xFF2B2D30;
 constexpr juce::uint32 kText = 0xFFE6E6E6;
 constexpr juce::uint32 kAccent = 0xFFB69234;
-constexpr const char* kHint = "Find a patch by name (* and ? as wildcards, =same for copies of the selected slot)";
+constexpr const char* kHint =
+    "Find a patch by name (* and ? as wildcards, =same for copies of the selected slot)";
 
 }  // namespace
 
