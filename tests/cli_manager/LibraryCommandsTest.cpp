@@ -68,8 +68,9 @@ TEST_F(LibraryCli, FindDupesAndDiffOverTheFolder) {
   const auto found = run({"find", "p1", "--folder", path("Patch")});
   EXPECT_EQ(found.code, kExitOk) << found.err;
   EXPECT_EQ(found.out, path("Patch/User/b.corva") + "\t1\tP1 copy\n" + path("Patch/a.corva") + "\t1\tp1\n");
-  EXPECT_THAT(run({"find", "p?", "--folder", path("Patch"), "--json"}).out,
-              HasSubstr("{\"location\": \"" + path("Patch/User/b.corva") + "\", \"slot\": 0, \"name\": \"p0\"}"));
+  EXPECT_THAT(
+      run({"find", "p?", "--folder", path("Patch"), "--json"}).out,
+      HasSubstr("{\"location\": \"" + path("Patch/User/b.corva") + "\", \"slot\": 0, \"name\": \"p0\"}"));
   EXPECT_EQ(run({"find", "--folder", path("Patch")}).code, kExitUsage);
 
   const auto dupes = run({"dupes", "--folder", path("Patch"), "--json"});

@@ -47,8 +47,9 @@ class History : public testing::Test {
 
   test::ScratchFolder scratch;
   std::vector<std::string> problems;
-  BankHistory history{pathFromText(scratch.path("history")), {},
-                      [this](const std::string& text) { problems.push_back(text); }};
+  BankHistory history{pathFromText(scratch.path("history")), {}, [this](const std::string& text) {
+                        problems.push_back(text);
+                      }};
   test::RecordingUnitRequests unit;
   BankDatManager manager{&unit, {}, FactoryDigests()};
 };
@@ -78,22 +79,26 @@ TEST_P(EditsKeepVersions, OneVersionWithTheFilesFormerBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditsKeepVersions,
-    testing::Values(
-        EditCase{"rename slot 2 to Warm Pad",
-                 [](BankDatManager& m, int e, int) { return m.renamePatch(e, 1, "Warm Pad"); }},
-        EditCase{"move 2 slots to slot 6",
-                 [](BankDatManager& m, int e, int) {
-                   return m.insertPatches(e, 5, kPlaceAfter, SlotSelection::range(0, 2));
-                 }},
-        EditCase{"swap slot 1 with slot 4",
-                 [](BankDatManager& m, int e, int) { return m.swapPatches(e, 3, SlotSelection::range(0, 1)); }},
-        EditCase{"copy 3 slots from b.corva",
-                 [](BankDatManager& m, int e, int o) {
-                   return m.copyPatches(e, 10, SlotSelection::range(0, 3), o);
-                 }},
-        EditCase{"paste 2 slots at slot 9", [](BankDatManager& m, int e, int) { return m.pasteFromClipboard(e, 8, 1); }},
-        EditCase{"delete 3 slots",
-                 [](BankDatManager& m, int e, int) { return m.deletePatches(e, SlotSelection({{0, 1}, {3, 5}})); }}),
+    testing::Values(EditCase{"rename slot 2 to Warm Pad",
+                             [](BankDatManager& m, int e, int) { return m.renamePatch(e, 1, "Warm Pad"); }},
+                    EditCase{"move 2 slots to slot 6",
+                             [](BankDatManager& m, int e, int) {
+                               return m.insertPatches(e, 5, kPlaceAfter, SlotSelection::range(0, 2));
+                             }},
+                    EditCase{"swap slot 1 with slot 4",
+                             [](BankDatManager& m, int e, int) {
+                               return m.swapPatches(e, 3, SlotSelection::range(0, 1));
+                             }},
+                    EditCase{"copy 3 slots from b.corva",
+                             [](BankDatManager& m, int e, int o) {
+                               return m.copyPatches(e, 10, SlotSelection::range(0, 3), o);
+                             }},
+                    EditCase{"paste 2 slots at slot 9",
+                             [](BankDatManager& m, int e, int) { return m.pasteFromClipboard(e, 8, 1); }},
+                    EditCase{"delete 3 slots",
+                             [](BankDatManager& m, int e, int) {
+                               return m.deletePatches(e, SlotSelection({{0, 1}, {3, 5}}));
+                             }}),
     [](const auto& testCase) { return test::label(testCase.param.description); });
 
 TEST_F(History, EveryWriteOfOneChangeKeepsOneVersionAndPullsAreDescribed) {

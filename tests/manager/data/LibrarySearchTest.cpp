@@ -28,9 +28,11 @@ TEST_P(Patterns, ContainTheTextInAnyCaseWithWildcards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Patterns,
-                         testing::Values(PatternCase{"pad", "Warm Pad 1", true}, PatternCase{"PAD", "warm pad", true},
-                                         PatternCase{"w*p?d", "Warm Pad", true}, PatternCase{"w?p", "Warm Pad", false},
-                                         PatternCase{"*", "", true}, PatternCase{"pads", "Warm Pad", false},
+                         testing::Values(PatternCase{"pad", "Warm Pad 1", true},
+                                         PatternCase{"PAD", "warm pad", true},
+                                         PatternCase{"w*p?d", "Warm Pad", true},
+                                         PatternCase{"w?p", "Warm Pad", false}, PatternCase{"*", "", true},
+                                         PatternCase{"pads", "Warm Pad", false},
                                          PatternCase{"a*a*a*a*b", "aaaaaaaaaaaaaaaa", false}));
 
 TEST(SoundPrints, EqualForRenamedCopiesAndDifferentForOneChangedByte) {
