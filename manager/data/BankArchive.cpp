@@ -222,8 +222,11 @@ bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string
 
 bool writeBankFileBytes(const std::string& path, const void* data, size_t size, std::string* reason,
                         const ChangeNote& note) {
-  if (auto* history = installedBankHistory()) history->keep(pathFromText(path), note);
-  return replaceFileWith(pathFromText(path), data, size, reason);
+  auto* history = installedBankHistory();
+  if (history != nullptr) history->keep(pathFromText(path), note);
+  if (replaceFileWith(pathFromText(path), data, size, reason)) return true;
+  if (history != nullptr) history->separateNewest(pathFromText(path));
+  return false;
 }
 
 bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason,

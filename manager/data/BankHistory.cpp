@@ -137,21 +137,30 @@ bool BankHistory::keep(const fs::path& bank, const ChangeNote& note, int positio
   auto index = readIndex(bankFolder);
   if (note.id != 0 && !index.list.empty() && index.list.back().changeId == note.id) return true;
 
-  std::vector<uint8_t> bytes;
-  FileReadError readError;
-  const bool there = readRegularFile(bank, static_cast<size_t>(kMaxBankFileBytes), bytes, readError);
-  if (!there && !readError.missing) return fail(textOf(bank) + ": " + readError.reason);
-
   HistoryVersion v;
   v.number = index.next++;
+  const auto kept = versionFile(bankFolder, v.number);
+  // Every writer of bank files replaces the file by renaming a new one over
+  // it, so the old content can stay where it is: the version is a second
+  // name for it, and no byte is written. Where that is not possible (another
+  // file system), it is copied.
+  const auto file = followLinks(bank);
+  if (fs::create_hard_link(file, kept, error); !error && fs::is_regular_file(file, error) && !error) {
+    v.size = static_cast<int64_t>(fs::file_size(kept, error));
+  } else {
+    fs::remove(kept, error);
+    std::vector<uint8_t> bytes;
+    FileReadError readError;
+    const bool there = readRegularFile(bank, static_cast<size_t>(kMaxBankFileBytes), bytes, readError);
+    if (!there && !readError.missing) return fail(textOf(bank) + ": " + readError.reason);
+    if (!writeWhole(kept, bytes.data(), bytes.size())) return fail(textOf(kept) + ": cannot be written");
+    v.size = there ? static_cast<int64_t>(bytes.size()) : -1;
+  }
   v.timeMs = juce::Time::currentTimeMillis();
-  v.size = there ? static_cast<int64_t>(bytes.size()) : -1;
   v.position = position >= 0 ? position : v.number;
   v.newest = newest >= 0 ? newest : v.number;
   v.changeId = note.id;
   v.description = note.description.empty() ? std::string("change") : oneLine(note.description);
-  if (!writeWhole(versionFile(bankFolder, v.number), bytes.data(), bytes.size()))
-    return fail(textOf(versionFile(bankFolder, v.number)) + ": cannot be written");
   index.bankPath = oneLine(textOf(fs::absolute(bank, error)));
   index.list.push_back(std::move(v));
   dropOldest(bankFolder, index.list);
@@ -196,6 +205,19 @@ void BankHistory::keepTotalBound() const {
     if (std::find(changed.begin(), changed.end(), oldest) == changed.end()) changed.push_back(oldest);
   }
   for (auto* kept : changed) writeIndex(kept->folder, kept->index);
+}
+
+void BankHistory::separateNewest(const fs::path& bank) const {
+  const auto bankFolder = folderOf(bank);
+  const auto list = readIndex(bankFolder).list;
+  if (list.empty()) return;
+  const auto kept = versionFile(bankFolder, list.back().number);
+  std::error_code error;
+  if (fs::hard_link_count(kept, error) < 2 || error) return;
+  std::vector<uint8_t> bytes;
+  FileReadError readError;
+  if (readRegularFile(kept, static_cast<size_t>(kMaxBankFileBytes), bytes, readError))
+    writeWhole(kept, bytes.data(), bytes.size());
 }
 
 std::vector<HistoryVersion> BankHistory::versions(const fs::path& bank) const {

@@ -58,6 +58,10 @@ class BankHistory {
   // could not be kept (said once).
   bool keep(const std::filesystem::path& bank, const ChangeNote& note, int position = -1, int newest = -1);
 
+  // After a write that failed: the newest version stops sharing its bytes
+  // with the file (which another program might change in place).
+  void separateNewest(const std::filesystem::path& bank) const;
+
   // Oldest first.
   std::vector<HistoryVersion> versions(const std::filesystem::path& bank) const;
   std::optional<HistoryVersion> version(const std::filesystem::path& bank, int number) const;

@@ -19,8 +19,10 @@ RestoreResult restore(BankHistory& history, const std::filesystem::path& bank, i
   if (!history.keep(bank, newChange(description), position, newest))
     return refused("the present content of " + textOf(bank) + " cannot be kept first");
   std::string reason;
-  if (!replaceFileWith(bank, bytes->data(), bytes->size(), &reason))
+  if (!replaceFileWith(bank, bytes->data(), bytes->size(), &reason)) {
+    history.separateNewest(bank);
     return refused("cannot write " + textOf(bank) + ": " + reason);
+  }
   return {true, std::move(description), {}};
 }
 

@@ -14,9 +14,11 @@ std::array<Landing, kSlotCount> dropLanding(int target, int zone, DropSource sou
     landing[target] = zone == 1 ? Landing::Before : Landing::After;
     return landing;
   }
-  const int last = source == DropSource::Elsewhere ? target : std::min(kSlotCount, target + std::max(count, 1)) - 1;
+  const int last =
+      source == DropSource::Elsewhere ? target : std::min(kSlotCount, target + std::max(count, 1)) - 1;
   for (int slot = target; slot <= last; ++slot)
-    landing[slot] = source == DropSource::OtherBank && filled && filled(slot) ? Landing::Replaces : Landing::Lands;
+    landing[slot] =
+        source == DropSource::OtherBank && filled && filled(slot) ? Landing::Replaces : Landing::Lands;
   return landing;
 }
 

@@ -138,6 +138,20 @@ TEST_F(History, StepsBackAndForthByteForByteAndANewChangeEndsTheRedo) {
   EXPECT_EQ(bytesOf(path), states[2]);
 }
 
+TEST_F(History, AVersionStaysAsItWasWhenAnotherProgramWritesTheFileInPlace) {
+  const auto path = bank("a.corva");
+  const int entry = manager.openSingleBankFile(path);
+  const auto original = bytesOf(path);
+  ASSERT_TRUE(manager.renamePatch(entry, 0, "one"));
+  const auto renamed = bytesOf(path);
+  ASSERT_TRUE(manager.renamePatch(entry, 0, "two"));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten in place";
+  const auto versions = history.versions(pathFromText(path));
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(history.content(pathFromText(path), versions[0].number), original);
+  EXPECT_EQ(history.content(pathFromText(path), versions[1].number), renamed);
+}
+
 TEST_F(History, UndoTwiceIsARedoAndRevertRestoresAnyVersion) {
   const auto path = bank("a.corva");
   const int entry = manager.openSingleBankFile(path);
