@@ -53,8 +53,8 @@ fs::path generated(int count) {
       std::fill(patch.begin(), patch.end(), static_cast<uint8_t>(n % 50 == 0 ? 7 : n * 31 + 5));
       patch[30] = static_cast<uint8_t>(n % 50 == 0 ? 0 : n >> 8);
       patch[31] = static_cast<uint8_t>(n % 50 == 0 ? 0 : n >> 16);
-      writeNameField(patch.data() + kPatchNameOffset, std::string(kWords[n % 8]) + " " + kKinds[(n / 8) % 8] +
-                                                          " " + std::to_string(n % 1000));
+      writeNameField(patch.data() + kPatchNameOffset,
+                     std::string(kWords[n % 8]) + " " + kKinds[(n / 8) % 8] + " " + std::to_string(n % 1000));
       bank.fillSlot(s, patch.data(), static_cast<int>(patch.size()));
     }
     const auto folder = root / std::to_string(b / 100);
@@ -102,7 +102,8 @@ void BM_Find10000Banks(benchmark::State& state) {
     int64_t sum = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root))
       if (entry.path().extension() == ".corva")
-        sum += static_cast<int64_t>(entry.file_size()) + entry.last_write_time().time_since_epoch().count() % 2;
+        sum +=
+            static_cast<int64_t>(entry.file_size()) + entry.last_write_time().time_since_epoch().count() % 2;
     const double walkMs = msSince(start);
     benchmark::DoNotOptimize(sum);
 

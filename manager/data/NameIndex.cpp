@@ -83,8 +83,8 @@ fs::path NameIndex::defaultFile() {
   return BankHistory::defaultFolder().parent_path() / "name-index";
 }
 
-std::vector<IndexedBank> NameIndex::load() const {
-  std::vector<IndexedBank> banks;
+std::unordered_map<std::string, IndexedBank> NameIndex::load() const {
+  std::unordered_map<std::string, IndexedBank> banks;
   std::vector<uint8_t> bytes;
   FileReadError error;
   if (file_.empty() || !readRegularFile(file_, kMaxIndexBytes, bytes, error) ||
@@ -93,8 +93,10 @@ std::vector<IndexedBank> NameIndex::load() const {
   bytes.erase(bytes.begin(), bytes.begin() + sizeof(kMagic));
   Reader in(bytes);
   while (in.ok() && !in.atEnd()) {
-    IndexedBank bank;
-    bank.path = in.text();
+    // Made where it stays: a bank's print is a few kilobytes.
+    const auto path = in.text();
+    auto& bank = banks[path];
+    bank.path = path;
     bank.size = in.value<int64_t>();
     bank.modified = in.value<int64_t>();
     bank.print.label = bank.path;
@@ -107,9 +109,9 @@ std::vector<IndexedBank> NameIndex::load() const {
       if (!isValidSlot(slot)) return {};  // damaged: read every bank again
       if (sound != 0) bank.print.slots[slot] = {true, std::move(name), sound};
     }
-    if (in.ok()) banks.push_back(std::move(bank));
   }
-  return in.ok() ? banks : std::vector<IndexedBank>{};
+  if (!in.ok()) banks.clear();
+  return banks;
 }
 
 bool NameIndex::save(const std::vector<IndexedBank>& banks) const {
@@ -143,23 +145,37 @@ std::vector<IndexedBank> NameIndex::scan(const fs::path& root, ScanCounts* count
   ScanCounts local;
   auto& tally = counts != nullptr ? *counts : local;
   tally = {};
-  std::unordered_map<std::string, IndexedBank> known;
-  for (auto& bank : load()) known.emplace(bank.path, std::move(bank));
+  auto known = load();
 
-  std::vector<IndexedBank> banks;
-  bool changed = false;
-  auto single = std::make_unique<CorvaDat>();
-  auto multi = std::make_unique<MultiCorvaDat>();
+  // The files first, sorted by path: the banks, each a few kilobytes, are
+  // then made in their order and never moved.
+  struct Seen {
+    fs::path path;
+    int64_t size;
+    int64_t modified;
+  };
+  std::vector<Seen> seen;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error)) {
     std::error_code statError;
     if (!isBankFile(it->path()) || !it->is_regular_file(statError)) continue;
+    const auto size = static_cast<int64_t>(it->file_size(statError));
+    const auto modified = static_cast<int64_t>(it->last_write_time(statError).time_since_epoch().count());
+    if (!statError) seen.push_back({it->path(), size, modified});
+  }
+  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.path < b.path; });
+
+  std::vector<IndexedBank> banks;
+  banks.reserve(seen.size());
+  bool changed = false;
+  auto single = std::make_unique<CorvaDat>();
+  auto multi = std::make_unique<MultiCorvaDat>();
+  for (const auto& file : seen) {
     IndexedBank bank;
-    bank.path = textOf(it->path());
-    bank.size = static_cast<int64_t>(it->file_size(statError));
-    bank.modified = static_cast<int64_t>(it->last_write_time(statError).time_since_epoch().count());
-    if (statError) continue;
+    bank.path = textOf(file.path);
+    bank.size = file.size;
+    bank.modified = file.modified;
     if (const auto found = known.find(bank.path);
         found != known.end() && found->second.size == bank.size && found->second.modified == bank.modified) {
       banks.push_back(std::move(found->second));
@@ -167,7 +183,7 @@ std::vector<IndexedBank> NameIndex::scan(const fs::path& root, ScanCounts* count
       continue;
     }
     changed = true;
-    const bool isMulti = hasFileExtension(it->path(), kMultiBankExtension);
+    const bool isMulti = hasFileExtension(file.path, kMultiBankExtension);
     single->clear();
     multi->clear();
     const bool read = isMulti ? readMultiBankFile(*multi, bank.path) : readSingleBankFile(*single, bank.path);
@@ -179,7 +195,6 @@ std::vector<IndexedBank> NameIndex::scan(const fs::path& root, ScanCounts* count
     banks.push_back(std::move(bank));
     ++tally.read;
   }
-  std::sort(banks.begin(), banks.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
   if (changed || banks.size() != known.size()) save(banks);
   return banks;
 }

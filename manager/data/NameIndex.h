@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "manager/data/BankPrint.h"
@@ -41,7 +42,7 @@ class NameIndex {
   std::vector<IndexedBank> scan(const std::filesystem::path& root, ScanCounts* counts = nullptr);
 
  private:
-  std::vector<IndexedBank> load() const;
+  std::unordered_map<std::string, IndexedBank> load() const;
   bool save(const std::vector<IndexedBank>& banks) const;
 
   std::filesystem::path file_;

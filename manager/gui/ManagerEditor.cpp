@@ -6,6 +6,7 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/ChangeDescriptions.h"
+#include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
@@ -76,6 +77,11 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
   // Step 7.
   registerCommands();
   startTimer(kRepaintPeriodMs);
+  // Files given on the command line open once the window is up.
+  if (!setup_.openFiles.empty())
+    juce::MessageManager::callAsync([self = juce::Component::SafePointer<ManagerEditor>(this)] {
+      if (self != nullptr) self->openFiles(self->setup_.openFiles);
+    });
 }
 
 ManagerEditor::~ManagerEditor() {
@@ -185,8 +191,9 @@ void ManagerEditor::connect() {
   connection_->setReportBackupWriteFailures(true);
   connection_->engine().transferState().setView(&dialogs_->transferView());
   BankDatManager::getInstance().setUnitRequests(&connection_->requests());
+  givenBackup_ = std::make_unique<GivenBackupFile>(dialogs_->backupDialogs());
   backup_ = std::make_unique<BackupRestore>(
-      connection_->engine(), BackupImage::instance(), dialogs_->backupDialogs(),
+      connection_->engine(), BackupImage::instance(), *givenBackup_,
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
                                  setup_.folders.backup, [this] { connection_->finishBackupWrites(); }});
   if (setup_.connection.port.empty()) {
@@ -303,6 +310,43 @@ void ManagerEditor::importBanks() {
         self->rightBrowser_->listBankRoot();
       },
       this);
+}
+
+void ManagerEditor::GivenBackupFile::chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) {
+  if (given.empty()) return inner_.chooseExistingBackup(choice, std::move(chosen));
+  chosen(std::exchange(given, {}));
+}
+
+void ManagerEditor::openFiles(const std::vector<std::string>& files) {
+  const auto& root = settings_.folders().bankRoot;
+  for (const auto& path : files) {
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
+    const auto name = pathFromText(file.getFullPathName().toStdString());
+    if (!file.existsAsFile()) {
+      showStatusMessage("No such file: " + file.getFullPathName());
+    } else if (hasFileExtension(name, ".corvabackup") || hasFileExtension(name, ".corvagrdbackup")) {
+      givenBackup_->given = file.getFullPathName().toStdString();
+      backUp(true);
+    } else if (!isImportableBank(file)) {
+      showStatusMessage("Not a bank or backup file: " + file.getFullPathName());
+    } else if (file.isAChildOf(root)) {
+      showFound({file.getFullPathName().toStdString(), -1, {}});
+    } else {
+      const BackupWarning question{"Import", "Import " + file.getFileName() + " into the Packs folder?",
+                                   "YES", "NO"};
+      dialogs_->backupDialogs().confirm(question, [self = juce::Component::SafePointer<ManagerEditor>(this),
+                                                   file](bool yes) {
+        if (self == nullptr || !yes) return;
+        if (corvantide::importBanks(juce::Array<juce::File>{file}, self->settings_, self->statusText()) == 0)
+          return;
+        self->rightBrowser_->listBankRoot();
+        self->showFound(
+            {self->settings_.folders().packs.getChildFile(file.getFileName()).getFullPathName().toStdString(),
+             -1,
+             {}});
+      });
+    }
+  }
 }
 
 void ManagerEditor::backUp(bool restore) {

@@ -52,6 +52,8 @@ namespace corvantide {
 struct ManagerWindowSetup {
   ConnectionOptions connection;
   ManagerFolders folders = ManagerFolders::forCurrentUser();
+  // Files to open once the window is up (openFiles).
+  std::vector<std::string> openFiles;
   // The name index the find box keeps (NameIndex.h).
   std::filesystem::path nameIndexFile = NameIndex::defaultFile();
   // The main display's usable area (without the task bar) for the automatic
@@ -92,6 +94,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // onConnectionChanged.
   void openDeviceDialog();
   void toolButtonPressed(ToolButton button);
+
+  // Opens files as the desktop hands them over: a bank file in the patch
+  // folder shows in the left browser, one elsewhere is offered for import,
+  // a backup file opens the restore question for it.
+  void openFiles(const std::vector<std::string>& files);
 
   // The unit's edition as the window knows it (kNoEdition when none).
   int edition() const { return edition_; }
@@ -187,6 +194,23 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   std::unique_ptr<ManagerDialogs> ownDialogs_;
   ManagerDialogs* dialogs_ = nullptr;
   std::unique_ptr<ManagerConnection> connection_;
+  // The backup dialogs with the file given on the command line chosen at once.
+  class GivenBackupFile : public BackupDialogs {
+   public:
+    explicit GivenBackupFile(BackupDialogs& inner) : inner_(inner) {}
+    void chooseNewBackup(const BackupFileChoice& choice, PathChosen chosen) override {
+      inner_.chooseNewBackup(choice, std::move(chosen));
+    }
+    void chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) override;
+    void confirm(const BackupWarning& warning, Confirmed confirmed) override {
+      inner_.confirm(warning, std::move(confirmed));
+    }
+    std::string given;
+
+   private:
+    BackupDialogs& inner_;
+  };
+  std::unique_ptr<GivenBackupFile> givenBackup_;
   std::unique_ptr<BackupRestore> backup_;
   int edition_ = kNoEdition;
   // The unit side browser turns to the unit once a new unit has told who it is.
