@@ -14,7 +14,7 @@
 #include "manager/data/ManagerSettings.h"
 #include "manager/data/NameIndex.h"
 #include "manager/data/SlotSearch.h"
-#include "manager/link/BackupImage.h"
+#include "manager/engine/BackupImage.h"
 
 namespace corvantide::cli {
 namespace {

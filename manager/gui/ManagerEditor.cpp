@@ -3,15 +3,15 @@
 
 #include "ManagerPictures.h"
 #include "files/PathNames.h"
+#include "manager/connection/FirmwareVersion.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/ChangeDescriptions.h"
+#include "manager/engine/BackupImage.h"
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/FirmwareVersion.h"
 
 namespace corvantide {
 namespace {
