@@ -11,6 +11,7 @@
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/data/UnitRequests.h"
 
@@ -165,8 +166,9 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
     return kExitFailed;
   }
   std::string reason;
-  const bool written = bank.multi ? writeMultiBankFile(multi, textOf(file), &reason)
-                                  : writeSingleBankFile(single, textOf(file), &reason);
+  const auto note = newChange(changes::pull(unitBankName(bank)));
+  const bool written = bank.multi ? writeMultiBankFile(multi, textOf(file), &reason, note)
+                                  : writeSingleBankFile(single, textOf(file), &reason, note);
   if (!written) {
     io.err << "cannot write " << textOf(file) << ": " << reason << "\n";
     return kExitFailed;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/PathNames.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
@@ -210,6 +211,7 @@ bool BankDatManager::renamePatch(int entry, int slot, const std::string& name) {
   auto* data = dataAt(entry);
   if (data == nullptr) return false;
   if (!isFileKind(data->getDataInfo().kind)) return data->setName(slot, name) == 0;
+  data->describeChange(changes::rename(slot, name));
   BankDatBase::ChangeBatch batch(*data);
   if (data->setName(slot, name) != 0) return false;
   return finishFileChange(batch);
@@ -222,6 +224,7 @@ bool BankDatManager::renameMulti(int entry, int slot, const std::vector<std::str
     case DataKind::MultiUnitBank:
       return asMultiUnit(*data).renameWithParts(slot, names) == 0;
     case DataKind::MultiFile: {
+      if (!names.empty()) data->describeChange(changes::rename(slot, names.front()));
       BankDatBase::ChangeBatch batch(*data);
       if (asMultiFile(*data).renameWithParts(slot, names) != 0) return false;
       return finishFileChange(batch);
@@ -263,6 +266,7 @@ bool BankDatManager::insertPatches(int entry, int target, int placement, const S
   }
 
   if (isFileKind(kind)) {
+    data->describeChange(changes::move(selection, after ? target - 1 : target));
     BankDatBase::ChangeBatch batch(*data);
     if (!data->moveSelection(target, selection)) return refuse(messages::kInsertPosition);
     return finishFileChange(batch);
@@ -284,6 +288,7 @@ bool BankDatManager::swapPatches(int entry, int target, const SlotSelection& sel
     data->swapSelection(target, selection);  // a multi unit bank re-reads itself afterwards
     return true;
   }
+  data->describeChange(changes::swap(selection, target));
   BankDatBase::ChangeBatch batch(*data);
   data->swapSelection(target, selection);
   return finishFileChange(batch);
@@ -294,6 +299,7 @@ bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const Slo
   // Gathered first, so that a copy within one file never reads what it has
   // just written.
   const auto indices = selection.indices();
+  target.describeChange(changes::copy(selection, source.getDataInfo()));
   BankDatBase::ChangeBatch batch(target);
   if (kind == DataKind::SingleFile) {
     CorvaDat gathered;
@@ -346,6 +352,7 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
         requests_->copyOnUnit(asSingleUnit(*from), selection, asSingleUnit(*to), target);
         return true;
       }
+      to->describeChange(changes::copy(selection, from->getDataInfo()));
       requests_->readPatches(asSingleUnit(*from).getBankIndex(), selection, asSingleFile(*to), target);
       break;
     case DataKind::MultiUnitBank:
@@ -354,6 +361,7 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
         rereadMultiBank(*to);
         return true;
       }
+      to->describeChange(changes::copy(selection, from->getDataInfo()));
       requests_->readMultis(asMultiUnit(*from).getBankIndex(), selection, asMultiFile(*to), target);
       break;
   }
@@ -411,6 +419,7 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
   // More selected slots than the clipboard holds repeat it, but never past slot 127.
   const int count = selectedCount == 1 ? size : std::min(selectedCount, kSlotCount - target);
   const auto clipboardSlots = SlotSelection::range(0, size);
+  if (isFileKind(kind)) data->describeChange(changes::paste(count, target));
 
   switch (kind) {
     case DataKind::SingleFile: {
@@ -459,6 +468,7 @@ bool BankDatManager::deletePatches(int entry, const SlotSelection& selection) {
   const DataKind kind = data->getDataInfo().kind;
   if (!isFileKind(kind)) return refuse(messages::kDeleteFromUnit);
   if (selection.empty()) return false;
+  data->describeChange(changes::erase(selection));
   BankDatBase::ChangeBatch batch(*data);
   const auto empty = std::make_unique<MultiPatchRecord>();
   for (int s : selection.indices()) {

@@ -71,7 +71,7 @@ void CorvaDat::swapSelection(int target, const SlotSelection& selection) {
 
 int CorvaDat::save() {
   if (path_.empty()) return kNoPath;
-  return writeSingleBankFile(*this, path_) ? kSaved : kSaveFailed;
+  return writeSingleBankFile(*this, path_, nullptr, changeNote()) ? kSaved : kSaveFailed;
 }
 
 int CorvaDat::load(const std::string& path, std::string* reason) {

@@ -75,7 +75,7 @@ int MultiCorvaDat::setMultiPatch(int slot, const MultiPatchRecord& record) {
 
 int MultiCorvaDat::save() {
   if (path_.empty()) return kNoPath;
-  return writeMultiBankFile(*this, path_) ? kSaved : kSaveFailed;
+  return writeMultiBankFile(*this, path_, nullptr, changeNote()) ? kSaved : kSaveFailed;
 }
 
 int MultiCorvaDat::load(const std::string& path, std::string* reason) {

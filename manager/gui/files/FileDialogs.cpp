@@ -2,6 +2,7 @@
 #include "manager/gui/files/FileDialogs.h"
 
 #include "manager/data/BankArchive.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileChoiceRules.h"
 #include "manager/gui/files/FileTexts.h"
@@ -124,7 +125,9 @@ void createBankWithDialog(bool multi, const juce::File& folder, StatusLine showS
       newBankChoice(multi, folder), multi ? kMultiBankExtension : kSingleBankExtension, false,
       showStatusMessage,
       [created = std::move(created)](const juce::File& file) {
-        if (file != juce::File() && !createEmptyBankFile(file.getFullPathName().toStdString())) return;
+        if (file != juce::File() &&
+            !createEmptyBankFile(file.getFullPathName().toStdString(), nullptr, newChange(changes::kNewBank)))
+          return;
         if (created) created(file);
       },
       around);
