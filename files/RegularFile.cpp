@@ -95,6 +95,7 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
     error.reason = tooLarge(limit);
     ok = false;
   }
+  if (ok) out.reserve(static_cast<size_t>(status.st_size));
   uint8_t buffer[65536];
   while (ok) {
     const ssize_t got = ::read(fd, buffer, sizeof(buffer));

@@ -9,12 +9,14 @@
 #include <ostream>
 
 #include "cli/manager/FileArguments.h"
+#include "cli/manager/HistoryCommands.h"
 #include "cli/manager/JsonText.h"
 #include "cli/manager/SlotList.h"
 #include "files/PathNames.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/NameRules.h"
 
@@ -176,7 +178,7 @@ int newBank(const Args& args, CliStreams& io) {
   }
   if (refuseFactoryBank(file, io)) return kExitFailed;
   std::string reason;
-  if (!createEmptyBankFile(textOf(file), &reason)) {
+  if (!createEmptyBankFile(textOf(file), &reason, newChange(changes::kNewBank))) {
     io.err << "cannot write " << args[0] << ": " << reason << "\n";
     return kExitFailed;
   }
@@ -245,8 +247,9 @@ int deleteSlots(const Args& args, CliStreams& io) {
 
 int runBankCommand(const Args& args, CliStreams& io) {
   static const std::map<std::string, std::function<int(const Args&, CliStreams&)>> commands = {
-      {"ls", listBank},    {"new", newBank},    {"rename", renameSlot},  {"move", moveSlots},
-      {"swap", swapSlots}, {"copy", copySlots}, {"delete", deleteSlots},
+      {"ls", listBank},         {"new", newBank},       {"rename", renameSlot},  {"move", moveSlots},
+      {"swap", swapSlots},      {"copy", copySlots},    {"delete", deleteSlots}, {"history", showBankHistory},
+      {"undo", undoBankChange}, {"revert", revertBank},
   };
   if (args.empty()) return usageError(io, "bank: a subcommand is missing");
   const auto it = commands.find(args[0]);

@@ -15,6 +15,9 @@ inline constexpr const char* kBankUsage =
     "  bank swap FILE TARGET SLOTS           swap SLOTS with the slots from TARGET on\n"
     "  bank copy SRC SLOTS DST TARGET        copy SLOTS of SRC into DST from TARGET on\n"
     "  bank delete FILE SLOTS                empty SLOTS\n"
+    "  bank history FILE [--json]            list the kept versions of a bank file\n"
+    "  bank undo FILE                        restore the version before the last change\n"
+    "  bank revert FILE N                    restore version N\n"
     "  (SLOT and TARGET are 0-127; SLOTS is a list such as 3-4,7)\n";
 
 int runBankCommand(const Args& args, CliStreams& io);

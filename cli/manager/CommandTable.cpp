@@ -4,6 +4,7 @@
 #include "cli/manager/BackupCommands.h"
 #include "cli/manager/BankCommands.h"
 #include "cli/manager/InfoCommands.h"
+#include "cli/manager/LibraryCommands.h"
 #include "cli/manager/ManagerCli.h"
 #include "cli/manager/PortsCommand.h"
 #include "cli/manager/TransferCommands.h"
@@ -17,6 +18,8 @@ const std::vector<CommandGroup>& commandGroups() {
       {"info", kInfoUsage, runInfoCommand},       {"names", kNamesUsage, runNamesCommand},
       {"backup", kBackupUsage, runBackupCommand}, {"restore", kRestoreUsage, runRestoreCommand},
       {"pull", kPullUsage, runPullCommand},       {"push", kPushUsage, runPushCommand},
+      {"find", kFindUsage, runFindCommand},       {"dupes", kDupesUsage, runDupesCommand},
+      {"diff", kDiffUsage, runDiffCommand},
   };
   return groups;
 }

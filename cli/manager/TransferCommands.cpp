@@ -12,6 +12,7 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/data/UnitRequests.h"
 
@@ -168,7 +169,7 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
   // The pulled bank replaces the file, through the one way bank files change.
   CorvaDat singleFile;
   MultiCorvaDat multiFile;
-  BankFileChange change{"pull bank " + unitBankName(bank) + " from the unit", {}, [&](BankDatBase&) {
+  BankFileChange change{changes::pull(unitBankName(bank)), {}, [&](BankDatBase&) {
                           if (bank.multi)
                             multiFile.swapSlots(multi);
                           else

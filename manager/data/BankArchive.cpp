@@ -8,6 +8,7 @@
 #include "files/FileReplacement.h"
 #include "files/PathNames.h"
 #include "files/RegularFile.h"
+#include "manager/data/BankHistory.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 
@@ -220,18 +221,29 @@ bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string
   return readBankFile(bank, path, reason, readMultiBankBytes);
 }
 
-bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason) {
+bool writeBankFileBytes(const std::string& path, const void* data, size_t size, std::string* reason,
+                        const ChangeNote& note) {
+  auto* history = installedBankHistory();
+  if (history != nullptr) history->keep(pathFromText(path), note);
+  if (replaceFileWith(pathFromText(path), data, size, reason)) return true;
+  if (history != nullptr) history->separateNewest(pathFromText(path));
+  return false;
+}
+
+bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason,
+                         const ChangeNote& note) {
   juce::ZipFile::Builder archive;
   addSingleBankEntries(archive, bank);
   const auto bytes = serialiseArchive(archive);
-  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
+  return writeBankFileBytes(path, bytes.getData(), bytes.getSize(), reason, note);
 }
 
-bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason) {
+bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason,
+                        const ChangeNote& note) {
   juce::ZipFile::Builder archive;
   addMultiBankEntries(archive, bank);
   const auto bytes = serialiseArchive(archive);
-  return replaceFileWith(pathFromText(path), bytes.getData(), bytes.getSize(), reason);
+  return writeBankFileBytes(path, bytes.getData(), bytes.getSize(), reason, note);
 }
 
 }  // namespace corvantide

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "manager/data/ChangeNote.h"
+
 namespace corvantide {
 
 class CorvaDat;
@@ -61,8 +63,14 @@ bool readMultiBankFile(MultiCorvaDat& bank, const std::string& path, std::string
 bool readSingleBankBytes(CorvaDat& bank, const void* data, size_t size);
 bool readMultiBankBytes(MultiCorvaDat& bank, const void* data, size_t size);
 // The writers replace the file through a temporary file (FileReplacement.h);
-// false with the reason when it could not be written.
-bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason = nullptr);
-bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason = nullptr);
+// false with the reason when it could not be written. The installed history
+// (BankHistory.h) first keeps what the file held, described by `note`.
+bool writeSingleBankFile(const CorvaDat& bank, const std::string& path, std::string* reason = nullptr,
+                         const ChangeNote& note = {});
+bool writeMultiBankFile(const MultiCorvaDat& bank, const std::string& path, std::string* reason = nullptr,
+                        const ChangeNote& note = {});
+// Every write of a bank file ends here: the history, then the replacement.
+bool writeBankFileBytes(const std::string& path, const void* data, size_t size, std::string* reason,
+                        const ChangeNote& note);
 
 }  // namespace corvantide

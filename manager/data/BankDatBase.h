@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "manager/data/ChangeNote.h"
 #include "manager/data/NewestFirstList.h"
 #include "manager/data/PatchData.h"
 #include "manager/data/SlotSelection.h"
@@ -85,10 +86,17 @@ class BankDatBase {
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
 
+  // Names the change that the following saves make, for the bank file's
+  // history; it stays until the next change is described (a pull writes as
+  // its slots arrive, all of them one change).
+  void describeChange(std::string description) { note_ = newChange(std::move(description)); }
+  const ChangeNote& changeNote() const { return note_; }
+
  protected:
   std::string saveProblem_;
 
  private:
+  ChangeNote note_;
   NewestFirstList<Listener> listeners_;
   int batchDepth_ = 0;
   bool changePending_ = false;

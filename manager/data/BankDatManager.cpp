@@ -5,6 +5,7 @@
 
 #include "files/PathNames.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaBank.h"
@@ -24,22 +25,6 @@ CorvaBank& asSingleUnit(BankDatBase& data) {
 }
 MultiCorvaBank& asMultiUnit(BankDatBase& data) {
   return static_cast<MultiCorvaBank&>(data);
-}
-
-// Slots as the browsers number them (from 1): "slot 3", "slots 3-4, 7".
-std::string slotsText(const SlotSelection& selection) {
-  std::string text = selection.count() == 1 ? "slot " : "slots ";
-  bool first = true;
-  for (const auto& r : selection.ranges()) {
-    text += (first ? "" : ", ") + std::to_string(r.start + 1);
-    if (r.end - r.start > 1) text += "-" + std::to_string(r.end);
-    first = false;
-  }
-  return text;
-}
-
-std::string slotText(int slot) {
-  return "slot " + std::to_string(slot + 1);
 }
 
 }  // namespace
@@ -257,7 +242,7 @@ bool BankDatManager::renamePatch(int entry, int slot, const std::string& name) {
   auto* data = dataAt(entry);
   if (data == nullptr) return false;
   if (!isFileKind(data->getDataInfo().kind)) return data->setName(slot, name) == 0;
-  return changeFile(*data, {"rename " + slotText(slot) + " to " + name, {slot}, [&](BankDatBase& bank) {
+  return changeFile(*data, {changes::rename(slot, name), {slot}, [&](BankDatBase& bank) {
                               return bank.setName(slot, name) == 0;
                             }});
 }
@@ -270,9 +255,9 @@ bool BankDatManager::renameMulti(int entry, int slot, const std::vector<std::str
       return asMultiUnit(*data).renameWithParts(slot, names) == 0;
     case DataKind::MultiFile:
       return changeFile(
-          *data, {"rename " + slotText(slot) + " to " + (names.empty() ? "" : names[0]),
-                  {slot},
-                  [&](BankDatBase& bank) { return asMultiFile(bank).renameWithParts(slot, names) == 0; }});
+          *data, {changes::rename(slot, names.empty() ? "" : names[0]), {slot}, [&](BankDatBase& bank) {
+                    return asMultiFile(bank).renameWithParts(slot, names) == 0;
+                  }});
     default:
       return false;
   }
@@ -313,8 +298,7 @@ bool BankDatManager::insertPatches(int entry, int target, int placement, const S
     const int low = std::min(first, target);
     const int high = std::max(selection.last() + 1, std::min(target + 1, kSlotCount));
     bool refusedMove = false;
-    const bool written = changeFile(*data, {"move " + slotsText(selection) + " in front of " +
-                                                (target < kSlotCount ? slotText(target) : "the end"),
+    const bool written = changeFile(*data, {changes::move(selection, after ? target - 1 : target),
                                             slotsOf(selection, low, high - low), [&](BankDatBase& bank) {
                                               refusedMove = !bank.moveSelection(target, selection);
                                               return !refusedMove;
@@ -338,11 +322,11 @@ bool BankDatManager::swapPatches(int entry, int target, const SlotSelection& sel
     data->swapSelection(target, selection);  // a multi unit bank re-reads itself afterwards
     return true;
   }
-  return changeFile(*data, {"swap " + slotsText(selection) + " with the slots from " + slotText(target),
-                            slotsOf(selection, target, n), [&](BankDatBase& bank) {
-                              bank.swapSelection(target, selection);
-                              return true;
-                            }});
+  return changeFile(*data,
+                    {changes::swap(selection, target), slotsOf(selection, target, n), [&](BankDatBase& bank) {
+                       bank.swapSelection(target, selection);
+                       return true;
+                     }});
 }
 
 bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection,
@@ -352,11 +336,9 @@ bool BankDatManager::copyFileToFile(BankDatBase& target, int position, const Slo
   const auto indices = selection.indices();
   const int count = static_cast<int>(indices.size());
   const bool sameFile = &target == &source;
-  const std::string from =
-      sameFile ? "" : " of " + pathFromText(source.getDataInfo().filePath).filename().string();
   return changeFile(
       target,
-      {"copy " + slotsText(selection) + from + " to " + slotText(position),
+      {changes::copy(selection, source.getDataInfo()),
        // Within one file the source slots are read from the file as well.
        sameFile ? slotsOf(selection, position, count) : slotsOf({}, position, count), [&](BankDatBase& bank) {
          if (kind == DataKind::SingleFile) {
@@ -410,6 +392,7 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
         requests_->copyOnUnit(asSingleUnit(*from), selection, asSingleUnit(*to), target);
         return true;
       }
+      to->describeChange(changes::copy(selection, from->getDataInfo()));
       requests_->readPatches(asSingleUnit(*from).getBankIndex(), selection, asSingleFile(*to), target);
       break;
     case DataKind::MultiUnitBank:
@@ -418,6 +401,7 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
         rereadMultiBank(*to);
         return true;
       }
+      to->describeChange(changes::copy(selection, from->getDataInfo()));
       requests_->readMultis(asMultiUnit(*from).getBankIndex(), selection, asMultiFile(*to), target);
       break;
   }
@@ -479,21 +463,20 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
   switch (kind) {
     case DataKind::SingleFile:
     case DataKind::MultiFile:
-      return changeFile(*data, {"paste " + std::to_string(count) + " patches at " + slotText(target),
-                                slotsOf({}, target, count), [&](BankDatBase& bank) {
-                                  auto record = std::make_unique<MultiPatchRecord>();
-                                  for (int k = 0; k < count; ++k) {
-                                    if (kind == DataKind::MultiFile) {
-                                      if (multiClipboard_->getMultiPatch(k % size, *record) > 0)
-                                        bank.setMultiPatch(target + k, *record);
-                                      continue;
-                                    }
-                                    const auto& slot = singleClipboard_->slotAt(k % size);
-                                    if (slot.present != 0)
-                                      bank.setPatch(target + k, slot.data.data(), slot.length);
-                                  }
-                                  return true;
-                                }});
+      return changeFile(*data,
+                        {changes::paste(count, target), slotsOf({}, target, count), [&](BankDatBase& bank) {
+                           auto record = std::make_unique<MultiPatchRecord>();
+                           for (int k = 0; k < count; ++k) {
+                             if (kind == DataKind::MultiFile) {
+                               if (multiClipboard_->getMultiPatch(k % size, *record) > 0)
+                                 bank.setMultiPatch(target + k, *record);
+                               continue;
+                             }
+                             const auto& slot = singleClipboard_->slotAt(k % size);
+                             if (slot.present != 0) bank.setPatch(target + k, slot.data.data(), slot.length);
+                           }
+                           return true;
+                         }});
     case DataKind::SingleUnitBank: {
       if (requests_ == nullptr) return false;
       auto& bank = asSingleUnit(*data);
@@ -525,7 +508,7 @@ bool BankDatManager::deletePatches(int entry, const SlotSelection& selection) {
   const DataKind kind = data->getDataInfo().kind;
   if (!isFileKind(kind)) return refuse(messages::kDeleteFromUnit);
   if (selection.empty()) return false;
-  return changeFile(*data, {"delete " + slotsText(selection), slotsOf(selection), [&](BankDatBase& bank) {
+  return changeFile(*data, {changes::erase(selection), slotsOf(selection), [&](BankDatBase& bank) {
                               const auto empty = std::make_unique<MultiPatchRecord>();
                               for (int s : selection.indices()) {
                                 if (kind == DataKind::SingleFile)

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "manager/data/BankDatBase.h"
+#include "manager/data/BankHistory.h"
+#include "manager/data/BankUndo.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/data/FactoryDigests.h"
 #include "manager/data/MultiCorvaDat.h"
@@ -91,6 +93,15 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   void dataChanged(DataKind kind, int bankIndex, const std::string& filePath) override;
 
+  // The kept versions of the bank file an entry shows (BankHistory.h): the
+  // window's undo, redo and history. Each re-reads the file and tells the
+  // listeners; false after the status line said why nothing was restored
+  // (no history, a unit bank, a factory bank, no such version).
+  bool undoChange(int entry);
+  bool redoChange(int entry);
+  bool restoreVersion(int entry, int number);
+  std::vector<HistoryVersion> versionsOf(int entry) const;
+
  private:
   struct Entry {
     std::unique_ptr<BankDatBase> data;
@@ -110,6 +121,10 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
   bool copyFileToFile(BankDatBase& target, int position, const SlotSelection& selection, BankDatBase& source,
                       DataKind kind);
   void rereadMultiBank(BankDatBase& data);
+  // The bank file of an entry that may be restored, or empty after saying why not.
+  std::string restorablePath(int entry) const;
+  // Re-reads a restored file into its entry and tells the listeners.
+  bool restored(int entry, const RestoreResult& result);
 
   UnitRequests* requests_;
   StatusLine statusLine_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 
 #include <algorithm>
 #include <memory>
@@ -82,6 +83,7 @@ BankFileChangeResult changeBankFile(BankDatBase& bank, const BankFileChange& cha
     }
   }
 
+  if (!change.continuesChange) bank.describeChange(change.description);
   BankDatBase::ChangeBatch batch(bank);
   if (!change.apply(bank)) {
     batch.finish();
@@ -97,7 +99,7 @@ BankFileChangeResult changeBankFile(BankDatBase& bank, const BankFileChange& cha
   return result;
 }
 
-bool createEmptyBankFile(const std::string& path, std::string* reason) {
+bool createEmptyBankFile(const std::string& path, std::string* reason, const ChangeNote& note) {
   // The new bank replaces an existing file whole; a path of any other type is
   // left alone rather than deleted.
   const bool multi = hasFileExtension(pathFromText(path), kMultiBankExtension);
@@ -111,7 +113,8 @@ bool createEmptyBankFile(const std::string& path, std::string* reason) {
     multiBank.bindTo(path);
   else
     single.bindTo(path);
-  BankFileChange change{"new empty bank", {}, [](BankDatBase&) { return true; }};
+  BankFileChange change{
+      note.description.empty() ? changes::kNewBank : note.description, {}, [](BankDatBase&) { return true; }};
   change.replacesWhole = true;
   const auto result = changeBankFile(multi ? static_cast<BankDatBase&>(multiBank) : single, change);
   if (!result.written() && reason != nullptr) *reason = result.reason;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "manager/data/BankDatBase.h"
+#include "manager/data/ChangeNote.h"
 
 namespace corvantide {
 
@@ -32,6 +33,9 @@ struct BankFileChange {
   bool replacesWhole = false;
   // The caller holds the file's lock already (a pull holds it while it runs).
   bool lockHeld = false;
+  // One more write of a change the bank already names (the patches of a
+  // fetch arrive one by one): the file's history keeps one version for all.
+  bool continuesChange = false;
 };
 
 enum class ChangeOutcome { Written, Refused, ChangedOnDisk, Failed };
@@ -54,7 +58,7 @@ BankFileChangeResult changeBankFile(BankDatBase& bank, const BankFileChange& cha
 // Saves an empty bank at the path in place of any file there, multi for
 // ".corvamulti" and single for ".corva"; other paths are not touched (false).
 // True when the empty bank was written; false with the reason otherwise.
-bool createEmptyBankFile(const std::string& path, std::string* reason = nullptr);
+bool createEmptyBankFile(const std::string& path, std::string* reason = nullptr, const ChangeNote& note = {});
 
 // The slots a selection covers, with `extra` slots from `from` on, for
 // BankFileChange::reliesOn.

@@ -72,7 +72,7 @@ void CorvaDat::swapSelection(int target, const SlotSelection& selection) {
 int CorvaDat::save() {
   if (path_.empty()) return kNoPath;
   saveProblem_.clear();
-  return writeSingleBankFile(*this, path_, &saveProblem_) ? kSaved : kSaveFailed;
+  return writeSingleBankFile(*this, path_, &saveProblem_, changeNote()) ? kSaved : kSaveFailed;
 }
 
 bool CorvaDat::reload(std::string* reason) {

@@ -38,6 +38,12 @@ inline juce::String cannotReadBankFile(const std::string& path, const std::strin
          "); it is left as it is.";
 }
 
+// Undo, redo and history of bank files.
+inline constexpr const char* kNothingToUndo = "Nothing to undo in this bank.";
+inline constexpr const char* kNothingToRedo = "Nothing to redo in this bank.";
+inline constexpr const char* kNoUnitHistory = "Banks of the unit have no history.";
+inline constexpr const char* kNoHistory = "No history of bank files is kept.";
+
 inline constexpr const char* kNameTooLong = "Name exceeds 16 characters.";
 inline constexpr const char* kNameIllegal =
     "The new name contains illegal characters. \\/:*?\"<>| and non-ASCII characters are not allowed.";

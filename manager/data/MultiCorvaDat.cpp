@@ -76,7 +76,7 @@ int MultiCorvaDat::setMultiPatch(int slot, const MultiPatchRecord& record) {
 int MultiCorvaDat::save() {
   if (path_.empty()) return kNoPath;
   saveProblem_.clear();
-  return writeMultiBankFile(*this, path_, &saveProblem_) ? kSaved : kSaveFailed;
+  return writeMultiBankFile(*this, path_, &saveProblem_, changeNote()) ? kSaved : kSaveFailed;
 }
 
 bool MultiCorvaDat::reload(std::string* reason) {

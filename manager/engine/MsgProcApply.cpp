@@ -50,8 +50,9 @@ bool sameSlot(const CommMessage& response, int bankCode, int slot) {
 
 void MsgProc::storeReceived(BankDatBase& destination, int slot,
                             const std::function<bool(BankDatBase&)>& store) {
-  const auto result =
-      changeBankFile(destination, {"store the unit's patch in slot " + std::to_string(slot + 1), {}, store});
+  BankFileChange change{"store the unit's patch in slot " + std::to_string(slot + 1), {}, store};
+  change.continuesChange = true;
+  const auto result = changeBankFile(destination, change);
   if (result.outcome == ChangeOutcome::Failed) transferState_.failLasting(result.message);
 }
 

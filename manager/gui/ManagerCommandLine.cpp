@@ -14,9 +14,12 @@ ManagerCommandLine readManagerCommandLine(std::vector<std::string> args) {
     return line;
   }
   if (!takeConnectionOptions(args, line.connection, line.error)) return line;
-  if (!args.empty()) {
-    line.error = "unknown argument: " + args.front();
-    return line;
+  for (const auto& arg : args) {
+    if (!arg.empty() && arg.front() == '-') {
+      line.error = "unknown argument: " + arg;
+      return line;
+    }
+    line.files.push_back(arg);
   }
   // A simulated unit that cannot be made is said before any window opens.
   sim::VirtualOptions unit;
@@ -27,7 +30,7 @@ ManagerCommandLine readManagerCommandLine(std::vector<std::string> args) {
 }
 
 const char* managerUsage() {
-  return "usage: corvantide-manager [--virtual EDITION[:options] | --port NAME] [--trace FILE]\n"
+  return "usage: corvantide-manager [--virtual EDITION[:options] | --port NAME] [--trace FILE] [FILE...]\n"
          "\n"
          "The Corvantide patch librarian: banks of the unit and bank files side by side,\n"
          "backup and restore of the whole unit.\n"
@@ -39,6 +42,8 @@ const char* managerUsage() {
          "  --port NAME                  the MIDI ports of that name are the unit's (a remembered or\n"
          "                               automatic choice otherwise)\n"
          "  --trace FILE                 records every system-exclusive message on the unit's ports\n"
+         "  FILE...                      bank files to show (one outside the patch folder is offered\n"
+         "                               for import) or a backup to restore\n"
          "  -h, --help                   shows this text and ends\n"
          "  --version                    shows the program's name and version and ends\n";
 }

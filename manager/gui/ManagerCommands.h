@@ -20,6 +20,9 @@ enum class ManagerAction {
   Cut,
   Delete,
   Import,
+  Undo,  // the last change of the bank file in the focused browser
+  Redo,
+  Find,
 };
 
 struct ManagerCommand {
@@ -38,11 +41,11 @@ inline constexpr std::array<ManagerCommand, 14> kManagerCommands{{
     {8192, "Copy element", 'C', ManagerAction::Copy},
     {8193, "Paste element", 'V', ManagerAction::Paste},
     {8194, "Rename element", 'R', ManagerAction::Rename},
-    {8195, "Undo", 'Z', ManagerAction::None},
-    {8196, "Redo", 'Y', ManagerAction::None},
+    {8195, "Undo", 'Z', ManagerAction::Undo},
+    {8196, "Redo", 'Y', ManagerAction::Redo},
     {8197, "Load Patch", 'L', ManagerAction::None},
     {8198, "New Bank", 'N', ManagerAction::NewBank},
-    {8199, "Search", 'F', ManagerAction::None},
+    {8199, "Search", 'F', ManagerAction::Find},
     {8200, "Reflesh", 'S', ManagerAction::Refresh},
     {8448, "Cut element", 'X', ManagerAction::Cut},
     {8449, "Delete element", 0, ManagerAction::Delete},

@@ -7,7 +7,9 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/engine/BackupImage.h"
+#include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
@@ -26,6 +28,10 @@ const juce::Rectangle<int> kVersionBounds{1319, 14, 90, 70};
 const juce::Rectangle<int> kLeftBrowserBounds{42, 124, 672, 676};
 const juce::Rectangle<int> kRightBrowserBounds{726, 124, 672, 676};
 const juce::Rectangle<int> kStatusLineBounds{50, 820, 1342, 28};
+// Over the top of both browsers while it is open.
+const juce::Rectangle<int> kFindBoxBounds{42, 99, 1356,
+                                          FindBox::kFieldHeight + FindBox::kRowHeight* FindBox::kMaxRows};
+constexpr const char* kFindSameText = "=same";
 // The band behind the tool bar, and the lines between its groups.
 constexpr int kToolBandHeight = 98;
 constexpr int kGroupLines[] = {250, 502, 810, 992, 1136, 1228, 1314};
@@ -72,6 +78,11 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
   // Step 7.
   registerCommands();
   startTimer(kRepaintPeriodMs);
+  // Files given on the command line open once the window is up.
+  if (!setup_.openFiles.empty())
+    juce::MessageManager::callAsync([self = juce::Component::SafePointer<ManagerEditor>(this)] {
+      if (self != nullptr) self->openFiles(self->setup_.openFiles);
+    });
 }
 
 ManagerEditor::~ManagerEditor() {
@@ -92,9 +103,11 @@ ManagerEditor::~ManagerEditor() {
 void ManagerEditor::createDemoBanks() {
   const juce::File& root = setup_.folders.bankRoot;
   if (!hasBankFile(root, "*.corva"))
-    createEmptyBankFile(root.getChildFile("demo.corva").getFullPathName().toStdString());
+    createEmptyBankFile(root.getChildFile("demo.corva").getFullPathName().toStdString(), nullptr,
+                        newChange(changes::kNewBank));
   if (!hasBankFile(root, "*.corvamulti"))
-    createEmptyBankFile(root.getChildFile("demo.corvamulti").getFullPathName().toStdString());
+    createEmptyBankFile(root.getChildFile("demo.corvamulti").getFullPathName().toStdString(), nullptr,
+                        newChange(changes::kNewBank));
 }
 
 void ManagerEditor::buildComponents() {
@@ -189,8 +202,9 @@ void ManagerEditor::connect() {
   connection_->setReportBackupWriteFailures(true);
   connection_->engine().transferState().setView(&dialogs_->transferView());
   BankDatManager::getInstance().setUnitRequests(&connection_->requests());
+  givenBackup_ = std::make_unique<GivenBackupFile>(dialogs_->backupDialogs());
   backup_ = std::make_unique<BackupRestore>(
-      connection_->engine(), BackupImage::instance(), dialogs_->backupDialogs(),
+      connection_->engine(), BackupImage::instance(), *givenBackup_,
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
                                  setup_.folders.backup, [this] { connection_->finishBackupWrites(); }});
   if (setup_.connection.port.empty()) {
@@ -307,6 +321,43 @@ void ManagerEditor::importBanks() {
         self->rightBrowser_->listBankRoot();
       },
       this);
+}
+
+void ManagerEditor::GivenBackupFile::chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) {
+  if (given.empty()) return inner_.chooseExistingBackup(choice, std::move(chosen));
+  chosen(std::exchange(given, {}));
+}
+
+void ManagerEditor::openFiles(const std::vector<std::string>& files) {
+  const auto& root = settings_.folders().bankRoot;
+  for (const auto& path : files) {
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
+    const auto name = pathFromText(file.getFullPathName().toStdString());
+    if (!file.existsAsFile()) {
+      showStatusMessage("No such file: " + file.getFullPathName());
+    } else if (hasFileExtension(name, ".corvabackup") || hasFileExtension(name, ".corvagrdbackup")) {
+      givenBackup_->given = file.getFullPathName().toStdString();
+      backUp(true);
+    } else if (!isImportableBank(file)) {
+      showStatusMessage("Not a bank or backup file: " + file.getFullPathName());
+    } else if (file.isAChildOf(root)) {
+      showFound({file.getFullPathName().toStdString(), -1, {}});
+    } else {
+      const BackupWarning question{"Import", "Import " + file.getFileName() + " into the Packs folder?",
+                                   "YES", "NO"};
+      dialogs_->backupDialogs().confirm(question, [self = juce::Component::SafePointer<ManagerEditor>(this),
+                                                   file](bool yes) {
+        if (self == nullptr || !yes) return;
+        if (corvantide::importBanks(juce::Array<juce::File>{file}, self->settings_, self->statusText()) == 0)
+          return;
+        self->rightBrowser_->listBankRoot();
+        self->showFound(
+            {self->settings_.folders().packs.getChildFile(file.getFileName()).getFullPathName().toStdString(),
+             -1,
+             {}});
+      });
+    }
+  }
 }
 
 void ManagerEditor::backUp(bool restore) {
@@ -523,9 +574,51 @@ void ManagerEditor::runAction(ManagerAction action) {
     case ManagerAction::Import:
       importBanks();
       break;
+    case ManagerAction::Undo:
+      BankDatManager::getInstance().undoChange(focusedBrowser().entry());
+      break;
+    case ManagerAction::Redo:
+      BankDatManager::getInstance().redoChange(focusedBrowser().entry());
+      break;
+    case ManagerAction::Find:
+      openFindBox();
+      break;
     case ManagerAction::None:
       break;
   }
+}
+
+void ManagerEditor::openFindBox() {
+  if (findBox_ == nullptr) {
+    findBox_ = std::make_unique<FindBox>([this](const std::string& text) { return findSlots(text); },
+                                         [this](const SlotRef& slot) { showFound(slot); });
+    findBox_->setBounds(kFindBoxBounds);
+    addChildComponent(*findBox_);
+  }
+  // "=same" lists the copies of the slot selected where the user was.
+  auto& browser = focusedBrowser();
+  findSameAs_ = {browser.selector().currentPath().toStdString(), browser.selection().first(), {}};
+  NameIndex index(setup_.nameIndexFile);
+  findBanks_ = index.scan(pathFromText(settings_.folders().bankRoot.getFullPathName().toStdString()));
+  findBox_->open();
+}
+
+std::vector<SlotRef> ManagerEditor::findSlots(const std::string& text) {
+  std::vector<const BankPrint*> prints;
+  for (const auto& bank : findBanks_) prints.push_back(&bank.print);
+  if (text == kFindSameText) return otherCopies(prints, findSameAs_.location, findSameAs_.slot);
+  return findByName(prints, text);
+}
+
+void ManagerEditor::showFound(const SlotRef& slot) {
+  const bool multi = hasFileExtension(pathFromText(slot.location), kMultiBankExtension);
+  if (multi != modeSwitch_.isMulti()) modeChosen(multi);
+  if (multi != modeSwitch_.isMulti()) return;  // refused, and said so
+  leftBrowser_->showBankFile(juce::File(slot.location), slot.slot);
+}
+
+PatchBrowser& ManagerEditor::focusedBrowser() {
+  return rightBrowser_->hasKeyboardFocus(true) ? *rightBrowser_ : *leftBrowser_;
 }
 
 void ManagerEditor::paint(juce::Graphics& g) {

@@ -24,9 +24,12 @@
 #include "files/FileWatcher.h"
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/ManagerSettings.h"
+#include "manager/data/NameIndex.h"
+#include "manager/data/SlotSearch.h"
 #include "manager/engine/BackupRestore.h"
 #include "manager/gui/AutoResetLabel.h"
 #include "manager/gui/ConnectStatePanel.h"
+#include "manager/gui/FindBox.h"
 #include "manager/gui/LogoLink.h"
 #include "manager/gui/ManagerCommands.h"
 #include "manager/gui/ManagerDialogs.h"
@@ -50,6 +53,10 @@ namespace corvantide {
 struct ManagerWindowSetup {
   ConnectionOptions connection;
   ManagerFolders folders = ManagerFolders::forCurrentUser();
+  // Files to open once the window is up (openFiles).
+  std::vector<std::string> openFiles;
+  // The name index the find box keeps (NameIndex.h).
+  std::filesystem::path nameIndexFile = NameIndex::defaultFile();
   // The main display's usable area (without the task bar) for the automatic
   // size; none when there is no display.
   std::function<std::optional<juce::Rectangle<int>>()> usableArea;
@@ -98,6 +105,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void requestClose(std::function<void()> quit);
   bool isTransferring();
 
+  // Opens files as the desktop hands them over: a bank file in the patch
+  // folder shows in the left browser, one elsewhere is offered for import,
+  // a backup file opens the restore question for it.
+  void openFiles(const std::vector<std::string>& files);
+
   // The unit's edition as the window knows it (kNoEdition when none).
   int edition() const { return edition_; }
   bool isMultiMode() const { return modeSwitch_.isMulti(); }
@@ -132,6 +144,12 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void connect();
   void registerCommands();
   void runAction(ManagerAction action);
+  // The browser that has the keyboard focus; the left one when neither has.
+  PatchBrowser& focusedBrowser();
+  void openFindBox();
+  std::vector<SlotRef> findSlots(const std::string& text);
+  // Shows a found bank file in the left browser with the slot selected.
+  void showFound(const SlotRef& slot);
   void onConnectionChanged(bool connected);
   void setEdition(int edition);
   void showDisconnected();
@@ -182,11 +200,33 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   std::unique_ptr<PatchBrowser> leftBrowser_;
   std::unique_ptr<PatchBrowser> rightBrowser_;
   std::unique_ptr<PatchBrowserCommands> browserCommands_;
+  // Made at the first Ctrl+F; the banks it searches are read again (through
+  // the name index) each time it opens.
+  std::unique_ptr<FindBox> findBox_;
+  std::vector<IndexedBank> findBanks_;
+  SlotRef findSameAs_;
   AutoResetLabel statusLine_;
 
   std::unique_ptr<ManagerDialogs> ownDialogs_;
   ManagerDialogs* dialogs_ = nullptr;
   std::unique_ptr<ManagerConnection> connection_;
+  // The backup dialogs with the file given on the command line chosen at once.
+  class GivenBackupFile : public BackupDialogs {
+   public:
+    explicit GivenBackupFile(BackupDialogs& inner) : inner_(inner) {}
+    void chooseNewBackup(const BackupFileChoice& choice, PathChosen chosen) override {
+      inner_.chooseNewBackup(choice, std::move(chosen));
+    }
+    void chooseExistingBackup(const BackupFileChoice& choice, PathChosen chosen) override;
+    void confirm(const BackupWarning& warning, Confirmed confirmed) override {
+      inner_.confirm(warning, std::move(confirmed));
+    }
+    std::string given;
+
+   private:
+    BackupDialogs& inner_;
+  };
+  std::unique_ptr<GivenBackupFile> givenBackup_;
   std::unique_ptr<BackupRestore> backup_;
   // The shown bank files, read again when another program changes them.
   std::unique_ptr<FileWatcher> fileWatcher_ = FileWatcher::create();

@@ -30,7 +30,9 @@ juce::AudioProcessorEditor* ManagerProcessor::createEditor() {
   for (const auto& arg : juce::JUCEApplicationBase::getCommandLineParameterArray())
     args.push_back(arg.toStdString());
   ManagerWindowSetup setup;
-  setup.connection = readManagerCommandLine(std::move(args)).connection;
+  const auto line = readManagerCommandLine(std::move(args));
+  setup.connection = line.connection;
+  setup.openFiles = line.files;
   setup.usableArea = mainDisplayArea;
   return new ManagerEditor(*this, std::move(setup));
 }

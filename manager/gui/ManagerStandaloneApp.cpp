@@ -11,6 +11,7 @@
 
 #include <iostream>
 
+#include "manager/data/BankHistory.h"
 #include "manager/gui/ManagerCommandLine.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/OneWindowPerSession.h"
@@ -90,6 +91,11 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
     // nothing; the processor only makes silence, so the window works the
     // same. The host opens no MIDI input of its own: the manager chooses
     // its unit's ports itself.
+    // Every change to a bank file keeps the file's previous version; a
+    // history that cannot be kept is said once, in the status line.
+    history_ = std::make_unique<BankHistory>(BankHistory::defaultFolder(), HistoryLimits{},
+                                             [this](const std::string& problem) { showStatus(problem); });
+    installBankHistory(history_.get());
     window_ = std::make_unique<ManagerWindow>(
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
@@ -106,6 +112,8 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   void shutdown() override {
     window_ = nullptr;
     session_ = nullptr;
+    installBankHistory(nullptr);
+    history_ = nullptr;
     properties_.saveIfNeeded();
   }
 
@@ -132,8 +140,16 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
  private:
+  void showStatus(const std::string& text) {
+    if (window_ == nullptr || window_->pluginHolder == nullptr || window_->pluginHolder->processor == nullptr)
+      return;
+    if (auto* editor = dynamic_cast<ManagerEditor*>(window_->pluginHolder->processor->getActiveEditor()))
+      editor->showStatusMessage(juce::String(text));
+  }
+
   juce::ApplicationProperties properties_;
   std::unique_ptr<OneWindowPerSession> session_;
+  std::unique_ptr<BankHistory> history_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
   bool closeAgreed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -26,6 +27,7 @@ namespace corvantide::testkit {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class UnitCommands : public ManagerCliTest {
  protected:
@@ -353,6 +355,29 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "--trace: cannot write the trace file /nonexistent/t.jsonl"}),
     [](const auto& param) { return std::string(param.param.label); });
+
+TEST_F(UnitCommands, DiffTellsWhatChangedOnTheUnitSinceABackupAndFindReadsItsNames) {
+  // The name index goes to the scratch folder.
+  ::setenv("XDG_STATE_HOME", path("state").c_str(), 1);
+  const auto backup = path("before.corvagrdbackup");
+  ASSERT_EQ(run({"backup", backup, "--virtual", grande()}).exit, 0);
+  ASSERT_EQ(run({"pull", "A", path("a.corva"), "--virtual", grande()}).exit, 0);
+  ASSERT_EQ(run({"bank", "rename", path("a.corva"), "0", "Renamed"}).exit, 0);
+  ASSERT_EQ(run({"bank", "delete", path("a.corva"), "5"}).exit, 0);
+  ASSERT_EQ(run({"push", path("a.corva"), "C", "--virtual", grande()}).exit, 0);
+
+  const Outcome diff = run({"diff", backup, "unit", "--virtual", grande(), "--json"});
+  EXPECT_EQ(diff.exit, 0) << diff.err;
+  // The file was packed when pushed: its slot 5 is gone, the rest moved up.
+  EXPECT_THAT(diff.out, HasSubstr("{\"bank\": \"C\", \"slot\": 0, \"change\": \"changed\""));
+  EXPECT_THAT(diff.out, HasSubstr("\"after\": \"Renamed\"}"));
+  EXPECT_THAT(diff.out, Not(HasSubstr("\"bank\": \"A\"")));
+  EXPECT_EQ(run({"diff", "unit", "unit", "--virtual", grande()}).out, "");
+
+  const Outcome found = run({"find", "renamed", "--virtual", grande(), "--folder", path("none")});
+  EXPECT_EQ(found.exit, 0) << found.err;
+  EXPECT_EQ(found.out, "unit:C\t0\tRenamed\n");
+}
 
 }  // namespace
 }  // namespace corvantide::testkit

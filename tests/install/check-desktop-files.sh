@@ -80,9 +80,9 @@ expect_default() {
   [ "$got" = "$2" ] || fail "$1 opens with '$got', not $2"
 }
 expect_default application/x-corvantide-firmware org.corvantide.Updater.desktop
-# The manager opens no file given to it: no file type names it.
+# The manager opens the bank, multi bank and backup files given to it.
 for type in bank multibank backup grande-backup; do
-  ! gio mime "application/x-corvantide-$type" | grep -q org.corvantide || fail "x-corvantide-$type opens with a program of ours"
+  expect_default "application/x-corvantide-$type" org.corvantide.Manager.desktop
 done
 for type in application/octet-stream application/zip text/plain; do
   ! gio mime "$type" | grep -q corvantide || fail "a program of ours offers itself for $type"

@@ -56,14 +56,15 @@ TEST_F(Browser, ARememberedBankIsShownInItsTickedFolder) {
   EXPECT_EQ(browser.model().name(1), "p1");
 
   // The root's menu as the popup lists it: the folders (sorted, Packs
-  // ticked), then the root's banks sorted.
+  // ticked), then the root's banks sorted, then (after a separator) the
+  // history of the bank shown.
   browser.listBankRoot();
   Strings entries;
   for (juce::PopupMenu::MenuItemIterator it(*browser.selector().comboBox().getRootMenu()); it.next();) {
     const auto& item = it.getItem();
     entries.push_back(item.text.toStdString() + (item.subMenu ? (item.isTicked ? "/+" : "/") : ""));
   }
-  EXPECT_EQ(entries, (Strings{"Packs/+", "User/", "a.corva", "b.corva"}));
+  EXPECT_EQ(entries, (Strings{"Packs/+", "User/", "a.corva", "b.corva", "", "History..."}));
 }
 
 TEST_F(Browser, ChoosingABankRemembersItForItsSide) {

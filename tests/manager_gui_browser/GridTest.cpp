@@ -185,5 +185,41 @@ TEST_F(CellPainting, DropZonesAreTheTopAndBottomQuarters) {
   EXPECT_EQ(cell.zoneAt(h - 1), kDropBottom);
 }
 
+TEST_F(CellPainting, ADragShowsEveryCellItLandsOnAndTheFilledOnesItReplaces) {
+  const auto file = singleBank(scratch_.scratch.file("landing.corva"), {0, 1, 2, 10, 11});
+  SlotGridModel model(banks, statusLine);
+  model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));
+  model.reload();
+  SlotGrid grid(model);
+  grid.setSize(kBrowserWidth, kGridHeight);
+  const auto shown = [&grid](int first, int last) {
+    std::vector<DropHighlight> cells;
+    for (int s = first; s <= last; ++s) cells.push_back(grid.dropPreview(s));
+    return cells;
+  };
+  using H = DropHighlight;
+  // Three slots from the other browser copied over slots 9 to 11: two of them are filled.
+  grid.previewDrop(9, kDropMiddle, kFromOtherGrid, 3);
+  EXPECT_EQ(shown(8, 12), (std::vector<H>{H::None, H::Middle, H::Replace, H::Replace, H::None}));
+  // Moving over the grid takes the old marks away; near the end only what fits is shown.
+  grid.previewDrop(126, kDropMiddle, kFromOtherGrid, 3);
+  EXPECT_EQ(shown(9, 11), (std::vector<H>{H::None, H::None, H::None}));
+  EXPECT_EQ(shown(125, 127), (std::vector<H>{H::None, H::Middle, H::Middle}));
+  // Within the grid: a swap frames the block, an insert lines one edge.
+  grid.previewDrop(0, kDropMiddle, kFromSameGrid, 2);
+  EXPECT_EQ(shown(0, 2), (std::vector<H>{H::Middle, H::Middle, H::None}));
+  grid.previewDrop(2, kDropBottom, kFromSameGrid, 2);
+  EXPECT_EQ(shown(0, 3), (std::vector<H>{H::None, H::None, H::Bottom, H::None}));
+  grid.clearDropPreview();
+  EXPECT_EQ(shown(0, 3), (std::vector<H>(4, H::None)));
+
+  // A replaced cell is filled red inside its red frame.
+  const auto replaced = paintCell("Lead", DropHighlight::Replace);
+  const auto landed = paintCell("Lead", DropHighlight::Middle);
+  EXPECT_EQ(replaced.getPixelAt(1, kHeight / 2), juce::Colour(kDropFrame));
+  EXPECT_GT(replaced.getPixelAt(kWidth / 2, 8).getRed(), landed.getPixelAt(kWidth / 2, 8).getRed() + 60);
+  banks.release(model.getEntry());
+}
+
 }  // namespace
 }  // namespace corvantide

@@ -26,6 +26,8 @@ inline constexpr float kCellFontHeight = 14.0f;
 inline constexpr float kBadgeFontShare = 0.4f;  // of the row height
 inline constexpr uint32_t kDropFrame = 0xFFFF0000;
 inline constexpr uint32_t kDropLine = 0xFF008000;
+// Over a filled cell that a drop would replace.
+inline constexpr uint32_t kDropReplaceFill = 0x80FF0000;
 inline constexpr int kDropThickness = 3;
 
 inline constexpr uint32_t kSelectorBackground = ManagerColours::kPanel;

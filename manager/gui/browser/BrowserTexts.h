@@ -23,6 +23,9 @@ inline constexpr const char* kRenameTitle = "Rename Patch";
 inline constexpr const char* kSwitchTooltip = "Computer/Corvantide Selector - Select the source to browse.";
 inline constexpr const char* kLocationTooltip = "Location Path - Select the bank to browse.";
 inline constexpr const char* kRevealText = "REVEAL";
+inline constexpr const char* kHistoryItem = "History...";
+inline constexpr const char* kHistoryTitle = "Versions of this bank (choose one to restore it)";
+inline constexpr const char* kNoHistory = "No earlier versions kept";
 inline constexpr const char* kRevealTooltip = "Reveal - Open the folder in Explorer/Finder.";
 
 // The component name of every grid, which tells a drop from the other grid.

@@ -28,7 +28,14 @@ LocationSelector::LocationSelector()
   combo_.setColour(juce::ComboBox::textColourId, juce::Colours::transparentBlack);
   combo_.setColour(juce::ComboBox::arrowColourId, juce::Colour(kSwitchActive));
   combo_.setColour(juce::ComboBox::focusedOutlineColourId, juce::Colour(kSwitchActive));
-  combo_.onChange = [this] { tellLocation(); };
+  combo_.onChange = [this] {
+    if (combo_.getSelectedId() != kHistoryItemId) {
+      tellLocation();
+      return;
+    }
+    combo_.setSelectedId(findFileItem(juce::File(currentPath_)), juce::dontSendNotification);
+    if (onHistory) onHistory();
+  };
   addAndMakeVisible(combo_);
 
   reveal_.setButtonText(browsertexts::kRevealText);
@@ -80,6 +87,8 @@ void LocationSelector::setBankTree(const BankTreeFolder& tree, DataKind kind, co
   auto& root = *combo_.getRootMenu();
   addFolder(root, tree, kind);
   if (extra.existsAsFile() && !treeHoldsFile(tree, extra)) addFileItem(root, extra, kind);
+  root.addSeparator();
+  root.addItem(kHistoryItemId, browsertexts::kHistoryItem);
   // The list is new; what is shown stays shown.
   if (const int number = findFileItem(juce::File(path)); number > 0) {
     combo_.setSelectedId(number, juce::dontSendNotification);

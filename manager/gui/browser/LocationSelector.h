@@ -47,6 +47,10 @@ class LocationSelector : public juce::Component {
   // Selects an item as the user would (listeners told) or quietly.
   void selectItem(int number, juce::NotificationType notification);
   int selectedItem() const { return combo_.getSelectedId(); }
+  // Called when "History..." (the last entry of a file tree's menu) is chosen;
+  // what is shown stays selected.
+  std::function<void()> onHistory;
+  static constexpr int kHistoryItemId = 0x7fff0000;
   // Called before the popup opens, to list the bank root again.
   void setBeforePopup(std::function<void()> beforePopup) { combo_.beforePopup = std::move(beforePopup); }
 

@@ -3,6 +3,7 @@
 
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/data/NameRules.h"
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
@@ -33,6 +34,7 @@ PatchBrowser::PatchBrowser(int side, PatchBrowserServices services)
   });
   selector_.addListener(this);
   selector_.setBankRoot(services_.settings.folders().bankRoot);
+  selector_.onHistory = [this] { showHistory(); };
   selector_.setBeforePopup([this] {
     if (!showsUnit_) listBankRoot();
   });
@@ -120,6 +122,35 @@ void PatchBrowser::listBankRoot() {
   selector_.setBankTree(tree, fileKind(), juce::File(services_.settings.bankFile(side_, multi_)));
 }
 
+bool PatchBrowser::showBankFile(const juce::File& file, int slot) {
+  if (showsUnit_) showComputer();
+  listBankRoot();
+  const int number = selector_.findFileItem(file);
+  if (number <= 0) return false;
+  selector_.selectItem(number, juce::sendNotificationSync);
+  if (isValidSlot(slot)) grid_.clickSlot(slot, {});
+  grid_.grabKeyboardFocus();
+  return true;
+}
+
+void PatchBrowser::showHistory() {
+  const int entry = model_.getEntry();
+  const auto versions = services_.banks.versionsOf(entry);
+  juce::PopupMenu menu;
+  menu.addSectionHeader(browsertexts::kHistoryTitle);
+  for (auto v = versions.rbegin(); v != versions.rend(); ++v)
+    menu.addItem(v->number, juce::String(v->number) + "   " +
+                                juce::Time(v->timeMs).formatted("%Y-%m-%d %H:%M:%S") +
+                                "   before: " + juce::String(v->description));
+  if (versions.empty()) menu.addItem(-1, browsertexts::kNoHistory, false);
+  juce::Component::SafePointer<PatchBrowser> self(this);
+  menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&selector_.comboBox()),
+                     [self, entry](int number) {
+                       if (self != nullptr && number > 0 && self->model_.getEntry() == entry)
+                         self->services_.banks.restoreVersion(entry, number);
+                     });
+}
+
 void PatchBrowser::chooseInitialBank() {
   const auto& root = services_.settings.folders().bankRoot;
   const juce::File remembered(services_.settings.bankFile(side_, multi_));
@@ -134,7 +165,9 @@ void PatchBrowser::chooseInitialBank() {
     const auto demo =
         root.getChildFile(kDemoName + juce::String(multi_ ? kMultiBankExtension : kSingleBankExtension));
     root.createDirectory();
-    if (!createEmptyBankFile(demo.getFullPathName().toStdString()) || !demo.existsAsFile()) return;
+    if (!createEmptyBankFile(demo.getFullPathName().toStdString(), nullptr, newChange(changes::kNewBank)) ||
+        !demo.existsAsFile())
+      return;
     services_.settings.rememberBankFile(side_, multi_, demo.getFullPathName());
     listBankRoot();
     if (const int number = selector_.findFileItem(demo); number > 0)

@@ -65,6 +65,9 @@ class PatchBrowser : public juce::Component,
   // The command handlers its keys use (set by PatchBrowserCommands).
   void setCommands(PatchBrowserCommands* commands) { commands_ = commands; }
 
+  // Shows a bank file of the bank root (on the computer side) with the slot
+  // selected; false when the file is not in the root's list.
+  bool showBankFile(const juce::File& file, int slot);
   // Lists the bank root again, keeping what is shown.
   void listBankRoot();
   // The bank list of the unit (its names), as the unit information brings it.
@@ -83,6 +86,9 @@ class PatchBrowser : public juce::Component,
   void hardwareInfoReceived(int) override {}
 
   void showComputer();
+  // The kept versions of the bank file shown, newest first; choosing one
+  // restores it (itself a change that the history keeps).
+  void showHistory();
   void showUnit();
   void chooseInitialBank();
   void releaseEntry();

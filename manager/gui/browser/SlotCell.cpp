@@ -19,11 +19,7 @@ DropZone SlotCell::zoneAt(int y) const {
 }
 
 void SlotCell::paint(juce::Graphics& g) {
-  DropHighlight highlight = DropHighlight::None;
-  if (highlighted_)
-    highlight = zone_ == kDropTop      ? DropHighlight::Top
-                : zone_ == kDropBottom ? DropHighlight::Bottom
-                                       : DropHighlight::Middle;
+  const DropHighlight highlight = grid_.dropPreview(slot_);
   auto& model = grid_.model();
   const bool selected = grid_.isSelected(slot_);
   const auto key = model.name(slot_) + "|" + juce::String(static_cast<int>(selected)) + "|" +
@@ -57,11 +53,11 @@ bool SlotCell::isInterestedInDragSource(const SourceDetails&) {
 }
 
 void SlotCell::track(const SourceDetails& details) {
-  const auto zone = fromOwnGrid(details) ? zoneAt(details.localPosition.y) : kDropMiddle;
-  if (highlighted_ && zone == zone_) return;
-  highlighted_ = true;
-  zone_ = zone;
-  repaint();
+  const bool own = fromOwnGrid(details);
+  const auto zone = own ? zoneAt(details.localPosition.y) : kDropMiddle;
+  auto* source = dynamic_cast<SlotGrid*>(details.sourceComponent.get());
+  const int kind = own ? kFromSameGrid : source != nullptr ? kFromOtherGrid : kFromElsewhere;
+  grid_.previewDrop(slot_, zone, kind, source != nullptr ? source->selection().count() : 1);
 }
 
 void SlotCell::itemDragEnter(const SourceDetails& details) {
@@ -72,17 +68,13 @@ void SlotCell::itemDragMove(const SourceDetails& details) {
 }
 
 void SlotCell::itemDragExit(const SourceDetails&) {
-  highlighted_ = false;
-  zone_ = kDropMiddle;
-  repaint();
+  grid_.clearDropPreview();
 }
 
 void SlotCell::itemDropped(const SourceDetails& details) {
   const bool own = fromOwnGrid(details);
   const int zone = own ? zoneAt(details.localPosition.y) : kDropMiddle;
-  highlighted_ = false;
-  zone_ = kDropMiddle;
-  repaint();
+  grid_.clearDropPreview();
   auto* source = dynamic_cast<SlotGrid*>(details.sourceComponent.get());
   if (own) {
     grid_.cellDropped(slot_, zone, kFromSameGrid, grid_.selection(), grid_.model().getEntry());

@@ -42,8 +42,6 @@ class SlotCell : public juce::Component, public juce::DragAndDropTarget {
 
   SlotGrid& grid_;
   int slot_;
-  bool highlighted_ = false;
-  DropZone zone_ = kDropMiddle;
   // What the cell showed last: drawn again only when it changes.
   ScaledPicture picture_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/gui/browser/SlotGrid.h"
 
+#include "manager/data/DropLanding.h"
+
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
 
@@ -37,6 +39,31 @@ SlotSelection SlotGrid::selection() const {
 
 bool SlotGrid::isSelected(int slot) const {
   return slot >= 0 && slot < kSlotCount && selected_[static_cast<size_t>(slot)];
+}
+
+void SlotGrid::previewDrop(int slot, int zone, int sourceKind, int count) {
+  const auto source = sourceKind == kFromSameGrid    ? DropSource::SameBank
+                      : sourceKind == kFromOtherGrid ? DropSource::OtherBank
+                                                     : DropSource::Elsewhere;
+  const auto landing = dropLanding(slot, zone, source, count, [this](int s) { return model_.hasName(s); });
+  for (int s = 0; s < kSlotCount; ++s) {
+    const auto highlight = landing[s] == Landing::Before     ? DropHighlight::Top
+                           : landing[s] == Landing::After    ? DropHighlight::Bottom
+                           : landing[s] == Landing::Replaces ? DropHighlight::Replace
+                           : landing[s] == Landing::Lands    ? DropHighlight::Middle
+                                                             : DropHighlight::None;
+    if (preview_[static_cast<size_t>(s)] == highlight) continue;
+    preview_[static_cast<size_t>(s)] = highlight;
+    cells_[static_cast<size_t>(s)]->repaint();
+  }
+}
+
+void SlotGrid::clearDropPreview() {
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (preview_[static_cast<size_t>(s)] == DropHighlight::None) continue;
+    preview_[static_cast<size_t>(s)] = DropHighlight::None;
+    cells_[static_cast<size_t>(s)]->repaint();
+  }
 }
 
 void SlotGrid::changed() {

@@ -56,6 +56,10 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   void cellMouseUp(int slot, const juce::MouseEvent& e);
   void cellDoubleClicked(int slot);
   void cellDropped(int slot, int zone, int sourceKind, const SlotSelection& selection, int sourceEntry);
+  // While a drag is over a cell: every cell the drop would land on shows it.
+  void previewDrop(int slot, int zone, int sourceKind, int count);
+  void clearDropPreview();
+  DropHighlight dropPreview(int slot) const { return preview_[static_cast<size_t>(slot)]; }
 
  private:
   void changed();
@@ -64,6 +68,7 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   SlotGridModel& model_;
   std::vector<std::unique_ptr<SlotCell>> cells_;
   std::array<bool, kSlotCount> selected_{};
+  std::array<DropHighlight, kSlotCount> preview_{};
   int anchor_ = -1;
   bool multiSelection_ = true;
   int pendingSingleSelection_ = -1;

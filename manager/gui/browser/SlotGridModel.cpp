@@ -102,6 +102,10 @@ void SlotGridModel::paintCell(juce::Graphics& g, int slot, int width, int height
 
   const auto thickness = static_cast<float>(kDropThickness);
   switch (highlight) {
+    case DropHighlight::Replace:
+      g.setColour(juce::Colour(kDropReplaceFill));
+      g.fillRoundedRectangle(bounds.reduced(0.5f), 3.0f);
+      [[fallthrough]];
     case DropHighlight::Middle:
       g.setColour(juce::Colour(kDropFrame));
       g.drawRect(bounds, thickness);

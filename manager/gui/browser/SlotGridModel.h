@@ -20,9 +20,11 @@ namespace corvantide {
 
 class SlotGrid;
 
-// Where a drag over a cell would land: a red frame around the cell (swap or
-// copy), a green line along its top or bottom edge (insert before or after).
-enum class DropHighlight { None, Middle, Top, Bottom };
+// Where a drag over a grid would land: a red frame around each cell it
+// lands on (swap or copy), a green line along the target's top or bottom
+// edge (insert before or after); a cell whose content it replaces is also
+// filled with red.
+enum class DropHighlight { None, Middle, Top, Bottom, Replace };
 
 // Where a drag came from, as the model is told on a drop.
 inline constexpr int kFromSameGrid = 0;

@@ -3,6 +3,7 @@
 
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/ChangeDescriptions.h"
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileChoiceRules.h"
 #include "manager/gui/files/FileTexts.h"
@@ -125,7 +126,9 @@ void createBankWithDialog(bool multi, const juce::File& folder, StatusLine showS
       newBankChoice(multi, folder), multi ? kMultiBankExtension : kSingleBankExtension, false,
       showStatusMessage,
       [created = std::move(created)](const juce::File& file) {
-        if (file != juce::File() && !createEmptyBankFile(file.getFullPathName().toStdString())) return;
+        if (file != juce::File() &&
+            !createEmptyBankFile(file.getFullPathName().toStdString(), nullptr, newChange(changes::kNewBank)))
+          return;
         if (created) created(file);
       },
       around);

@@ -117,6 +117,33 @@ TEST_F(Window, ABankFolderThatHoldsBanksGetsNoDemoBank) {
   EXPECT_TRUE(folders.bankRoot.getChildFile("demo.corvamulti").existsAsFile()) << "no multi bank was there";
 }
 
+TEST_F(Window, FilesFromTheDesktopShowImportOrRestore) {
+  auto& w = open({.unitOptions = "GR"});
+  ASSERT_TRUE(waitForUnit());
+  const auto inside = folders.bankRoot.getChildFile("User/inside.corva");
+  inside.getParentDirectory().createDirectory();
+  ASSERT_TRUE(createEmptyBankFile(inside.getFullPathName().toStdString()));
+  const auto outside = home_.getChildFile("elsewhere.corva");
+  ASSERT_TRUE(createEmptyBankFile(outside.getFullPathName().toStdString()));
+  const auto backup = home_.getChildFile("monday.corvagrdbackup");
+  ASSERT_TRUE(backup.replaceWithText("not read before the question"));
+
+  w.openFiles({inside.getFullPathName().toStdString()});
+  EXPECT_EQ(w.leftBrowser().selector().currentPath(), inside.getFullPathName());
+
+  w.openFiles({outside.getFullPathName().toStdString()});
+  ASSERT_EQ(dialogs.asked, std::vector<std::string>{"Import"});
+  dialogs.confirmAnswers.back()(true);
+  const auto imported = folders.packs.getChildFile("elsewhere.corva");
+  EXPECT_TRUE(imported.existsAsFile());
+  EXPECT_EQ(w.leftBrowser().selector().currentPath(), imported.getFullPathName());
+
+  // The backup goes straight to the restore's question, with no file dialog.
+  w.openFiles({backup.getFullPathName().toStdString()});
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"Import", "WARNING!"}));
+  dialogs.confirmAnswers.back()(false);
+}
+
 struct SavedSizeCase {
   const char* label;
   const char* firstLine;

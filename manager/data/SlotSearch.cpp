@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "manager/data/SlotSearch.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "manager/data/NamePattern.h"
+
+namespace corvantide {
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return text;
+}
+
+}  // namespace
+
+std::vector<SlotRef> findByName(const std::vector<const BankPrint*>& banks, const std::string& text) {
+  std::vector<SlotRef> found;
+  for (const auto* bank : banks)
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const auto& s = bank->slots[slot];
+      if (s.filled && nameMatches(text, s.name)) found.push_back({bank->label, slot, s.name});
+    }
+  return found;
+}
+
+DuplicateGroups findDuplicates(const std::vector<const BankPrint*>& banks) {
+  std::map<std::pair<bool, uint64_t>, std::vector<SlotRef>> bySound;
+  std::map<std::pair<bool, std::string>, std::vector<std::pair<uint64_t, SlotRef>>> byName;
+  for (const auto* bank : banks)
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const auto& s = bank->slots[slot];
+      if (!s.filled || s.sound == 0) continue;
+      SlotRef ref{bank->label, slot, s.name};
+      bySound[{bank->multi, s.sound}].push_back(ref);
+      byName[{bank->multi, lowerCase(s.name)}].push_back({s.sound, std::move(ref)});
+    }
+  DuplicateGroups groups;
+  for (auto& [key, refs] : bySound)
+    if (refs.size() > 1) groups.sameSound.push_back(std::move(refs));
+  for (auto& [key, refs] : byName) {
+    std::set<uint64_t> sounds;
+    for (const auto& [sound, ref] : refs) sounds.insert(sound);
+    if (sounds.size() < 2) continue;
+    std::vector<SlotRef> group;
+    for (auto& [sound, ref] : refs) group.push_back(std::move(ref));
+    groups.sameName.push_back(std::move(group));
+  }
+  return groups;
+}
+
+std::vector<SlotRef> otherCopies(const std::vector<const BankPrint*>& banks, const std::string& location,
+                                 int slot) {
+  const BankPrint* home = nullptr;
+  for (const auto* bank : banks)
+    if (bank->label == location) home = bank;
+  if (home == nullptr || !isValidSlot(slot) || home->slots[slot].sound == 0) return {};
+  const auto sound = home->slots[slot].sound;
+  std::vector<SlotRef> copies;
+  for (const auto* bank : banks)
+    for (int s = 0; s < kSlotCount; ++s)
+      if (bank->multi == home->multi && bank->slots[s].sound == sound && !(bank == home && s == slot))
+        copies.push_back({bank->label, s, bank->slots[s].name});
+  return copies;
+}
+
+const char* slotChangeName(SlotChange change) {
+  switch (change) {
+    case SlotChange::Added:
+      return "added";
+    case SlotChange::Removed:
+      return "removed";
+    case SlotChange::Renamed:
+      return "renamed";
+    case SlotChange::Changed:
+      return "changed";
+  }
+  return "changed";
+}
+
+std::vector<SlotDifference> compareBanks(const BankPrint& before, const BankPrint& after,
+                                         const std::string& bank) {
+  std::vector<SlotDifference> differences;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const auto& a = before.slots[slot];
+    const auto& b = after.slots[slot];
+    if (!a.filled && !b.filled) continue;
+    SlotChange change;
+    if (!a.filled)
+      change = SlotChange::Added;
+    else if (!b.filled)
+      change = SlotChange::Removed;
+    else if (a.sound != 0 && b.sound != 0 && a.sound != b.sound)
+      change = SlotChange::Changed;
+    else if (a.name != b.name)
+      change = SlotChange::Renamed;
+    else
+      continue;
+    differences.push_back({bank, slot, change, a.filled ? a.name : "", b.filled ? b.name : ""});
+  }
+  return differences;
+}
+
+}  // namespace corvantide

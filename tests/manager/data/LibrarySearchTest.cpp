@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Find, duplicates and compare over bank prints, and the name index that
+// spares reading every bank again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "files/PathNames.h"
+#include "manager/data/BankArchive.h"
+#include "manager/data/NameIndex.h"
+#include "manager/data/NamePattern.h"
+#include "manager/data/SlotSearch.h"
+#include "tests/manager/data/TestPatches.h"
+
+namespace corvantide {
+namespace {
+
+struct PatternCase {
+  const char* text;
+  const char* name;
+  bool matches;
+};
+
+class Patterns : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(Patterns, ContainTheTextInAnyCaseWithWildcards) {
+  EXPECT_EQ(nameMatches(GetParam().text, GetParam().name), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Patterns,
+                         testing::Values(PatternCase{"pad", "Warm Pad 1", true},
+                                         PatternCase{"PAD", "warm pad", true},
+                                         PatternCase{"w*p?d", "Warm Pad", true},
+                                         PatternCase{"w?p", "Warm Pad", false}, PatternCase{"*", "", true},
+                                         PatternCase{"pads", "Warm Pad", false},
+                                         PatternCase{"a*a*a*a*b", "aaaaaaaaaaaaaaaa", false}));
+
+TEST(SoundPrints, EqualForRenamedCopiesAndDifferentForOneChangedByte) {
+  CorvaDat bank;
+  test::putPatch(bank, 0, "Lead");
+  test::putPatch(bank, 1, "Lead renamed");
+  auto changed = test::makePatch("Lead");
+  changed[40] ^= 1;
+  bank.setPatch(2, changed.data(), static_cast<int>(changed.size()));
+  test::putPatch(bank, 3, "Lead", 63);  // one byte shorter
+  const auto print = printOf(bank, "x");
+  EXPECT_EQ(print.slots[0].sound, print.slots[1].sound);
+  EXPECT_NE(print.slots[0].sound, print.slots[2].sound);
+  EXPECT_NE(print.slots[0].sound, print.slots[3].sound);
+
+  MultiCorvaDat multi;
+  test::putMulti(multi, 0, "Duo");
+  test::putMulti(multi, 1, "Duo");
+  multi.renameWithParts(1, {"Other", "Other-U", "Other-L"});
+  auto record = std::make_unique<MultiPatchRecord>();
+  multi.getMultiPatch(0, *record);
+  record->lower[30] ^= 1;
+  multi.setMultiPatch(2, *record);
+  const auto multiPrint = printOf(multi, "m");
+  EXPECT_EQ(multiPrint.slots[0].sound, multiPrint.slots[1].sound);
+  EXPECT_NE(multiPrint.slots[0].sound, multiPrint.slots[2].sound);
+}
+
+BankPrint printWith(const std::vector<std::pair<std::string, uint8_t>>& slots, const std::string& label) {
+  CorvaDat bank;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].first.empty()) continue;
+    auto bytes = test::makePatch(slots[i].first, 64, slots[i].second);
+    bank.setPatch(static_cast<int>(i), bytes.data(), 64);
+  }
+  return printOf(bank, label);
+}
+
+TEST(SlotSearch, DuplicatesGroupSameSoundsAndSameNamesWithOtherSounds) {
+  const auto a = printWith({{"Bass", 1}, {"Lead", 2}, {"Pad", 3}}, "a");
+  const auto b = printWith({{"Bass copy", 1}, {"lead", 9}, {"Keys", 4}}, "b");
+  const auto groups = findDuplicates({&a, &b});
+  ASSERT_EQ(groups.sameSound.size(), 1u);
+  EXPECT_EQ(groups.sameSound[0].size(), 2u);
+  EXPECT_EQ(groups.sameSound[0][1].name, "Bass copy");
+  ASSERT_EQ(groups.sameName.size(), 1u);
+  EXPECT_EQ(groups.sameName[0][0].name, "Lead");
+  EXPECT_EQ(otherCopies({&a, &b}, "a", 0).size(), 1u);
+  EXPECT_TRUE(otherCopies({&a, &b}, "a", 2).empty());
+}
+
+TEST(SlotSearch, CompareNamesWhatWasAddedRemovedRenamedOrChanged) {
+  const auto before = printWith({{"Bass", 1}, {"Lead", 2}, {"Pad", 3}, {"", 0}, {"Same", 5}}, "x");
+  const auto after = printWith({{"", 0}, {"Lead 2", 2}, {"Pad", 7}, {"New", 4}, {"Same", 5}}, "x");
+  const auto differences = compareBanks(before, after, "A");
+  ASSERT_EQ(differences.size(), 4u);
+  const std::vector<SlotChange> expected{SlotChange::Removed, SlotChange::Renamed, SlotChange::Changed,
+                                         SlotChange::Added};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(differences[i].slot, static_cast<int>(i));
+    EXPECT_EQ(differences[i].change, expected[i]) << i;
+  }
+  EXPECT_EQ(differences[1].before, "Lead");
+  EXPECT_EQ(differences[1].after, "Lead 2");
+}
+
+class Index : public testing::Test {
+ protected:
+  std::filesystem::path root() const { return pathFromText(scratch.path("Patch")); }
+  std::filesystem::path indexFile() const { return pathFromText(scratch.path("state/name-index")); }
+  void write(const std::string& relative, const std::vector<std::string>& names) {
+    CorvaDat bank;
+    for (size_t i = 0; i < names.size(); ++i) test::putPatch(bank, static_cast<int>(i), names[i]);
+    std::filesystem::create_directories((root() / relative).parent_path());
+    writeSingleBankFile(bank, textOf(root() / relative));
+  }
+  std::vector<SlotRef> find(const std::vector<IndexedBank>& banks, const std::string& text) {
+    std::vector<const BankPrint*> prints;
+    for (const auto& b : banks) prints.push_back(&b.print);
+    return findByName(prints, text);
+  }
+  test::ScratchFolder scratch;
+};
+
+TEST_F(Index, ReadsOnlyWhatChangedAndFindsInEveryBankUnderTheFolder) {
+  write("a.corva", {"Warm Pad", "Bass"});
+  write("User/deep/b.corva", {"Pad Two"});
+  write("Packs/c.corvamulti", {});
+  {
+    MultiCorvaDat multi;
+    test::putMulti(multi, 4, "Pad Duo");
+    writeMultiBankFile(multi, textOf(root() / "Packs/c.corvamulti"));
+  }
+  std::ofstream(root() / "broken.corva") << "no archive";
+  NameIndex index(indexFile());
+  ScanCounts counts;
+  auto banks = index.scan(root(), &counts);
+  EXPECT_EQ(counts.read, 3);
+  EXPECT_EQ(counts.unreadable, 1);
+  const auto found = find(banks, "pad");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].name, "Pad Duo");
+  EXPECT_EQ(found[2].slot, 0);
+
+  banks = NameIndex(indexFile()).scan(root(), &counts);
+  EXPECT_EQ(counts.read, 0);
+  EXPECT_EQ(counts.known, 3);
+  EXPECT_EQ(find(banks, "pad").size(), 3u);
+
+  write("a.corva", {"Cold Lead"});
+  std::filesystem::remove(root() / "User/deep/b.corva");
+  banks = NameIndex(indexFile()).scan(root(), &counts);
+  EXPECT_EQ(counts.read, 1);
+  EXPECT_EQ(find(banks, "pad").size(), 1u);
+  EXPECT_EQ(find(banks, "cold").size(), 1u);
+
+  // A damaged index is read as none: every bank is read again.
+  std::ofstream(indexFile(), std::ios::binary | std::ios::trunc) << "CVNIDX1\ngarbage";
+  banks = NameIndex(indexFile()).scan(root(), &counts);
+  EXPECT_EQ(counts.read, 2);
+  EXPECT_EQ(find(banks, "cold").size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvantide
