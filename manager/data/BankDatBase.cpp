@@ -67,6 +67,22 @@ int BankDatBase::saveAndNotify() {
   return result;
 }
 
+int BankDatBase::saveHeldChanges() {
+  if (!changePending_) return kSaved;
+  changePending_ = false;
+  const int result = save();
+  lastSave_ = result;
+  notifyListeners();
+  return result;
+}
+
+int BankDatBase::releaseSaves() {
+  if (batchDepth_ == 0) return kSaved;
+  if (--batchDepth_ > 0 || !changePending_) return kSaved;
+  changePending_ = false;
+  return saveAndNotify();
+}
+
 void BankDatBase::notifyListeners() {
   const DataInfo info = getDataInfo();
   const juce::WeakReference<BankDatBase> self(this);

@@ -83,6 +83,16 @@ class BankDatBase {
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
 
+  // Changes that arrive one at a time over a while (patches fetched into a
+  // bank file) are saved and told when the holder says, not one by one: while
+  // held, saveAndNotify only notes the change, as in a batch.
+  void holdSaves() { ++batchDepth_; }
+  // Saves and tells what changed since the last time, keeping the hold;
+  // kSaved when nothing changed. A listener may destroy this data.
+  int saveHeldChanges();
+  // Ends one hold, saving and telling what is left when it was the last.
+  int releaseSaves();
+
  private:
   NewestFirstList<Listener> listeners_;
   int batchDepth_ = 0;

@@ -3,6 +3,8 @@
 // responses, clearing.
 #include "manager/link/MsgProc.h"
 
+#include "manager/data/EditMessages.h"
+
 #include "manager/link/Requests.h"
 #include "manager/link/SysExMessageQueue.h"
 
@@ -29,7 +31,7 @@ CommMessage& asComm(const juce::Message::Ptr& message) {
 }  // namespace
 
 MsgProc::MsgProc(SysExMessageQueue& queue, PostToMessageThread post)
-    : queue_(queue), calls_(*this, std::move(post)) {
+    : queue_(queue), fileWrites_([this] { return transferState_.now(); }), calls_(*this, std::move(post)) {
   queue_.setRecipient(this);
 }
 
@@ -62,9 +64,13 @@ void MsgProc::handleMessage(const juce::Message& message) {
   // fast unit is not held to 31 requests per tick; never into a queue that
   // has stopped after a communication error.
   if (!queue_.errorLatched()) handOn();
+  // The last answer of a fetch: its files are written now.
+  if (idle() && fileWrites_.holdsAny() && !fileWrites_.writeAll()) transferState_.fail(messages::kSaveFailed);
 }
 
 void MsgProc::tick() {
+  // The fetched files are written while the fetch goes on and once it is over.
+  if (!(idle() ? fileWrites_.writeAll() : fileWrites_.writeDue())) transferState_.fail(messages::kSaveFailed);
   transferState_.progressStep();
   handOn();
 }
@@ -87,6 +93,8 @@ void MsgProc::setUnitAnswered(bool answered) {
 void MsgProc::clear() {
   pendingList_.clear();
   inFlightList_.clear();
+  // A cancelled or failed fetch keeps what arrived.
+  if (!fileWrites_.writeAll()) transferState_.fail(messages::kSaveFailed);
 }
 
 void MsgProc::hardwareVersionDropped() {

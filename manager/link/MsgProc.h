@@ -26,6 +26,7 @@
 
 #include "manager/data/UnitRequests.h"
 #include "manager/link/CommMessage.h"
+#include "manager/link/FileFetchWrites.h"
 #include "manager/link/MessageThread.h"
 #include "manager/link/TransferState.h"
 
@@ -136,6 +137,9 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
 
   SysExMessageQueue& queue_;
   EngineCallbacks callbacks_;
+  // The bank files being fetched into, written at most every 250 ms of the
+  // transfer state's clock.
+  FileFetchWrites fileWrites_;
   std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;

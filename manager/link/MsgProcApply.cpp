@@ -64,9 +64,9 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get()) {
+        fileWrites_.hold(*destination);
         destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
-        // Read again: a listener told of the change may have let the data go.
-        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+        if (!fileWrites_.writeDue()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
@@ -75,9 +75,9 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get()) {
+        fileWrites_.hold(*destination);
         destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
-        // Read again: a listener told of the change may have let the data go.
-        if (p.destData && p.destData->lastSaveFailed()) transferState_.fail(messages::kSaveFailed);
+        if (!fileWrites_.writeDue()) transferState_.fail(messages::kSaveFailed);
       }
       return true;
     }
