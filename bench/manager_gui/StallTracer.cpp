@@ -42,14 +42,17 @@ std::string describe(void* address) {
     for (int i = 0; i < 2 && std::fgets(line, sizeof line, pipe) != nullptr; ++i) {
       std::string part(line);
       while (!part.empty() && (part.back() == '\n' || part.back() == '\r')) part.pop_back();
-      text += i == 0 ? part : "  (" + part.substr(part.rfind('/') == std::string::npos ? 0 : part.rfind('/') + 1) + ")";
+      text += i == 0
+                  ? part
+                  : "  (" + part.substr(part.rfind('/') == std::string::npos ? 0 : part.rfind('/') + 1) + ")";
     }
     ::pclose(pipe);
   }
   if (text.empty() || text.front() == '?') {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> name(
-        info.dli_sname ? abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status) : nullptr, &std::free);
+        info.dli_sname ? abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status) : nullptr,
+        &std::free);
     text = name ? name.get() : (info.dli_sname ? info.dli_sname : "?");
   }
   return text;

@@ -38,9 +38,9 @@ class StallTracer {
     int depth = 0;
   };
   struct Stall {
-    double ms = 0;       // from the post to the call
-    double atMs = 0;     // when the post was made, from start()
-    Stack first;         // taken once the call had waited 30 ms
+    double ms = 0;    // from the post to the call
+    double atMs = 0;  // when the post was made, from start()
+    Stack first;      // taken once the call had waited 30 ms
     int samples = 0;
   };
 
