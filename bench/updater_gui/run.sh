@@ -19,7 +19,7 @@ trap cleanup EXIT
 start_screen "$work" "$bin/gui_wm"
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home"
-load() { echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"; }
+load() { echo "$(getconf _NPROCESSORS_ONLN) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"; }
 echo "update window launch against a minimal JUCE window ($(load)):"
 "$bin/first_frame_bench" "$bin/corvantide-updater" "$bin/minimal_juce_window" "${ROUNDS:-11}"
 echo "a 32 MiB update through the window against corvantide-flash ($(load)):"
