@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "manager/link/Base64.h"
-#include "manager/link/Crc32.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/Crc32.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
-#include "manager/link/Base64.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/transfer/BenchSupport.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/BackupRestore.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/BackupImage.h"
+#include "manager/engine/BackupRestore.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/SysExMessageQueue.h"
 
 namespace {
 

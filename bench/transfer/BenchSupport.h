@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "manager/link/Base64.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace corvantide::bench {

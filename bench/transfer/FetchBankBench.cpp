@@ -10,8 +10,8 @@
 
 #include "bench/transfer/BenchSupport.h"
 #include "manager/data/CorvaDat.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace {

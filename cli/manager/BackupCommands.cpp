@@ -10,8 +10,8 @@
 #include "cli/manager/FileArguments.h"
 #include "cli/manager/UnitConnection.h"
 #include "files/PathNames.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/BackupRestore.h"
+#include "manager/engine/BackupImage.h"
+#include "manager/engine/BackupRestore.h"
 
 namespace corvantide::cli {
 namespace {

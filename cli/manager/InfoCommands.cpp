@@ -6,8 +6,8 @@
 #include "cli/manager/JsonText.h"
 #include "cli/manager/UnitBankArg.h"
 #include "cli/manager/UnitConnection.h"
+#include "manager/connection/FirmwareVersion.h"
 #include "manager/data/BankDatManager.h"
-#include "manager/link/FirmwareVersion.h"
 
 namespace corvantide::cli {
 

@@ -6,7 +6,7 @@
 // counts at each tenth of the way).
 #include <iosfwd>
 
-#include "manager/link/TransferView.h"
+#include "manager/engine/TransferView.h"
 
 namespace corvantide::cli {
 

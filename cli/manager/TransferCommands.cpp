@@ -17,61 +17,6 @@
 namespace corvantide::cli {
 namespace {
 
-// The browsers always store what they send in flash; --no-burn passes every
-// request on with the store left out.
-class WithoutBurn : public UnitRequests {
- public:
-  explicit WithoutBurn(UnitRequests& inner) : inner_(inner) {}
-
-  void openUnitBank(int bank, CorvaBank& target) override { inner_.openUnitBank(bank, target); }
-  void openUnitMultiBank(int multiBank, MultiCorvaBank& target) override {
-    inner_.openUnitMultiBank(multiBank, target);
-  }
-  void readPatches(int bank, const SlotSelection& selection, CorvaDat& destination, int firstSlot) override {
-    inner_.readPatches(bank, selection, destination, firstSlot);
-  }
-  void readMultis(int multiBank, const SlotSelection& selection, MultiCorvaDat& destination,
-                  int firstSlot) override {
-    inner_.readMultis(multiBank, selection, destination, firstSlot);
-  }
-  void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot, bool,
-                    CorvaBank* target) override {
-    inner_.writePatches(source, selection, bank, firstSlot, false, target);
-  }
-  void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank, int firstSlot,
-                   bool, MultiCorvaBank* target) override {
-    inner_.writeMultis(source, selection, multiBank, firstSlot, false, target);
-  }
-  void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count, int bank,
-                           int firstSlot, bool, CorvaBank* target) override {
-    inner_.writePatchesCycling(source, selection, count, bank, firstSlot, false, target);
-  }
-  void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
-                          int multiBank, int firstSlot, bool, MultiCorvaBank* target) override {
-    inner_.writeMultisCycling(source, selection, count, multiBank, firstSlot, false, target);
-  }
-  void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) override {
-    inner_.renameOnUnit(bankCode, slot, name, target);
-  }
-  void renameMultiOnUnit(int multiBank, int slot, const std::vector<std::string>& names,
-                         MultiCorvaBank& target) override {
-    inner_.renameMultiOnUnit(multiBank, slot, names, target);
-  }
-  void moveOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override {
-    inner_.moveOnUnit(bankCode, position, selection, target);
-  }
-  void swapOnUnit(int bankCode, int position, const SlotSelection& selection, UnitBankBase& target) override {
-    inner_.swapOnUnit(bankCode, position, selection, target);
-  }
-  void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
-                  int destinationSlot) override {
-    inner_.copyOnUnit(source, selection, destination, destinationSlot);
-  }
-
- private:
-  UnitRequests& inner_;
-};
-
 bool extensionFits(const std::filesystem::path& file, const UnitBankArg& bank, CliStreams& io) {
   const char* wanted = bank.multi ? kMultiBankExtension : kSingleBankExtension;
   if (hasFileExtension(file, wanted)) return true;
@@ -233,8 +178,10 @@ int pullBank(UnitConnection& unit, const UnitBankArg& bank, const std::filesyste
 
 int pushBank(UnitConnection& unit, const std::filesystem::path& file, const UnitBankArg& bank, bool burn,
              CliStreams& io) {
-  WithoutBurn withoutBurn(unit.requests());
-  BankPush copy(unit, burn ? unit.requests() : withoutBurn, io);
+  // The browsers always store what they send in flash; --no-burn leaves the
+  // store out.
+  unit.requests().setBurnAfterWrite(burn);
+  BankPush copy(unit, unit.requests(), io);
   if (!copy.open(bank, file)) return kExitFailed;
   const auto slots = filledSlots(copy.file());
   const int filled = countFilled(slots);

@@ -6,7 +6,7 @@
 
 #include "cli/common/Terminal.h"
 #include "cli/manager/TerminalTransferView.h"
-#include "manager/link/FirmwareVersion.h"
+#include "manager/connection/FirmwareVersion.h"
 
 namespace corvantide::cli {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "manager/link/BackupImage.h"
+#include "manager/engine/BackupImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvantide;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "manager/link/BackupImage.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/BackupImage.h"
+#include "manager/wire/SysExMessageQueue.h"
 
 namespace corvantide {
 namespace {

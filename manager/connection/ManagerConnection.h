@@ -23,17 +23,17 @@
 #include <string>
 
 #include "manager/connection/ConnectionOptions.h"
+#include "manager/connection/CorvaInfoWrapper.h"
+#include "manager/connection/DeviceChangeWatch.h"
+#include "manager/connection/FirmwareVersion.h"
 #include "manager/connection/ManagerPorts.h"
+#include "manager/connection/MidiDeviceBase.h"
+#include "manager/connection/TransferEngineLink.h"
 #include "manager/data/StatusLine.h"
-#include "manager/link/BackupWriter.h"
-#include "manager/link/CorvaInfoWrapper.h"
-#include "manager/link/DeviceChangeWatch.h"
-#include "manager/link/FirmwareVersion.h"
-#include "manager/link/MessageThread.h"
-#include "manager/link/MidiDeviceBase.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/TransferEngineLink.h"
-#include "manager/link/UnitEdition.h"
+#include "manager/engine/BackupWriter.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/MessageThread.h"
+#include "manager/wire/UnitEdition.h"
 
 namespace corvantide {
 

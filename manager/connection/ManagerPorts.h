@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "manager/connection/ConnectionOptions.h"
-#include "manager/link/MidiPorts.h"
-#include "manager/link/TracingMidiPorts.h"
-#include "manager/midi/JuceMidiPorts.h"
+#include "manager/connection/JuceMidiPorts.h"
+#include "manager/connection/MidiPorts.h"
+#include "manager/connection/TracingMidiPorts.h"
 #include "sim/midi/VirtualUnit.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 #include "trace/WireTrace.h"

@@ -332,12 +332,12 @@ bool BankDatManager::copyPatches(int targetEntry, int target, const SlotSelectio
   switch (fromKind) {
     case DataKind::SingleFile: {
       auto& bank = asSingleUnit(*to);
-      requests_->writePatches(asSingleFile(*from), selection, bank.getBankIndex(), target, true, &bank);
+      requests_->writePatches(asSingleFile(*from), selection, bank.getBankIndex(), target, &bank);
       break;
     }
     case DataKind::MultiFile: {
       auto& bank = asMultiUnit(*to);
-      requests_->writeMultis(asMultiFile(*from), selection, bank.getBankIndex(), target, true, &bank);
+      requests_->writeMultis(asMultiFile(*from), selection, bank.getBankIndex(), target, &bank);
       rereadMultiBank(bank);
       break;
     }
@@ -432,20 +432,20 @@ bool BankDatManager::pasteFromClipboard(int entry, int target, int selectedCount
       if (requests_ == nullptr) return false;
       auto& bank = asSingleUnit(*data);
       if (selectedCount == 1)
-        requests_->writePatches(*singleClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
+        requests_->writePatches(*singleClipboard_, clipboardSlots, bank.getBankIndex(), target, &bank);
       else
         requests_->writePatchesCycling(*singleClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
-                                       true, &bank);
+                                       &bank);
       return true;
     }
     case DataKind::MultiUnitBank: {
       if (requests_ == nullptr) return false;
       auto& bank = asMultiUnit(*data);
       if (selectedCount == 1)
-        requests_->writeMultis(*multiClipboard_, clipboardSlots, bank.getBankIndex(), target, true, &bank);
+        requests_->writeMultis(*multiClipboard_, clipboardSlots, bank.getBankIndex(), target, &bank);
       else
         requests_->writeMultisCycling(*multiClipboard_, clipboardSlots, count, bank.getBankIndex(), target,
-                                      true, &bank);
+                                      &bank);
       rereadMultiBank(bank);
       return true;
     }

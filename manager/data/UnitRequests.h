@@ -36,16 +36,16 @@ class UnitRequests {
                           int firstSlot) = 0;
 
   // Send the selected slots of `source` that hold data to the unit from
-  // `firstSlot` on, storing them in flash when `burn` is set.
+  // `firstSlot` on, storing them in flash afterwards when burnAfterWrite().
   virtual void writePatches(const CorvaDat& source, const SlotSelection& selection, int bank, int firstSlot,
-                            bool burn, CorvaBank* target) = 0;
+                            CorvaBank* target) = 0;
   virtual void writeMultis(const MultiCorvaDat& source, const SlotSelection& selection, int multiBank,
-                           int firstSlot, bool burn, MultiCorvaBank* target) = 0;
+                           int firstSlot, MultiCorvaBank* target) = 0;
   // As above, walking the selection again and again until `count` slots are covered.
   virtual void writePatchesCycling(const CorvaDat& source, const SlotSelection& selection, int count,
-                                   int bank, int firstSlot, bool burn, CorvaBank* target) = 0;
+                                   int bank, int firstSlot, CorvaBank* target) = 0;
   virtual void writeMultisCycling(const MultiCorvaDat& source, const SlotSelection& selection, int count,
-                                  int multiBank, int firstSlot, bool burn, MultiCorvaBank* target) = 0;
+                                  int multiBank, int firstSlot, MultiCorvaBank* target) = 0;
 
   // Rename one slot; `bankCode` is the bank (single) or the multi bank | 0x80.
   virtual void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase& target) = 0;
@@ -58,6 +58,14 @@ class UnitRequests {
                           UnitBankBase& target) = 0;
   virtual void copyOnUnit(UnitBankBase& source, const SlotSelection& selection, UnitBankBase& destination,
                           int destinationSlot) = 0;
+
+  // On (the default): a write ends by storing what it sent in flash. Read
+  // when a write is asked for.
+  void setBurnAfterWrite(bool burn) { burnAfterWrite_ = burn; }
+  bool burnAfterWrite() const { return burnAfterWrite_; }
+
+ private:
+  bool burnAfterWrite_ = true;
 };
 
 }  // namespace corvantide

@@ -7,7 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "manager/data/StatusLine.h"
-#include "manager/link/BackupRestore.h"
+#include "manager/engine/BackupRestore.h"
 
 namespace corvantide {
 

@@ -7,7 +7,7 @@
 // Device"; the window does that through onClick.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "manager/link/UnitEdition.h"
+#include "manager/wire/UnitEdition.h"
 
 namespace corvantide {
 

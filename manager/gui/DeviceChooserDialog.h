@@ -6,7 +6,7 @@
 // choice.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "manager/link/MidiDeviceBase.h"
+#include "manager/connection/MidiDeviceBase.h"
 
 namespace corvantide {
 

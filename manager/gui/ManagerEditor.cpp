@@ -2,13 +2,13 @@
 #include "manager/gui/ManagerEditor.h"
 
 #include "ManagerPictures.h"
+#include "manager/connection/FirmwareVersion.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/engine/BackupImage.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/FirmwareVersion.h"
 
 namespace corvantide {
 namespace {

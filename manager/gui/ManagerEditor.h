@@ -25,6 +25,7 @@
 
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/ManagerSettings.h"
+#include "manager/engine/BackupRestore.h"
 #include "manager/gui/AutoResetLabel.h"
 #include "manager/gui/ConnectStatePanel.h"
 #include "manager/gui/LogoLink.h"
@@ -41,7 +42,6 @@
 #include "manager/gui/looks/AlertLookAndFeel.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
 #include "manager/gui/looks/VectorImage.h"
-#include "manager/link/BackupRestore.h"
 
 namespace corvantide {
 

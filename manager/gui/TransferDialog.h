@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "manager/link/TransferView.h"
+#include "manager/engine/TransferView.h"
 
 namespace corvantide {
 

@@ -2,7 +2,7 @@
 #include "manager/gui/UnitPicture.h"
 
 #include "manager/gui/looks/ManagerColours.h"
-#include "manager/link/UnitEdition.h"
+#include "manager/wire/UnitEdition.h"
 
 namespace corvantide {
 namespace {

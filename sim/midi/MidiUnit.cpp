@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "manager/link/Base64.h"
-#include "manager/link/CommandCodes.h"
-#include "manager/link/Crc32.h"
+#include "manager/wire/Base64.h"
+#include "manager/wire/CommandCodes.h"
+#include "manager/wire/Crc32.h"
 
 namespace corvantide::sim {
 namespace {

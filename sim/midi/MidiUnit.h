@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "manager/link/SliceAssembly.h"
-#include "manager/link/UnitEdition.h"
+#include "manager/wire/SliceAssembly.h"
+#include "manager/wire/UnitEdition.h"
 #include "sim/midi/UnitMemory.h"
 
 namespace corvantide::sim {

@@ -2,7 +2,7 @@
 // The unit's answer to each request, from and into its memory.
 #include <algorithm>
 
-#include "manager/link/CommandCodes.h"
+#include "manager/wire/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
 
 namespace corvantide::sim {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "manager/link/SysExOutput.h"
+#include "manager/wire/SysExOutput.h"
 #include "sim/midi/LinkModel.h"
 #include "sim/midi/MidiUnit.h"
 #include "sim/midi/VirtualOptions.h"

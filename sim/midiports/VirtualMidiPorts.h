@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "manager/link/MidiPorts.h"
+#include "manager/connection/MidiPorts.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace corvantide::sim {

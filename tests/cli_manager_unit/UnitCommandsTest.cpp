@@ -13,9 +13,9 @@
 #include "manager/data/BankDatManager.h"
 #include "manager/data/EditMessages.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/CommandCodes.h"
+#include "manager/wire/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
-#include "tests/manager/link/LinkTestSupport.h"
+#include "tests/manager/wire/LinkTestSupport.h"
 #ifndef _WIN32
 #include "tests/support/FullDisk.h"
 #endif

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "manager/link/Responses.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/protocol/Responses.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
-#include "tests/manager/link/LinkTestSupport.h"
+#include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide {
 namespace {

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "sim/midi/MidiUnit.h"
-#include "tests/manager/link/LinkTestSupport.h"
+#include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide::testkit {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "manager/link/ResponseParser.h"
-#include "manager/link/Responses.h"
+#include "manager/protocol/ResponseParser.h"
+#include "manager/protocol/Responses.h"
 #include "sim/midi/MidiUnit.h"
 #include "tests/sim_midi/HostEnd.h"
 

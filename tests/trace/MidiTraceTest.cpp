@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "manager/link/MidiDeviceBase.h"
-#include "manager/link/SysExMessageQueue.h"
-#include "manager/link/TracingMidiPorts.h"
+#include "manager/connection/MidiDeviceBase.h"
+#include "manager/connection/TracingMidiPorts.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 #include "tests/trace/TraceLines.h"
 

@@ -18,11 +18,11 @@
 // reach the main window's commands.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "manager/connection/CorvaInfoWrapper.h"
 #include "manager/gui/browser/LocationSelector.h"
 #include "manager/gui/browser/PatchBrowserServices.h"
 #include "manager/gui/browser/SlotGrid.h"
 #include "manager/gui/browser/SlotGridModel.h"
-#include "manager/link/CorvaInfoWrapper.h"
 
 namespace corvantide {
 

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "manager/link/CommMessage.h"
-#include "manager/link/CommandCodes.h"
-#include "manager/link/CorvaInfoWrapper.h"
-#include "manager/link/DeviceChangeWatch.h"
-#include "manager/link/MidiDeviceBase.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/connection/CorvaInfoWrapper.h"
+#include "manager/connection/DeviceChangeWatch.h"
+#include "manager/connection/MidiDeviceBase.h"
+#include "manager/protocol/CommMessage.h"
+#include "manager/wire/CommandCodes.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "tests/manager/connection/FakePorts.h"
 
 namespace corvantide::testkit {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "manager/link/MidiPorts.h"
+#include "manager/connection/MidiPorts.h"
 
 namespace corvantide::testkit {
 

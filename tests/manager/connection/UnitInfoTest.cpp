@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "manager/link/CorvaInfoWrapper.h"
-#include "manager/link/FirmwareVersion.h"
+#include "manager/connection/CorvaInfoWrapper.h"
+#include "manager/connection/FirmwareVersion.h"
 
 namespace corvantide::testkit {
 namespace {

@@ -8,16 +8,16 @@
 
 #include <atomic>
 
+#include "manager/connection/CorvaInfoWrapper.h"
+#include "manager/connection/DeviceChangeWatch.h"
+#include "manager/connection/MidiDeviceBase.h"
+#include "manager/connection/TransferEngineLink.h"
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"
-#include "manager/link/CommMessage.h"
-#include "manager/link/CommandCodes.h"
-#include "manager/link/CorvaInfoWrapper.h"
-#include "manager/link/DeviceChangeWatch.h"
-#include "manager/link/MidiDeviceBase.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
-#include "manager/link/TransferEngineLink.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/protocol/CommMessage.h"
+#include "manager/wire/CommandCodes.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualOptions.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 

@@ -32,21 +32,20 @@ class RecordingUnitRequests : public UnitRequests {
   void readMultis(int multiBank, const SlotSelection& s, MultiCorvaDat&, int first) override {
     add("readMultis", multiBank, describe(s), first);
   }
-  void writePatches(const CorvaDat&, const SlotSelection& s, int bank, int first, bool burn,
-                    CorvaBank*) override {
-    add("writePatches", bank, describe(s), first, burn);
+  void writePatches(const CorvaDat&, const SlotSelection& s, int bank, int first, CorvaBank*) override {
+    add("writePatches", bank, describe(s), first, burnAfterWrite());
   }
-  void writeMultis(const MultiCorvaDat&, const SlotSelection& s, int multiBank, int first, bool burn,
+  void writeMultis(const MultiCorvaDat&, const SlotSelection& s, int multiBank, int first,
                    MultiCorvaBank*) override {
-    add("writeMultis", multiBank, describe(s), first, burn);
+    add("writeMultis", multiBank, describe(s), first, burnAfterWrite());
   }
-  void writePatchesCycling(const CorvaDat&, const SlotSelection& s, int count, int bank, int first, bool burn,
+  void writePatchesCycling(const CorvaDat&, const SlotSelection& s, int count, int bank, int first,
                            CorvaBank*) override {
-    add("writePatchesCycling", bank, describe(s), count, first, burn);
+    add("writePatchesCycling", bank, describe(s), count, first, burnAfterWrite());
   }
   void writeMultisCycling(const MultiCorvaDat&, const SlotSelection& s, int count, int multiBank, int first,
-                          bool burn, MultiCorvaBank*) override {
-    add("writeMultisCycling", multiBank, describe(s), count, first, burn);
+                          MultiCorvaBank*) override {
+    add("writeMultisCycling", multiBank, describe(s), count, first, burnAfterWrite());
   }
   void renameOnUnit(int bankCode, int slot, const std::string& name, UnitBankBase&) override {
     add("renameOnUnit", bankCode, slot, name);

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "manager/data/BankArchive.h"
-#include "manager/link/BackupImage.h"
-#include "manager/link/BackupRestore.h"
-#include "manager/link/BackupWriter.h"
+#include "manager/engine/BackupImage.h"
+#include "manager/engine/BackupRestore.h"
+#include "manager/engine/BackupWriter.h"
 #include "tests/manager/engine/UnitFixture.h"
 
 namespace corvantide {

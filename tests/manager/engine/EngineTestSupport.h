@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "tests/manager/engine/RequestText.h"
-#include "tests/manager/link/LinkTestSupport.h"
+#include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide::testkit {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "manager/link/FileFetchWrites.h"
+#include "manager/engine/FileFetchWrites.h"
 
 namespace corvantide {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/link/TransferView.h"
+#include "manager/engine/TransferView.h"
 
 namespace corvantide::testkit {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/link/MsgProc.h"
-#include "manager/link/Requests.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/protocol/Requests.h"
 
 namespace corvantide::testkit {
 

@@ -4,11 +4,11 @@
 
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"
+#include "manager/data/FavouriteList.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/FavouriteList.h"
-#include "manager/link/Responses.h"
-#include "manager/link/TuningStore.h"
+#include "manager/data/TuningStore.h"
+#include "manager/protocol/Responses.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
 namespace corvantide {
@@ -142,7 +142,7 @@ TEST_F(Responses, ConfirmationsMirrorTheUnitsChangesOnTheCachedBank) {
   engine.moveOnUnit(2, 0, SlotSelection::range(3, 5), unitBank);
   engine.swapOnUnit(2, 8, SlotSelection::range(0, 1), unitBank);
   engine.copyOnUnit(other, SlotSelection::range(1, 3), unitBank, 6);
-  engine.writePatches(file, SlotSelection::range(0, 1), 2, 9, true, &unitBank);
+  engine.writePatches(file, SlotSelection::range(0, 1), 2, 9, &unitBank);
   for (int step = 0; step < 60 && !engine.idle(); ++step) {
     engine.tick();
     const auto& r = static_cast<const CommMessage&>(*engine.inFlightList().front());

@@ -2,11 +2,11 @@
 // Every sequence's requests, in the order the engine hands them on.
 #include "manager/data/CorvaBank.h"
 #include "manager/data/CorvaDat.h"
+#include "manager/data/FavouriteList.h"
 #include "manager/data/MultiCorvaBank.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/FavouriteList.h"
-#include "manager/link/MoveRequests.h"
-#include "manager/link/TuningStore.h"
+#include "manager/data/TuningStore.h"
+#include "manager/protocol/MoveRequests.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
 namespace corvantide {
@@ -51,23 +51,26 @@ TEST_F(Sequences, OpenReadAndRename) {
 
 TEST_F(Sequences, WritesSkipEmptySlotsAndBurnOnlyAfterSomethingWasSent) {
   // Slots 0, 2 and 5 hold patches: 0-3 has two empty slots.
-  engine.writePatches(file, slots({{0, 4}}), 6, 10, true, &unitBank);
-  engine.writePatches(file, slots({{3, 5}}), 6, 10, true, &unitBank);
-  engine.writePatches(file, slots({{5, 6}}), 6, 40, false, &unitBank);
+  engine.writePatches(file, slots({{0, 4}}), 6, 10, &unitBank);
+  engine.writePatches(file, slots({{3, 5}}), 6, 10, &unitBank);
+  engine.setBurnAfterWrite(false);
+  engine.writePatches(file, slots({{5, 6}}), 6, 40, &unitBank);
+  engine.setBurnAfterWrite(true);
   EXPECT_EQ(pending(), (Lines{"24", "6 b6 s10 len60", "6 b6 s11 len62", "20", "26",  //
                               "24", "26",                                            //
                               "24", "6 b6 s40 len65", "26"}));
 }
 
 TEST_F(Sequences, CyclingPasteRepeatsTheSelectionAndKeepsPositionsOfEmptySources) {
-  engine.writePatchesCycling(file, slots({{0, 3}}), 7, 0, 10, true, &unitBank);
+  engine.writePatchesCycling(file, slots({{0, 3}}), 7, 0, 10, &unitBank);
   // Source 1 is empty: its positions (11, 14) are skipped, not closed up.
   EXPECT_EQ(pending(), (Lines{"24", "6 b0 s10 len60", "6 b0 s12 len62", "6 b0 s13 len60", "6 b0 s15 len62",
                               "6 b0 s16 len60", "20", "26"}));
 }
 
 TEST_F(Sequences, PasteOfThreeIntoSevenSendsTheThreeTwiceAndTheFirstOnceMore) {
-  engine.writePatchesCycling(file, slots({{0, 1}, {2, 3}, {5, 6}}), 7, 1, 0, false, &unitBank);
+  engine.setBurnAfterWrite(false);
+  engine.writePatchesCycling(file, slots({{0, 1}, {2, 3}, {5, 6}}), 7, 1, 0, &unitBank);
   EXPECT_EQ(pending(), (Lines{"24", "6 b1 s0 len60", "6 b1 s1 len62", "6 b1 s2 len65", "6 b1 s3 len60",
                               "6 b1 s4 len62", "6 b1 s5 len65", "6 b1 s6 len60", "26"}));
 }
@@ -85,8 +88,9 @@ TEST_F(Sequences, MultiWritesSendBothPartsThenTheRecord) {
   record.multiLength = 40;
   record.lowerLength = 0;
   multiFile.setMultiPatch(6, record);
-  engine.writeMultis(multiFile, slots({{3, 7}}), 2, 0, true, &unitMulti);
-  engine.writeMultisCycling(multiFile, slots({{4, 5}}), 2, 2, 8, false, &unitMulti);
+  engine.writeMultis(multiFile, slots({{3, 7}}), 2, 0, &unitMulti);
+  engine.setBurnAfterWrite(false);
+  engine.writeMultisCycling(multiFile, slots({{4, 5}}), 2, 2, 8, &unitMulti);
   EXPECT_EQ(pending(), (Lines{"24", "6 b10 s0 len50", "6 b15 s0 len60", "34 b2 s0 len40", "20", "26",  //
                               "24", "6 b10 s8 len50", "6 b15 s8 len60", "34 b2 s8 len40",              //
                               "6 b10 s9 len50", "6 b15 s9 len60", "34 b2 s9 len40", "26"}));

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "manager/data/CorvaBank.h"
-#include "manager/link/Requests.h"
+#include "manager/protocol/Requests.h"
 #include "tests/manager/engine/RecordingTransferView.h"
 #include "tests/manager/engine/UnitFixture.h"
 
@@ -101,7 +101,7 @@ TEST_F(Progress, WritingPatchesEndsWithTheFlashWarning) {
     const auto patch = testkit::namedPatch("P" + std::to_string(s), 2500);
     source.fillSlot(s, patch.data(), 2500);
   }
-  engine.writePatches(source, SlotSelection::range(0, 8), 1, 0, true, nullptr);
+  engine.writePatches(source, SlotSelection::range(0, 8), 1, 0, nullptr);
   for (int i = 0; i < 20 && inFlightText() != std::vector<std::string>{"20", "26"}; ++i) step();
   step();
   const auto seen = counts(view.texts);
@@ -187,7 +187,7 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   CorvaDat source;
   const auto patch = testkit::namedPatch("Sent", 2000);
   for (int s = 0; s < 20; ++s) source.fillSlot(s, patch.data(), 2000);
-  engine.writePatches(source, SlotSelection::range(0, 20), 2, 0, true, nullptr);
+  engine.writePatches(source, SlotSelection::range(0, 20), 2, 0, nullptr);
   for (int i = 0; i < 5; ++i) step();
   engine.transferState().cancelPressed();
   step();

@@ -8,8 +8,8 @@
 #include "manager/data/BankDatManager.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
-#include "manager/link/MsgProc.h"
-#include "manager/link/SysExMessageQueue.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 

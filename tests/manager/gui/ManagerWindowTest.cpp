@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "manager/data/BankArchive.h"
+#include "manager/engine/BackupImage.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/ManagerProcessor.h"
-#include "manager/link/BackupImage.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/RecordingDialogs.h"

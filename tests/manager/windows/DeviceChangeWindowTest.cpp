@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include "manager/link/DeviceChangeWatch.h"
+#include "manager/connection/DeviceChangeWatch.h"
 #include "tests/manager/connection/FakePorts.h"
 
 namespace corvantide {

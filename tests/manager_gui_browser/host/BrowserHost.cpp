@@ -17,13 +17,13 @@
 
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/BankDatManager.h"
+#include "manager/engine/TransferView.h"
 #include "manager/gui/browser/PatchBrowser.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/files/ManagerSettingsStore.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
-#include "manager/link/TransferView.h"
 
 namespace corvantide {
 namespace {

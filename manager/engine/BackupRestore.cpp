@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "manager/engine/BackupRestore.h"
+
+#include <numeric>
+#include <vector>
+
+#include "manager/engine/BackupImage.h"
+#include "manager/engine/MsgProc.h"
+
+namespace corvantide {
+namespace {
+
+const SlotSelection kWholeBank = SlotSelection::range(0, kSlotCount);
+
+}  // namespace
+
+BackupRestore::BackupRestore(MsgProc& engine, BackupImage& image, BackupDialogs& dialogs,
+                             Environment environment)
+    : engine_(engine), image_(image), dialogs_(dialogs), env_(std::move(environment)) {}
+
+bool BackupRestore::refuseWithoutUnit(const Started& started) {
+  if (env_.isConnected && env_.isConnected()) return false;
+  if (env_.showStatusMessage) env_.showStatusMessage(kNotConnectedText);
+  if (started) started(false);
+  return true;
+}
+
+void BackupRestore::backupUnit(int edition, Started started) {
+  if (refuseWithoutUnit(started)) return;
+  dialogs_.chooseNewBackup(
+      {"Backup Unit", "Choose folder and name your new backup.", "New Backup Name:", backupMask(edition),
+       env_.backupFolder},
+      [self = juce::WeakReference<BackupRestore>(this), edition, started](const std::string& path) {
+        if (self == nullptr) return;
+        if (!path.empty()) self->backUpInto(path, edition);
+        if (started) started(!path.empty());
+      });
+}
+
+// A writing of an earlier backup lands before the image is emptied: a file
+// read next is as that backup left it, and that writing's outcome is not
+// taken for the next command's.
+void BackupRestore::startOver() {
+  if (env_.finishWrites) env_.finishWrites();
+  image_.clear();
+}
+
+void BackupRestore::backUpInto(const std::string& path, int edition) {
+  // An existing file's content survives where the unit does not overwrite it.
+  startOver();
+  image_.readBackupFile(path);
+  postBackup(edition);
+}
+
+void BackupRestore::restoreUnit(int edition, Started started) {
+  if (refuseWithoutUnit(started)) return;
+  dialogs_.chooseExistingBackup(
+      {"Restore Unit", "Choose the backup file to restore your unit.", "Backup Name:", backupMask(edition),
+       env_.backupFolder},
+      [self = juce::WeakReference<BackupRestore>(this), started](const std::string& path) {
+        if (self == nullptr) return;
+        if (path.empty()) {
+          if (started) started(false);
+          return;
+        }
+        self->dialogs_.confirm(BackupWarning{}, [self, path, started](bool yes) {
+          if (self == nullptr) return;
+          const bool restoring = yes && self->restoreFrom(path);
+          if (started) started(restoring);
+        });
+      });
+}
+
+bool BackupRestore::restoreFrom(const std::string& path) {
+  startOver();
+  if (!image_.readBackupFile(path)) {
+    if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);
+    return false;
+  }
+  postRestore();
+  return true;
+}
+
+void BackupRestore::postBackup(int edition) {
+  for (int b = 0; b < kBackupSingleBanks; ++b) engine_.readPatches(b, kWholeBank, image_.bank(b), 0);
+  if (edition == kGrandeEdition)
+    for (int m = 0; m < kBackupMultiBanks; ++m) engine_.readMultis(m, kWholeBank, image_.multiBank(m), 0);
+  std::vector<int> tables(TuningStore::kTables);
+  std::iota(tables.begin(), tables.end(), 0);
+  engine_.keepSilence();
+  engine_.readFavourites(image_.favourites());
+  engine_.readTunings(tables, image_.tunings());
+  engine_.leaveSilence();
+}
+
+void BackupRestore::postRestore() {
+  // An incomplete bank is left as the unit has it.
+  for (int b = 0; b < kBackupSingleBanks; ++b)
+    if (image_.isBankComplete(b)) engine_.writePatches(image_.bank(b), kWholeBank, b, 0, nullptr);
+  for (int m = 0; m < kBackupMultiBanks; ++m)
+    if (image_.isMultiBankComplete(m)) engine_.writeMultis(image_.multiBank(m), kWholeBank, m, 0, nullptr);
+  engine_.keepSilence();
+  engine_.writeFavourites(image_.favourites());
+  engine_.writeTunings(image_.tunings());
+  engine_.burn();
+  engine_.leaveSilence();
+}
+
+}  // namespace corvantide

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Applying each response to the target its request names. A response that
+// does not answer the front request (other bank, slot or table) leaves it in
+// place: the queue sends it again, so a late or wrong answer never advances
+// the engine. A request whose target has gone (its weak reference reads
+// null) is still answered, but its answer changes nothing. A bank file that a
+// fetch cannot save ends the transfer as a failure: fetching on would lose
+// the rest as well.
+#include <string>
+#include <vector>
+
+#include "manager/data/EditMessages.h"
+#include "manager/data/FavouriteList.h"
+#include "manager/data/TuningStore.h"
+#include "manager/data/UnitBankBase.h"
+#include "manager/engine/MsgProc.h"
+#include "manager/protocol/Requests.h"
+#include "manager/protocol/Responses.h"
+
+namespace corvantide {
+namespace {
+
+// Bit 7 marks a multi bank's names; the multi bank itself knows them by its
+// index, and a single bank's code never has the bit.
+int unitBankCode(int bankCode) {
+  return bankCode & 0x7F;
+}
+
+// The link reads names as Latin-1: one byte per character back again.
+std::vector<std::string> nameBytes(const juce::StringArray& names) {
+  std::vector<std::string> out;
+  for (const auto& name : names) {
+    std::string bytes;
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p) bytes.push_back(static_cast<char>(*p & 0xFF));
+    out.push_back(std::move(bytes));
+  }
+  return out;
+}
+
+bool sameSlot(const CommMessage& response, int bankCode, int slot) {
+  const auto& r = static_cast<const RespSlotMsg&>(response);
+  return r.bankCode == bankCode && r.slot == slot;
+}
+
+}  // namespace
+
+bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
+  switch (response.code) {
+    case RESP_GET_BANK_LIST: {
+      const auto& r = static_cast<const RespGetBankListMsg&>(response);
+      if (!r.names.isEmpty() && callbacks_.bankListReceived) callbacks_.bankListReceived(r.names);
+      return true;
+    }
+    case RESP_GET_PATCH_LIST: {
+      const auto& r = static_cast<const RespGetPatchListMsg&>(response);
+      auto& p = static_cast<ReqGetPatchListMsg&>(front);
+      if (r.bankCode != p.bankCode) return false;
+      if (auto* target = p.target.get(); target != nullptr && !r.names.isEmpty())
+        target->applyUnitNames(unitBankCode(r.bankCode), nameBytes(r.names));
+      return true;
+    }
+    case RESP_GET_PATCH_CONTENT: {
+      const auto& r = static_cast<const RespUploadMsg&>(response);
+      auto& p = static_cast<ReqUploadMsg&>(front);
+      if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
+      if (auto* destination = p.destData.get()) {
+        fileWrites_.hold(*destination);
+        destination->setPatch(p.destSlot, r.data.data(), r.dataLength);
+        if (!fileWrites_.writeDue()) transferState_.fail(messages::kSaveFailed);
+      }
+      return true;
+    }
+    case RESP_GET_MULTI_PATCH: {
+      const auto& r = static_cast<const RespGetMultiPatchMsg&>(response);
+      auto& p = static_cast<ReqGetMultiPatchMsg&>(front);
+      if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
+      if (auto* destination = p.destData.get()) {
+        fileWrites_.hold(*destination);
+        destination->setMultiRecord(p.destSlot, r.data.data(), r.dataLength);
+        if (!fileWrites_.writeDue()) transferState_.fail(messages::kSaveFailed);
+      }
+      return true;
+    }
+    case RESP_DOWNLOAD_PATCH:
+    case RESP_SET_MULTI_PATCH: {
+      auto& p = static_cast<ReqDataMsg&>(front);
+      if (!sameSlot(response, p.bankCode, p.slot)) return false;
+      auto* target = p.target.get();
+      if (target == nullptr) return true;
+      if (response.code == RESP_DOWNLOAD_PATCH)
+        target->applyUnitPatch(p.bankCode, p.slot, p.data.data(), p.dataLength);
+      else
+        target->setMultiRecord(p.slot, p.data.data(), p.dataLength);
+      return true;
+    }
+    case RESP_SET_PATCH_NAME: {
+      auto& p = static_cast<ReqRenameMsg&>(front);
+      if (!sameSlot(response, p.bankCode, p.slot)) return false;
+      if (auto* target = p.target.get()) target->applyUnitName(unitBankCode(p.bankCode), p.slot, p.name);
+      return true;
+    }
+    case RESP_COVER_PATCH: {
+      auto& p = static_cast<ReqCoverPatchMsg&>(front);
+      if (!sameSlot(response, p.destBankCode, p.destSlot)) return false;
+      if (p.destination && p.source)
+        p.destination->copyNamesFrom(*p.source.get(), unitBankCode(p.destBankCode), p.destSlot, p.selection);
+      return true;
+    }
+    case RESP_INSERT_PATCH:
+    case RESP_SWAP_PATCH: {
+      auto& p = static_cast<ReqBlockMsg&>(front);
+      if (!sameSlot(response, p.bankCode, p.position)) return false;
+      auto* target = p.target.get();
+      if (target == nullptr) return true;
+      if (response.code == RESP_INSERT_PATCH)
+        target->applyUnitMove(unitBankCode(p.bankCode), p.position, p.selection);
+      else
+        target->applyUnitSwap(unitBankCode(p.bankCode), p.position, p.selection);
+      return true;
+    }
+    case RESP_GET_FAV: {
+      const auto& r = static_cast<const RespGetFavMsg&>(response);
+      auto& p = static_cast<ReqGetFavMsg&>(front);
+      if (auto* target = p.target.get()) target->assign(r.favourites.data(), r.count);
+      return true;
+    }
+    case RESP_GET_MICRO_TUNING: {
+      const auto& r = static_cast<const RespGetMicroTuning&>(response);
+      auto& p = static_cast<ReqGetMicroTuning&>(front);
+      if (r.index != p.index) return false;
+      if (auto* store = p.target.get();
+          store != nullptr && store->store(r.index, r.data.data(), r.dataLength) && callbacks_.tuningStored)
+        callbacks_.tuningStored();
+      return true;
+    }
+    case RESP_SET_MICRO_TUNING:
+      return static_cast<const RespSetMicroTuning&>(response).index ==
+             static_cast<ReqSetMicroTuning&>(front).index;
+    case RESP_GET_HARDWARE_VER: {
+      const auto& r = static_cast<const RespGetHardwareVer&>(response);
+      if (callbacks_.hardwareInfoReceived) callbacks_.hardwareInfoReceived(r.edition * 65536 + r.version);
+      setUnitAnswered(true);
+      return true;
+    }
+    case RESP_LEAVE_SLIENCE:
+      setUnitAnswered(true);
+      return true;
+    case RESP_SET_PATCH_CONTENT_TMP:
+    case RESP_RESERVED_12:
+    case RESP_BURN_PATCH:
+    case RESP_KEEP_SLIENCE:
+    case RESP_SET_FAV:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace corvantide

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame and its pools: records, framing, slicing, reassembly.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#include "manager/wire/Base64.h"
+#include "manager/wire/CommandCodes.h"
+#include "manager/wire/Crc32.h"
+#include "manager/wire/DebugLog.h"
+#include "manager/wire/SysExMessageQueue.h"
+#include "manager/wire/SysExPools.h"
+
+namespace corvantide {
+
+static_assert(std::endian::native == std::endian::little, "the checksum is encoded straight from the record");
+static_assert(offsetof(MessageRecord, checksum) + sizeof(uint32_t) == sizeof(MessageRecord),
+              "the checksum must lie right before the payload");
+static_assert(offsetof(PooledRecord<4>, bytes) == sizeof(MessageRecord));
+static_assert(offsetof(PooledRecord<4100>, bytes) == sizeof(MessageRecord));
+
+SysExMessageQueue::SysExMessageQueue(PostToMessageThread post)
+    : pools_(std::make_unique<Pools>()), calls_(*this, std::move(post)) {
+  for (auto& r : pools_->shortRecords) r.record.capacity = kShortPayload;
+  for (auto& r : pools_->longRecords) r.record.capacity = kLongPayload;
+  for (auto& r : pools_->sliceRecords) r.record.capacity = kSlicePayload;
+}
+
+SysExMessageQueue::~SysExMessageQueue() = default;
+
+void SysExMessageQueue::setOutput(SysExOutput* output) {
+  std::lock_guard<std::mutex> guard(lock_);
+  output_ = output;
+}
+
+void SysExMessageQueue::setCallbacks(LinkCallbacks callbacks) {
+  callbacks_ = std::move(callbacks);
+}
+
+void SysExMessageQueue::setRecipient(juce::MessageListener* recipient) {
+  recipient_ = recipient;
+}
+
+void SysExMessageQueue::setSendOnRetire(bool enabled) {
+  std::lock_guard<std::mutex> guard(lock_);
+  sendOnRetire_ = enabled;
+}
+
+MessageRecord* SysExMessageQueue::AllocRecord(const uint8_t* payload, int length) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return allocLocked(payload, length);
+}
+
+void SysExMessageQueue::FreeRecord(MessageRecord* record) {
+  std::lock_guard<std::mutex> guard(lock_);
+  freeLocked(record);
+}
+
+int SysExMessageQueue::SendRecord(MessageRecord* record) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return sendRecordLocked(record);
+}
+
+int SysExMessageQueue::SendFrame(MessageRecord* record) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return sendFrameLocked(record);
+}
+
+int SysExMessageQueue::recordsInUse() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  int used = 0;
+  for (const auto& r : pools_->shortRecords) used += r.record.inUse != 0;
+  for (const auto& r : pools_->longRecords) used += r.record.inUse != 0;
+  return used;
+}
+
+MessageRecord* SysExMessageQueue::allocLocked(const uint8_t* payload, int length) {
+  if (length < 0 || length > kLongPayload || (payload == nullptr && length > 0)) return nullptr;
+  const bool isShort = length < 5;
+  auto pick = [](auto& pool) -> MessageRecord* {
+    for (auto& slot : pool)
+      if (slot.record.inUse == 0) {
+        std::memset(slot.bytes, 0, sizeof(slot.bytes));
+        return &slot.record;
+      }
+    return nullptr;
+  };
+  MessageRecord* record = isShort ? pick(pools_->shortRecords) : pick(pools_->longRecords);
+  if (record == nullptr) {
+    // The comma is the full-width one of the GBK code page, as the unit's
+    // tools print it.
+    DebugLog("alloc %d type fail\xA3\xACqueue all in use\n", isShort ? 0 : 1);
+    return nullptr;
+  }
+  const int32_t capacity = record->capacity;
+  *record = MessageRecord{};
+  record->capacity = capacity;
+  record->inUse = 1;
+  if (length > 0) std::memcpy(record->payload(), payload, static_cast<size_t>(length));
+  record->length = length;
+  record->timeout = record->code() == REQ_BURN_PATCH ? kBurnTimeoutMs : kTimeoutMs;
+  record->countdown = 0;
+  return record;
+}
+
+void SysExMessageQueue::freeLocked(MessageRecord* record) {
+  if (record != nullptr) record->inUse = 0;
+}
+
+int SysExMessageQueue::sendRecordLocked(MessageRecord* record) {
+  const int length = record->length;
+  if (length <= kSliceData) return sendFrameLocked(record);
+  // Longer payloads than 32 slices cannot be carried; refuse rather than run
+  // past the slice records.
+  if (length > kMaxPayload) return -1;
+
+  auto& slices = pools_->sliceRecords;
+  for (auto& s : slices) s.record.inUse = 0;  // a new payload replaces the old slice state
+  const int count = (length + kSliceData - 1) / kSliceData;
+  for (int i = 0; i < count; ++i) {
+    MessageRecord& s = slices[static_cast<size_t>(i)].record;
+    const int from = i * kSliceData;
+    const int dataLength = std::min(kSliceData, length - from);
+    s.inUse = 1;
+    s.payload()[0] = REQ_DATA_SLICE;
+    s.payload()[1] = 0;
+    s.payload()[2] = static_cast<uint8_t>(i);
+    s.payload()[3] = static_cast<uint8_t>(count);
+    std::memcpy(s.payload() + 4, record->payload() + from, static_cast<size_t>(dataLength));
+    s.length = dataLength + 4;
+    s.timeout = kSliceTimeoutMs;
+    s.sendsLeft = kSends;
+    s.countdown = 0;
+  }
+  currentSlice_ = 0;
+  return sendFrameLocked(&slices[0].record);
+}
+
+int SysExMessageQueue::sendFrameLocked(MessageRecord* record) {
+  const auto length = static_cast<size_t>(record->length);
+  record->checksum = Crc32Jam(record->payload(), length);
+  auto& frame = pools_->encode;
+  std::memcpy(frame.data(), kFrameHead, sizeof(kFrameHead));
+  const size_t textLength = Base64Encode(reinterpret_cast<const uint8_t*>(&record->checksum), 4 + length,
+                                         reinterpret_cast<char*>(frame.data() + 6));
+  frame[6 + textLength] = 0xF7;
+  if (output_ == nullptr) return -1;
+  output_->sendSysEx(frame.data(), textLength + 7);
+  return 0;
+}
+
+bool SysExMessageQueue::RecvMidiMessage(const uint8_t* data, size_t size) {
+  if (size <= 7 || std::memcmp(data, kFrameHead, sizeof(kFrameHead)) != 0) return false;
+  const size_t textLength = size - 7;
+  auto& text = pools_->text;  // only the MIDI input thread uses it
+  if (textLength >= text.size()) return false;
+  std::memcpy(text.data(), data + 6, textLength);
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(textLength), text.end(), 0);
+  RecvSysEx(text.data());
+  return true;
+}
+
+int SysExMessageQueue::RecvSysEx(const char* text) {
+  MessageRecord* record = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    uint8_t* packet = pools_->decode.data();
+    const int length = Base64Decode(text, packet, kMaxPacket);
+    if (length < kMinPacket) {
+      DebugLog("length not correct!\n");
+      return -1;
+    }
+    const uint32_t sent = packet[0] | (packet[1] << 8) | (packet[2] << 16) | (uint32_t{packet[3]} << 24);
+    if (Crc32Jam(packet + 4, static_cast<size_t>(length - 4)) != sent) {
+      DebugLog("crc32 checksum error!\n");
+      return -1;
+    }
+    record = allocLocked(packet + 4, length - 4);
+    if (record == nullptr) return -1;
+  }
+  const uint8_t* args = record->payload() + 2;
+  const int argLength = record->length - 2;
+  switch (record->code()) {
+    case REQ_DATA_SLICE:
+      RecvDataSlice(args, argLength);
+      FreeRecord(record);
+      break;
+    case RESP_DATA_SLICE:
+      RecvSliceAck(args, argLength);
+      FreeRecord(record);
+      break;
+    default:
+      Dispatch(record);
+      break;
+  }
+  return 0;
+}
+
+void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
+  MessageRecord* complete = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto& assembly = pools_->reassembly;
+    const auto outcome = assembly.add(args, length);
+    // A dropped slice (out of order, or of another message) is not
+    // acknowledged: the sender's time-out recovers.
+    if (outcome == SliceAssembly::Outcome::Dropped) return;
+    if (outcome == SliceAssembly::Outcome::Complete && assembly.payloadLength() >= 2)
+      complete = allocLocked(assembly.payload(), assembly.payloadLength());
+  }
+  if (complete != nullptr) Dispatch(complete);
+  std::lock_guard<std::mutex> guard(lock_);
+  sendAckLocked(args[0], args[1]);
+}
+
+void SysExMessageQueue::sendAckLocked(uint8_t index, uint8_t count) {
+  const uint8_t ack[4] = {RESP_DATA_SLICE, 0, index, count};
+  MessageRecord* record = allocLocked(ack, sizeof(ack));
+  if (record == nullptr) return;
+  sendRecordLocked(record);
+  freeLocked(record);
+}
+
+void SysExMessageQueue::RecvSliceAck(const uint8_t* args, int length) {
+  if (length < 2) return;
+  const int index = args[0];
+  const int count = args[1];
+  std::lock_guard<std::mutex> guard(lock_);
+  const int next = index + 1;
+  if (index != currentSlice_ || next >= count || next >= kSliceRecords) return;
+  MessageRecord& slice = pools_->sliceRecords[static_cast<size_t>(next)].record;
+  if (slice.inUse == 0) return;
+  sendFrameLocked(&slice);
+  slice.inUse = 0;
+  currentSlice_ = next;
+}
+
+}  // namespace corvantide
