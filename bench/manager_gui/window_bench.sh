@@ -30,15 +30,11 @@ bin=$build/bin
 manager=$bin/corvantide-manager
 minimal=$bin/corvantide-bench-minimal
 
-work=$(mktemp -d)
-xvfb_pid= program_pids=()
-cleanup() {
-  for pid in "${program_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_screen "$work" "$bin/gui_wm" 1920x1200x24
+xvfb_harness window_bench
+program_pids=()
+# The idle row's three programs go too when the script ends.
+trap 'for pid in "${program_pids[@]}"; do kill "$pid" 2>/dev/null || true; done; harness_cleanup' EXIT
+start_screen "$work" "$bin/gui_wm" 1920x1200x24 || fail "no screen"
 
 load() { echo "load $(cut -d' ' -f1-3 /proc/loadavg)"; }
 # A fresh home NAME whose settings say 100 %, as all windows are 1440 x 900.
