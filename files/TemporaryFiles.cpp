@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -94,6 +96,32 @@ NativeString temporaryPrefix(const std::filesystem::path& target) {
   return name.native();
 }
 
+// The process number of a temporary file's name ".<name>.tmp-<pid>", or -1.
+long writerOf(const NativeString& name) {
+  const NativeString marker = std::filesystem::path(kMarker).native();
+  const size_t at = name.rfind(marker);
+  if (name.empty() || name[0] != '.' || at == NativeString::npos || at < 2) return -1;
+  const NativeString digits = name.substr(at + marker.size());
+  if (digits.empty() || digits.size() > 9) return -1;
+  long pid = 0;
+  for (NativeChar c : digits) {
+    if (c < '0' || c > '9') return -1;
+    pid = pid * 10 + static_cast<long>(c - '0');
+  }
+  return pid;
+}
+
+// True once per folder and run.
+bool firstVisitOf(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> visited;
+  std::error_code error;
+  std::filesystem::path key = std::filesystem::weakly_canonical(folder, error);
+  if (error) key = folder;
+  const std::lock_guard lock(mutex);
+  return visited.insert(key).second;
+}
+
 }  // namespace
 
 std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
@@ -103,22 +131,13 @@ std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
 }
 
 void removeStaleTemporaryFiles(const std::filesystem::path& target) {
-  const NativeString prefix = temporaryPrefix(target);
   const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  if (!firstVisitOf(folder)) return;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const NativeString name = it->path().filename().native();
-    if (!name.starts_with(prefix)) continue;
-    const NativeString digits = name.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9) continue;
-    long pid = 0;
-    bool number = true;
-    for (NativeChar c : digits) {
-      number = number && c >= '0' && c <= '9';
-      pid = pid * 10 + static_cast<long>(c - '0');
-    }
+    const long pid = writerOf(it->path().filename().native());
     std::error_code ignored;
-    if (number && hasEnded(pid)) std::filesystem::remove(it->path(), ignored);
+    if (pid >= 0 && hasEnded(pid)) std::filesystem::remove(it->path(), ignored);
   }
 }
 

@@ -4,8 +4,9 @@
 // and the lock files beside the files being edited, so that none of them is
 // left in the user's folders:
 // - each has a name of its own for its target and this process,
-//   ".<name>.tmp-<pid>", and the next writer of the same target removes those
-//   whose process has ended (a crash or a kill left them);
+//   ".<name>.tmp-<pid>", and the first writer in a folder during a run
+//   removes those of the folder whose process has ended (a crash or a kill
+//   left them; a folder is looked through once per run, not at every write);
 // - while one exists, a SIGINT, SIGTERM or SIGHUP (or the SIGXFSZ of a
 //   write past the file size limit) removes it before the process ends,
 //   once the program has called removeTemporaryFilesOnSignals (Windows
@@ -17,7 +18,8 @@ namespace corvantide {
 // ".<name>.tmp-<pid>" beside `target`.
 std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
 
-// Removes the temporary files of `target` left by processes that no longer run.
+// The first time in this run for the folder of `target`: removes the
+// temporary files in it (of any target) left by processes that no longer run.
 void removeStaleTemporaryFiles(const std::filesystem::path& target);
 
 // Installs the handlers (once; a handler installed later for one of the

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A full backup of a simulated Grande (1 ms per frame, 1 MB/s) through the
-// main window, shown on the screen with its own progress dialog and its
-// 500 ms repaint, against corvantide-manager-cli's backup of the same unit
-// in the same run. The CLI's time is its backup run less a run that only
-// connects and asks who the unit is, so that both count the backup alone.
-// Meanwhile a thread posts a call to the message thread every 5 ms: the
-// longest wait for one is the longest the window kept the thread busy.
-// Runs on a display (window_bench.sh starts one). --runs=N sets how many
-// backups of each kind are measured (3; the medians are quoted).
-#include <benchmark/benchmark.h>
-
+// The main window at work on a simulated Grande (1 ms per frame, 1 MB/s),
+// shown on the screen with its own progress dialog, against
+// corvantide-manager-cli doing the same in the same run:
+// - a full backup: its time against the CLI's backup run less a run that
+//   only connects and asks who the unit is (so that both count the backup
+//   alone), and the message thread's longest stall during each backup, with
+//   the call stacks of the worst (StallTracer);
+// - a drag of the 128 slots of unit bank A into a bank file: the processor
+//   time of this process during it against that of `corvantide-manager-cli
+//   pull A FILE` less its connect-only run.
+// Runs on a display (window_bench.sh starts one). --runs=N sets how many of
+// each are measured, in turns with the CLI's (5; medians and the worst are
+// quoted).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,8 +20,18 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "bench/manager_gui/StallTracer.h"
+#include "manager/data/BankArchive.h"
+#include "manager/data/BankFileChange.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/ManagerProcessor.h"
+
+extern char** environ;
 
 // bench/updater_gui/WindowManagerAtoms.cpp (X11's names clash with JUCE's).
 void MakeWindowManagerAtoms();
@@ -30,7 +42,7 @@ using namespace corvantide;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUnit = "GR:latency=1,bandwidth=1000000";
-int runs = 3;
+int runs = 5;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -62,142 +74,195 @@ class GivenFileDialogs : public ManagerDialogs, private BackupDialogs {
   std::string path_;
 };
 
-// The longest wait of a call posted to the message thread, and when it was
-// posted. The calls run on the message thread, which reads the figures too.
-class StallWatch {
- public:
-  void start() {
-    longest_ = 0;
-    started_ = Clock::now();
-    running_ = true;
-    thread_ = std::thread([this] {
-      while (running_) {
-        const auto posted = Clock::now();
-        juce::MessageManager::callAsync([this, posted] {
-          const int64_t waited =
-              std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
-          if (waited <= longest_) return;
-          longest_ = waited;
-          longestAtMs_ = std::chrono::duration<double, std::milli>(posted - started_).count();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-  }
-  // The longest wait in milliseconds.
-  double stopMs() {
-    running_ = false;
-    thread_.join();
-    return static_cast<double>(longest_) / 1000.0;
-  }
-  // When it began, in milliseconds from start().
-  double longestAtMs() const { return longestAtMs_; }
-
- private:
-  std::atomic<bool> running_{false};
-  Clock::time_point started_;
-  int64_t longest_ = 0;
-  double longestAtMs_ = 0;
-  std::thread thread_;
-};
-
 void runLoopUntil(const std::function<bool()>& done) {
   while (!done()) juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 }
 
-double cliMs(const juce::StringArray& args) {
-  juce::ChildProcess cli;
+struct CliRun {
+  double ms = -1;
+  double cpuSeconds = 0;
+};
+
+// One run of the CLI, its output thrown away: wall time and processor time.
+CliRun runCli(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
   const auto start = Clock::now();
-  if (!cli.start(args)) return -1;
-  cli.readAllProcessOutput();
-  cli.waitForProcessToFinish(600000);
-  return cli.getExitCode() == 0 ? msSince(start) : -1;
+  CliRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      run.ms = msSince(start);
+      run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
 }
 
-void BM_BackupThroughTheWindow(benchmark::State& state) {
+// Processor time of this process so far, all its threads.
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The window on the screen, connected to its unit, the unit side showing
+// bank A, the computer side an empty bank file; the engine idle.
+struct ShownWindow {
+  ShownWindow(const juce::File& home, const juce::File& backup)
+      : folders(ManagerFolders::under(home.getChildFile("Documents"), home.getChildFile(".config"))),
+        dialogs(owner, look, backup.getFullPathName().toStdString()) {
+    ManagerWindowSetup setup;
+    setup.connection.unitOptions = kUnit;
+    setup.folders = folders;
+    setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
+    setup.dialogs = &dialogs;
+    window = std::make_unique<ManagerEditor>(processor, std::move(setup));
+    // A plain window of its own on the screen (no host around it, so no
+    // title bar either): what is measured is the editor.
+    window->addToDesktop(0);
+    window->setVisible(true);
+    runLoopUntil([&] { return window->connection().unitInfo().complete() && idle(); });
+    // The right browser reads a bank of the unit as it turns to it.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    runLoopUntil([&] { return idle(); });
+  }
+  ~ShownWindow() { window.reset(); }
+  bool idle() {
+    auto& engine = window->connection().engine();
+    return engine.idle() && !engine.transferState().dialogOpen();
+  }
+
+  ManagerFolders folders;
+  ManagerProcessor processor;
+  juce::Component owner;
+  AlertLookAndFeel look;
+  GivenFileDialogs dialogs;
+  std::unique_ptr<ManagerEditor> window;
+};
+
+struct Figures {
+  std::vector<double> windowMs, stallMs, cliMs, cliConnectMs;
+  std::vector<double> dragCpu, dragMs, pullCpu, pullConnectCpu;
+};
+
+void backupOnce(ShownWindow& shown, bench::StallTracer& tracer, Figures& figures) {
+  tracer.start();
+  const auto start = Clock::now();
+  shown.window->toolButtonPressed(ToolButton::Backup);
+  runLoopUntil([&] { return shown.window->connection().engine().transferState().dialogOpen(); });
+  runLoopUntil([&] { return shown.idle(); });
+  figures.windowMs.push_back(msSince(start));
+  tracer.stop();
+  figures.stallMs.push_back(tracer.longestMs());
+}
+
+// The 128 slots of the unit's bank A dropped on slot 1 of the bank file.
+void dragOnce(ShownWindow& shown, const juce::File& file, Figures& figures) {
+  auto& left = shown.window->leftBrowser();
+  auto& right = shown.window->rightBrowser();
+  const double cpuBefore = cpuSeconds();
+  const auto start = Clock::now();
+  left.model().drop(0, kDropMiddle, kFromOtherGrid, SlotSelection::range(0, kSlotCount), right.entry());
+  runLoopUntil([&] { return shown.window->connection().engine().transferState().dialogOpen(); });
+  runLoopUntil([&] { return shown.idle(); });
+  figures.dragMs.push_back(msSince(start));
+  figures.dragCpu.push_back(cpuSeconds() - cpuBefore);
+  if (!file.existsAsFile() || file.getSize() < 100000) {
+    std::fprintf(stderr, "bench_manager_window: the drag wrote no bank file\n");
+    std::exit(1);
+  }
+}
+
+double worst(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+int run() {
   juce::ScopedJuceInitialiser_GUI juce;
   const auto home = juce::File::getSpecialLocation(juce::File::tempDirectory)
                         .getNonexistentChildFile("corvantide-window-bench", "", false);
   home.createDirectory();
   const auto backup = home.getChildFile("window.corvagrdbackup");
-  const auto cli = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                       .getSiblingFile("corvantide-manager-cli")
-                       .getFullPathName();
-  for (auto _ : state) {
-    ManagerProcessor processor;
-    juce::Component owner;
-    AlertLookAndFeel look;
-    GivenFileDialogs dialogs(owner, look, backup.getFullPathName().toStdString());
-    ManagerWindowSetup setup;
-    setup.connection.unitOptions = kUnit;
-    setup.folders = ManagerFolders::under(home.getChildFile("Documents"), home.getChildFile(".config"));
-    setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
-    setup.dialogs = &dialogs;
-    auto window = std::make_unique<ManagerEditor>(processor, std::move(setup));
-    // A plain window of its own on the screen (no host around it, so no
-    // title bar either): what is measured is the editor.
-    window->addToDesktop(0);
-    window->setVisible(true);
-    auto& engine = window->connection().engine();
-    const auto idle = [&] { return engine.idle() && !engine.transferState().dialogOpen(); };
-    runLoopUntil([&] { return window->connection().unitInfo().complete() && idle(); });
-    // The right browser reads a bank of the unit as it turns to it.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
-    runLoopUntil(idle);
+  const std::string cli = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                              .getSiblingFile("corvantide-manager-cli")
+                              .getFullPathName()
+                              .toStdString();
+  const auto cliFile = home.getChildFile("cli.corva").getFullPathName().toStdString();
+  Figures figures;
+  bench::StallTracer tracer;
+  std::vector<bench::StallTracer::Stall> worstStalls;
+  {
+    ShownWindow shown(home, backup);
+    const auto bankFile = shown.folders.bankRoot.getChildFile("drag.corva");
+    for (int i = 0; i < runs; ++i) {
+      backupOnce(shown, tracer, figures);
+      for (const auto& stall : tracer.stalls()) worstStalls.push_back(stall);
+      const auto backupRun =
+          runCli({cli, "backup", home.getChildFile("cli.corvagrdbackup").getFullPathName().toStdString(),
+                  "--virtual", kUnit});
+      const auto connectRun = runCli({cli, "info", "--virtual", kUnit});
+      figures.cliMs.push_back(backupRun.ms);
+      figures.cliConnectMs.push_back(connectRun.ms);
 
-    std::vector<double> windowMs, stallMs, stallAtMs, cliBackupMs, cliConnectMs;
-    // One for every run: a call posted in one run may wait into the next.
-    StallWatch watch;
-    for (int run = 0; run < runs; ++run) {
-      watch.start();
-      const auto start = Clock::now();
-      window->toolButtonPressed(ToolButton::Backup);
-      runLoopUntil([&] { return engine.transferState().dialogOpen(); });
-      runLoopUntil(idle);
-      windowMs.push_back(msSince(start));
-      stallMs.push_back(watch.stopMs());
-      stallAtMs.push_back(watch.longestAtMs());
-
-      const auto file = home.getChildFile("cli.corvagrdbackup").getFullPathName();
-      cliBackupMs.push_back(cliMs({cli, "backup", file, "--virtual", kUnit}));
-      cliConnectMs.push_back(cliMs({cli, "info", "--virtual", kUnit}));
+      // A fresh bank file for every drag, shown on the computer side.
+      bankFile.deleteFile();
+      createEmptyBankFile(bankFile.getFullPathName().toStdString());
+      auto& left = shown.window->leftBrowser().selector();
+      shown.window->leftBrowser().listBankRoot();
+      left.selectItem(left.findFileItem(bankFile), juce::sendNotificationSync);
+      auto& right = shown.window->rightBrowser().selector();
+      right.selectItem(right.findUnitItem(0), juce::sendNotificationSync);
+      runLoopUntil([&] { return shown.idle(); });
+      dragOnce(shown, bankFile, figures);
+      juce::File(cliFile).deleteFile();
+      figures.pullCpu.push_back(runCli({cli, "pull", "A", cliFile, "--virtual", kUnit}).cpuSeconds);
+      figures.pullConnectCpu.push_back(runCli({cli, "info", "--virtual", kUnit}).cpuSeconds);
     }
-    window.reset();
-    const double windowTime = median(windowMs);
-    const double cliTime = median(cliBackupMs) - median(cliConnectMs);
-    state.SetIterationTime(windowTime / 1000);
-    state.counters["window_ms"] = windowTime;
-    state.counters["cli_backup_ms"] = cliTime;
-    state.counters["cli_run_ms"] = median(cliBackupMs);
-    state.counters["cli_connect_ms"] = median(cliConnectMs);
-    state.counters["x_cli"] = windowTime / cliTime;
-    state.counters["x_cli_bound"] = 1.1;
-    const auto worst = std::max_element(stallMs.begin(), stallMs.end());
-    state.counters["stall_max_ms"] = *worst;
-    // Where in its backup the longest stall began.
-    state.counters["stall_at_ms"] = stallAtMs[static_cast<size_t>(worst - stallMs.begin())];
-    state.counters["stall_bound_ms"] = 50;
-    if (!backup.existsAsFile()) state.SkipWithError("no backup written");
   }
   home.deleteRecursively();
-}
 
-BENCHMARK(BM_BackupThroughTheWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  const double windowMs = median(figures.windowMs);
+  const double cliMs = median(figures.cliMs) - median(figures.cliConnectMs);
+  std::printf(
+      "whole Grande backup, medians of %d in turns: window %.0f ms, CLI %.0f ms (run %.0f less connect %.0f):"
+      " %.2fx\n",
+      runs, windowMs, cliMs, median(figures.cliMs), median(figures.cliConnectMs), windowMs / cliMs);
+  std::printf(
+      "message thread's longest stall during a backup: worst of %d %.1f ms, median %.1f ms (goal <= 30 ms"
+      " in every run):",
+      runs, worst(figures.stallMs), median(figures.stallMs));
+  for (double ms : figures.stallMs) std::printf(" %.1f", ms);
+  std::printf("\n");
+  bench::StallTracer::reportWorst(stdout, worstStalls, 3);
+  const double dragCpu = median(figures.dragCpu);
+  const double pullCpu = median(figures.pullCpu) - median(figures.pullConnectCpu);
+  std::printf(
+      "drag of 128 unit slots into a bank file, medians of %d in turns: window %.2f s CPU (%.0f ms wall),"
+      " CLI pull %.2f s CPU (run %.2f less connect %.2f): %.2fx (goal <= 1.5x)\n",
+      runs, dragCpu, median(figures.dragMs), pullCpu, median(figures.pullCpu), median(figures.pullConnectCpu),
+      dragCpu / pullCpu);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr const char* kRunsFlag = "--runs=";
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0) {
+    if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0)
       runs = std::max(1, std::atoi(argv[i] + std::strlen(kRunsFlag)));
-      std::copy(argv + i + 1, argv + argc + 1, argv + i);
-      --argc;
-      --i;
-    }
   MakeWindowManagerAtoms();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run();
 }

@@ -3,9 +3,9 @@
 // Starts PROGRAM and prints how many milliseconds passed until its window
 // titled TITLE first showed a painted frame: the first damage of the window
 // after it was mapped that covers at least half of it (the program drawing
-// its whole content, not the server clearing a background). Watches the X
-// server itself, so the program needs no hook of its own. Ends the program
-// after.
+// its whole content, not the server clearing a background); beside it the
+// processor seconds the program had used by then. Watches the X server
+// itself, so the program needs no hook of its own. Ends the program after.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -18,6 +18,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+
+#include "bench/ProcessTimes.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
   }
-  std::printf("%.1f\n", ms);
+  std::printf("%.1f %.3f\n", ms, corvantide::bench::processorSeconds(child));
   kill(child, SIGTERM);
   int status = 0;
   waitpid(child, &status, 0);

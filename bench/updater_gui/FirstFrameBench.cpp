@@ -4,7 +4,8 @@
 // minimal JUCE window built the same way, in turns, and measures from the
 // start of each program to its first painted frame: the first moment a
 // pixel of its window shows what the program paints there. Prints the
-// medians and their ratio against the bound of 1.5.
+// medians (with the processor seconds each had used by its first frame) and
+// their ratio against the goal of 1.2.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/ProcessTimes.h"
 
 extern char** environ;
 
@@ -72,10 +75,16 @@ void End(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
+struct LaunchTimes {
+  double ms;
+  double cpuSeconds;
+};
+
 // Milliseconds from the start of the program to the first frame in which
-// the pixel at (x, y) of its window is the colour it paints there.
-double Launch(Display* display, const std::string& program, const std::string& title, int x, int y,
-              unsigned long painted) {
+// the pixel at (x, y) of its window is the colour it paints there, and the
+// processor time it had used by then.
+LaunchTimes Launch(Display* display, const std::string& program, const std::string& title, int x, int y,
+                   unsigned long painted) {
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   const Clock::time_point start = Clock::now();
@@ -83,7 +92,7 @@ double Launch(Display* display, const std::string& program, const std::string& t
     std::perror("posix_spawn");
     std::exit(1);
   }
-  double elapsed = -1.0;
+  double elapsed = -1.0, cpu = -1.0;
   std::optional<Window> window;
   while (Clock::now() - start < std::chrono::seconds(20)) {
     if (!window) window = FindWindow(display, title);
@@ -91,6 +100,7 @@ double Launch(Display* display, const std::string& program, const std::string& t
       const std::optional<unsigned long> pixel = Pixel(display, *window, x, y);
       if (pixel && *pixel == painted) {
         elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        cpu = corvantide::bench::processorSeconds(pid);
         break;
       }
     }
@@ -101,7 +111,7 @@ double Launch(Display* display, const std::string& program, const std::string& t
     std::fprintf(stderr, "%s: no painted frame within 20 s\n", program.c_str());
     std::exit(1);
   }
-  return elapsed;
+  return {elapsed, cpu};
 }
 
 double Median(std::vector<double> values) {
@@ -127,7 +137,7 @@ int main(int argc, char** argv) {
   // below its menu button (sampled once from a finished frame), the minimal
   // window's one colour.
   const int x = 8, y = 390;
-  std::vector<double> updater, minimal;
+  std::vector<double> updater, minimal, updaterCpu, minimalCpu;
   unsigned long background = 0;
   {
     // A first run finds the colour and warms the file cache for both.
@@ -145,14 +155,20 @@ int main(int argc, char** argv) {
     Launch(display, argv[2], "Minimal JUCE window", x, y, 0x336699);
   }
   for (int i = 0; i < rounds; ++i) {
-    updater.push_back(Launch(display, argv[1], "Corvantide Updater", x, y, background));
-    minimal.push_back(Launch(display, argv[2], "Minimal JUCE window", x, y, 0x336699));
+    const LaunchTimes u = Launch(display, argv[1], "Corvantide Updater", x, y, background);
+    const LaunchTimes m = Launch(display, argv[2], "Minimal JUCE window", x, y, 0x336699);
+    updater.push_back(u.ms);
+    updaterCpu.push_back(u.cpuSeconds);
+    minimal.push_back(m.ms);
+    minimalCpu.push_back(m.cpuSeconds);
   }
   const double u = Median(updater), m = Median(minimal);
   std::printf("launch to first painted frame, medians of %d runs in turns:\n", rounds);
-  std::printf("  corvantide-updater    %8.1f ms\n", u);
-  std::printf("  minimal JUCE window   %8.1f ms\n", m);
-  std::printf("  ratio %.2f (bound 1.50): %s\n", u / m, u / m <= 1.5 ? "met" : "MISSED");
+  std::printf("  corvantide-updater    %8.1f ms, %.3f s CPU (worst %.1f ms)\n", u, Median(updaterCpu),
+              *std::max_element(updater.begin(), updater.end()));
+  std::printf("  minimal JUCE window   %8.1f ms, %.3f s CPU (worst %.1f ms)\n", m, Median(minimalCpu),
+              *std::max_element(minimal.begin(), minimal.end()));
+  std::printf("  ratio %.2fx (goal <= 1.2x): %s\n", u / m, u / m <= 1.2 ? "met" : "MISSED");
   XCloseDisplay(display);
   return 0;
 }

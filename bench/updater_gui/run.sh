@@ -3,6 +3,7 @@
 # bench/updater_gui/run.sh [BUILD]: the updater windows' figures, on an Xvfb
 # screen of their own: launch to first painted frame against a minimal JUCE
 # window, and a 32 MiB update with the window open against corvantide-flash.
+# The machine's load (1, 5 and 15 minutes) is said before each.
 set -euo pipefail
 . "$(dirname "$0")/../../tests/gui/xvfb_screen.sh"
 build=${1:-$(dirname "$0")/../../build}
@@ -12,5 +13,8 @@ xvfb_harness updater_gui_bench
 start_screen "$work" "$bin/gui_wm" || fail "no screen"
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home"
+load() { echo "$(getconf _NPROCESSORS_ONLN) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"; }
+echo "update window launch against a minimal JUCE window ($(load)):"
 "$bin/first_frame_bench" "$bin/corvantide-updater" "$bin/minimal_juce_window" "${ROUNDS:-11}"
+echo "a 32 MiB update through the window against corvantide-flash ($(load)):"
 "$bin/updater_gui_bench" "$bin/corvantide-flash" "${UPDATE_ROUNDS:-5}"

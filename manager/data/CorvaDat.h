@@ -49,6 +49,9 @@ class CorvaDat : public BankDatBase {
   // Stores a record without saving or notifying (the file readers). A length
   // above the capacity is refused (false); a length <= 0 empties the slot.
   bool fillSlot(int slot, const uint8_t* source, int length);
+  // Takes the other bank's slots without saving or notifying (a copy of the
+  // data for another thread to read).
+  void copySlotsFrom(const CorvaDat& other) { *slots_ = *other.slots_; }
   // Rearranges the slots without saving (moves and swaps, and the part banks
   // of multi data).
   void remap(const SlotMapping& mapping);

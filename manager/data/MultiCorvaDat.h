@@ -38,6 +38,12 @@ class MultiCorvaDat : public BankDatBase {
   void swapSlots(MultiCorvaDat& other);
   // Empties the multi slots and both part banks.
   void clear();
+  // Takes the other bank's multis and parts without saving or notifying.
+  void copySlotsFrom(const MultiCorvaDat& other) {
+    *slots_ = *other.slots_;
+    upper_.copySlotsFrom(other.upper_);
+    lower_.copySlotsFrom(other.lower_);
+  }
   const std::string& getFilePath() const { return path_; }
 
   // Renames the multi and its upper and lower part at once; `names` holds

@@ -149,6 +149,17 @@ juce::MemoryBlock BackupImage::archiveBytes() const {
   return serialiseArchive(*archive());
 }
 
+std::unique_ptr<BackupImage> BackupImage::copy() const {
+  auto image = std::make_unique<BackupImage>();
+  for (size_t b = 0; b < banks_.size(); ++b) image->banks_[b]->copySlotsFrom(*banks_[b]);
+  for (size_t m = 0; m < multiBanks_.size(); ++m) image->multiBanks_[m]->copySlotsFrom(*multiBanks_[m]);
+  image->favourites_.assign(favourites_.toVector());
+  for (int t = 0; t < TuningStore::kTables; ++t)
+    image->tunings_.store(t, tunings_.data(t), tunings_.length(t));
+  image->path_ = path_;
+  return image;
+}
+
 std::unique_ptr<juce::ZipFile::Builder> BackupImage::archive() const {
   auto entries = std::make_unique<juce::ZipFile::Builder>();
   auto& archive = *entries;

@@ -70,6 +70,9 @@ class BackupImage {
   // it). True when it failed and none had failed since clear(): a failure is
   // told to the user once per backup.
   bool recordWrite(bool ok, const std::string& problem);
+  // A copy of the image's data and path, for another thread to write out:
+  // plain copies of the slots, quick enough for the message thread.
+  std::unique_ptr<BackupImage> copy() const;
   // The archive that writeBackupFile writes: its entries (copies of the
   // image's data, so another thread may write them out), and their bytes.
   std::unique_ptr<juce::ZipFile::Builder> archive() const;

@@ -28,7 +28,7 @@ void BackupWriter::imageChanged() {
 void BackupWriter::takeSnapshot() {
   if (!snapshotDue_) return;
   snapshotDue_ = false;
-  Snapshot snapshot{0, image_.currentPath(), image_.archive()};
+  Snapshot snapshot{0, image_.currentPath(), image_.copy()};
   {
     const std::lock_guard lock(mutex_);
     snapshot.number = ++taken_;
@@ -46,7 +46,8 @@ void BackupWriter::writeSnapshots() {
     next_.reset();
     lock.unlock();
     Outcome outcome{snapshot.number, snapshot.path, false, {}};
-    outcome.ok = writeBackupBytes(snapshot.path, serialiseArchive(*snapshot.archive), outcome.problem);
+    outcome.ok =
+        writeBackupBytes(snapshot.path, serialiseArchive(*snapshot.image->archive()), outcome.problem);
     lock.lock();
     outcome_ = std::move(outcome);
     done_ = snapshot.number;

@@ -7,11 +7,12 @@
 // tables, that would stall the window.
 //
 // On the message thread, imageChanged() marks the image as changed and posts
-// one call that takes a snapshot, the archive's entries (copies of the
-// image's data): the tables stored before that call runs (several arrive in
-// one tick of the engine) make one snapshot. A thread of the writer's own
-// turns the newest snapshot into the archive's bytes (the larger part of the
-// work: checksums and copies) and writes it: one writing at a time, a
+// one call that takes a snapshot, a plain copy of the image's data (a few
+// milliseconds for a Grande): the tables stored before that call runs
+// (several arrive in one tick of the engine) make one snapshot. A thread of
+// the writer's own turns the newest snapshot into the archive's entries and
+// bytes (the work: an entry and an index per bank, checksums and copies,
+// which took a Grande's window 100-250 ms) and writes it: one writing at a time, a
 // snapshot that was overtaken by a newer one before its turn is dropped, and
 // never is an older one written after a newer one. How the writing went
 // reaches the image on the message thread (lastWriteOk, lastWriteProblem);
@@ -63,7 +64,7 @@ class BackupWriter {
   struct Snapshot {
     uint64_t number = 0;  // counted from 1 as they are taken
     std::string path;
-    std::unique_ptr<juce::ZipFile::Builder> archive;
+    std::unique_ptr<BackupImage> image;
   };
   struct Outcome {
     uint64_t number = 0;  // of the snapshot written

@@ -3,6 +3,7 @@
 // responses, clearing.
 #include "manager/engine/MsgProc.h"
 
+#include "manager/data/EditMessages.h"
 #include "manager/protocol/Requests.h"
 #include "manager/wire/SysExMessageQueue.h"
 
@@ -29,7 +30,7 @@ CommMessage& asComm(const juce::Message::Ptr& message) {
 }  // namespace
 
 MsgProc::MsgProc(SysExMessageQueue& queue, PostToMessageThread post)
-    : queue_(queue), calls_(*this, std::move(post)) {
+    : queue_(queue), fileWrites_([this] { return transferState_.now(); }), calls_(*this, std::move(post)) {
   queue_.setRecipient(this);
 }
 
@@ -62,9 +63,15 @@ void MsgProc::handleMessage(const juce::Message& message) {
   // fast unit is not held to 31 requests per tick; never into a queue that
   // has stopped after a communication error.
   if (!queue_.errorLatched()) handOn();
+  // The last answer of a fetch: its files are written now.
+  if (idle() && fileWrites_.holdsAny()) failOnWriteProblem(fileWrites_.writeAll());
 }
 
 void MsgProc::tick() {
+  // The fetched files are written as patches arrive and once the fetch is
+  // over; never between a multi's parts and its record, which a writing
+  // would read again from the file.
+  if (idle()) failOnWriteProblem(fileWrites_.writeAll());
   transferState_.progressStep();
   handOn();
 }
@@ -87,6 +94,8 @@ void MsgProc::setUnitAnswered(bool answered) {
 void MsgProc::clear() {
   pendingList_.clear();
   inFlightList_.clear();
+  // A cancelled or failed fetch keeps what arrived.
+  failOnWriteProblem(fileWrites_.writeAll());
 }
 
 void MsgProc::hardwareVersionDropped() {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "manager/data/UnitRequests.h"
+#include "manager/engine/FileFetchWrites.h"
 #include "manager/engine/TransferState.h"
 #include "manager/protocol/CommMessage.h"
 #include "manager/wire/MessageThread.h"
@@ -127,9 +128,11 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   int encode(const CommMessage& request);
   // Applies a response to the front request; true when it was accepted.
   bool apply(const CommMessage& response, CommMessage& front);
-  // Stores a fetched patch into its destination; a bank file that cannot take
-  // it fails the transfer.
-  void storeReceived(BankDatBase& destination, int slot, const std::function<bool(BankDatBase&)>& store);
+  // Stores a fetched patch into its destination (a bank file's at most every
+  // 250 ms); a bank file that cannot take it fails the transfer.
+  void storeReceived(BankDatBase& destination, FileFetchWrites::Store store);
+  // Fails the transfer with a bank file's writing problem, if there is one.
+  void failOnWriteProblem(const juce::String& problem);
   void setUnitAnswered(bool answered);
   int burnsAnswered_ = 0;
   // Hands pending requests to the queue while fewer than 31 are in flight.
@@ -143,6 +146,9 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
 
   SysExMessageQueue& queue_;
   EngineCallbacks callbacks_;
+  // The bank files being fetched into, written at most every 250 ms of the
+  // transfer state's clock.
+  FileFetchWrites fileWrites_;
   std::atomic<bool> unitAnswered_{false};
   RequestList pendingList_;
   RequestList inFlightList_;

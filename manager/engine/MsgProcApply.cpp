@@ -48,12 +48,13 @@ bool sameSlot(const CommMessage& response, int bankCode, int slot) {
 
 }  // namespace
 
-void MsgProc::storeReceived(BankDatBase& destination, int slot,
-                            const std::function<bool(BankDatBase&)>& store) {
-  BankFileChange change{"store the unit's patch in slot " + std::to_string(slot + 1), {}, store};
-  change.continuesChange = true;
-  const auto result = changeBankFile(destination, change);
-  if (result.outcome == ChangeOutcome::Failed) transferState_.failLasting(result.message);
+void MsgProc::storeReceived(BankDatBase& destination, FileFetchWrites::Store store) {
+  fileWrites_.add(destination, std::move(store));
+  failOnWriteProblem(fileWrites_.writeDue());
+}
+
+void MsgProc::failOnWriteProblem(const juce::String& problem) {
+  if (problem.isNotEmpty()) transferState_.failLasting(problem);
 }
 
 bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
@@ -76,10 +77,11 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get())
-        storeReceived(*destination, p.destSlot, [&](BankDatBase& bank) {
-          bank.setPatch(p.destSlot, r.data.data(), r.dataLength);
-          return true;
-        });
+        storeReceived(*destination,
+                      [slot = p.destSlot, data = r.data, length = r.dataLength](BankDatBase& bank) {
+                        bank.setPatch(slot, data.data(), length);
+                        return true;
+                      });
       return true;
     }
     case RESP_GET_MULTI_PATCH: {
@@ -89,14 +91,16 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       if (auto* destination = p.destData.get()) {
         // The multi's parts came first, into the bank in memory (the part
         // banks have no file of their own): the record carries all three
-        // into the file, which is read again before the change.
-        auto multi = std::make_unique<MultiPatchRecord>();
+        // into the file, which is read again before the change. Its part
+        // banks hold nothing of a later slot yet: the next slot's parts are
+        // asked for after this record.
+        auto multi = std::make_shared<MultiPatchRecord>();
         destination->getMultiPatch(p.destSlot, *multi);
         const int length = std::clamp(r.dataLength, 0, static_cast<int>(r.data.size()));
         if (length <= kMultiRecordCapacity) std::copy_n(r.data.begin(), length, multi->multi.begin());
         multi->multiLength = r.dataLength;  // one longer than a slot is refused whole
-        storeReceived(*destination, p.destSlot, [&](BankDatBase& bank) {
-          bank.setMultiPatch(p.destSlot, *multi);
+        storeReceived(*destination, [slot = p.destSlot, multi](BankDatBase& bank) {
+          bank.setMultiPatch(slot, *multi);
           return true;
         });
       }

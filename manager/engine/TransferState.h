@@ -66,6 +66,7 @@ class TransferState {
   void setCallbacks(TransferCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   const TransferCallbacks& callbacks() const { return callbacks_; }
   void setClock(Clock clock) { clock_ = std::move(clock); }
+  int64_t now() const { return clock_(); }
   RecoveryWait& recoveryWait() { return recovery_; }
 
   // The start of every engine tick.

@@ -13,7 +13,6 @@ AutoResetLabel::AutoResetLabel(Clock clock) : juce::Label("status") {
   setFont(SharedFont::font(16.0f));
   setJustificationType(juce::Justification::centredLeft);
   setBorderSize({0, 10, 0, 10});
-  startTimer(kCheckPeriodMs);
 }
 
 AutoResetLabel::~AutoResetLabel() {
@@ -23,10 +22,19 @@ AutoResetLabel::~AutoResetLabel() {
 void AutoResetLabel::showStatusMessage(const juce::String& text) {
   setAtMs_ = clock_();
   setText(text, juce::dontSendNotification);
+  if (text.isEmpty())
+    stopTimer();
+  else if (!isTimerRunning())
+    startTimer(kCheckPeriodMs);
 }
 
 void AutoResetLabel::tick() {
-  if (getText().isNotEmpty() && clock_() - setAtMs_ >= kClearAfterMs) setText({}, juce::dontSendNotification);
+  if (getText().isEmpty()) {
+    stopTimer();
+  } else if (clock_() - setAtMs_ >= kClearAfterMs) {
+    setText({}, juce::dontSendNotification);
+    stopTimer();
+  }
 }
 
 }  // namespace corvantide

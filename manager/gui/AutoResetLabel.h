@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's status line: one line of text, black, in 0xFFB69234,
-// that clears itself 6000 ms after the last text was set. A 500 ms timer
-// looks at the clock; tests drive tick() with a clock of their own.
+// that clears itself 6000 ms after the last text was set. While a text
+// shows, a 500 ms timer looks at the clock (an empty line keeps no timer);
+// tests drive tick() with a clock of their own.
 //
 // Message thread only; the window's showStatusMessage brings texts from
 // other threads here.
@@ -22,7 +23,7 @@ class AutoResetLabel : public juce::Label, private juce::Timer {
 
   using Clock = std::function<int64_t()>;  // milliseconds
 
-  // The real clock by default; the timer runs while the label exists.
+  // The real clock by default.
   explicit AutoResetLabel(Clock clock = {});
   ~AutoResetLabel() override;
 

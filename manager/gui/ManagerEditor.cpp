@@ -73,11 +73,15 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
   buildComponents();
   applySize(index, false);
   buildBrowsers();
-  // Step 6.
-  connect();
+  // Step 6: the connection object now (status texts go through it), its
+  // ports after the first frame.
+  connection_ =
+      std::make_unique<ManagerConnection>(statusText(), static_cast<ManagerConnection::Listener*>(this));
   // Step 7.
   registerCommands();
-  startTimer(kRepaintPeriodMs);
+  // The whole window is painted by paint(): nothing behind it is cleared.
+  setOpaque(true);
+  startTimer(kConnectUnpaintedMs);
   // Files given on the command line open once the window is up.
   if (!setup_.openFiles.empty())
     juce::MessageManager::callAsync([self = juce::Component::SafePointer<ManagerEditor>(this)] {
@@ -87,6 +91,7 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
 
 ManagerEditor::~ManagerEditor() {
   stopTimer();
+  tooltips_.reset();
   connection_->engine().transferState().setView(nullptr);
   backup_.reset();
   // The MIDI device first: both ports closed, the watchdog stopped.
@@ -168,7 +173,7 @@ void ManagerEditor::buildBrowsers() {
   PatchBrowserServices services{banks, settings_};
   services.showStatusMessage = statusText();
   services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
-  services.requestBankList = [this] { connection_->device().requestUnitInfo(); };
+  services.requestBankList = [this] { connection().device().requestUnitInfo(); };
   services.callback = this;
   leftBrowser_ = std::make_unique<PatchBrowser>(1, services);
   rightBrowser_ = std::make_unique<PatchBrowser>(0, services);
@@ -179,10 +184,18 @@ void ManagerEditor::buildBrowsers() {
   addAndMakeVisible(*rightBrowser_);
 }
 
-void ManagerEditor::connect() {
+ManagerConnection& ManagerEditor::connection() {
+  openConnection();
+  return *connection_;
+}
+
+void ManagerEditor::openConnection() {
+  if (connectionOpened_) return;
+  connectionOpened_ = true;
+  // From now on the timer looks for shown bank files changed on disk.
+  startTimer(kWatchPeriodMs);
   const StatusLine status = statusText();
   auto* listener = static_cast<ManagerConnection::Listener*>(this);
-  connection_ = std::make_unique<ManagerConnection>(status, listener);
   std::string error;
   if (!connection_->open(setup_.connection, error)) {
     // The options were checked as the program started; what can still fail
@@ -219,6 +232,8 @@ void ManagerEditor::connect() {
 }
 
 void ManagerEditor::registerCommands() {
+  // The children's enters and exits as well, for the tooltips.
+  addMouseListener(this, true);
   commandManager_.registerAllCommandsForTarget(this);
   commandManager_.setFirstCommandTarget(this);
   addKeyListener(commandManager_.getKeyMappings());
@@ -361,7 +376,7 @@ void ManagerEditor::openFiles(const std::vector<std::string>& files) {
 }
 
 void ManagerEditor::backUp(bool restore) {
-  const int edition = connection_->unitInfo().edition;
+  const int edition = connection().unitInfo().edition;
   if (restore)
     backup_->restoreUnit(edition);
   else
@@ -371,7 +386,7 @@ void ManagerEditor::backUp(bool restore) {
 void ManagerEditor::refresh() {
   leftBrowser_->clear();
   rightBrowser_->clear();
-  auto& device = connection_->device();
+  auto& device = connection().device();
   connection_->autoConnect();
   if (device.isConnected()) {
     device.requestUnitInfo();
@@ -414,12 +429,12 @@ void ManagerEditor::toComputerSide() {
 }
 
 void ManagerEditor::openDeviceDialog() {
-  connection_->selectDevice(dialogs_->deviceChooser(),
+  connection().selectDevice(dialogs_->deviceChooser(),
                             [this](bool connected) { onConnectionChanged(connected); });
 }
 
 void ManagerEditor::onConnectionChanged(bool) {
-  const bool grandePort = connection_->device().outputName().find(kGrandeWord) != std::string::npos;
+  const bool grandePort = connection().device().outputName().find(kGrandeWord) != std::string::npos;
   if (!grandePort && connection_->isConnected()) toComputerSide();
   if (!grandePort)
     applyMode(false);
@@ -482,9 +497,20 @@ void ManagerEditor::unitLost() {
 }
 
 void ManagerEditor::timerCallback() {
+  openConnection();
   rereadChangedFiles();
-  // Names the transfer engine changed show up; not while a drag is going on.
-  if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) repaint();
+}
+
+void ManagerEditor::mouseEnter(const juce::MouseEvent&) {
+  if (tooltips_ == nullptr) tooltips_ = std::make_unique<juce::TooltipWindow>(this);
+}
+
+void ManagerEditor::mouseExit(const juce::MouseEvent&) {
+  // From one part of the window to another is an exit and an enter: the
+  // pointer has left once no part of the window has it after both.
+  juce::MessageManager::callAsync([self = juce::Component::SafePointer<ManagerEditor>(this)] {
+    if (self != nullptr && !self->isMouseOver(true)) self->tooltips_.reset();
+  });
 }
 
 bool ManagerEditor::isTransferring() {
@@ -622,6 +648,11 @@ PatchBrowser& ManagerEditor::focusedBrowser() {
 }
 
 void ManagerEditor::paint(juce::Graphics& g) {
+  if (!painted_) {
+    // Once this frame is on the screen: the connection, then the unit.
+    painted_ = true;
+    if (!connectionOpened_) startTimer(kConnectAfterPaintMs);
+  }
   g.fillAll(juce::Colour(kWindow));
   g.setColour(juce::Colour(kToolBar));
   g.fillRect(0, 0, kDesignWidth, kToolBandHeight);

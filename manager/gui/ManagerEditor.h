@@ -9,10 +9,12 @@
 //
 // Start-up, in this order: the looks; the shared font, the manager's folders
 // and the settings file; a demo bank of each kind; the size; the tool bar
-// and the rest; the connection and its automatic choice of ports; the
-// commands, their keys and the 500 ms repaint. At the end the connection
-// goes first (both ports closed, the watchdog stopped), then the components
-// and the looks.
+// and the rest; the commands and their keys. The connection and its
+// automatic choice of ports follow 30 ms after the first frame was painted
+// (or on the first call that needs them), so that the window shows at once.
+// Nothing repaints on a timer: a grid repaints the cells whose names its
+// bank changed. At the end the connection goes first (both ports closed, the
+// watchdog stopped), then the components and the looks.
 //
 // Message thread only, except showStatusMessage.
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,7 +76,12 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
  public:
   static constexpr int kDesignWidth = ScaleChoice::kDesignWidth;
   static constexpr int kDesignHeight = ScaleChoice::kDesignHeight;
-  static constexpr int kRepaintPeriodMs = 500;
+  // The connection opens this long after the first frame was painted; a
+  // window that is never painted opens it after the longer wait.
+  static constexpr int kConnectAfterPaintMs = 30;
+  static constexpr int kConnectUnpaintedMs = 1000;
+  // Shown bank files that another program changed show again this soon.
+  static constexpr int kWatchPeriodMs = 500;
   static constexpr const char* kMultiRefusedText = "Connected unit does not support Multi patch.";
   static constexpr const char* kCloseDuringTransferText = "A transfer is in progress. Cancel it and quit?";
   // How long a cancelled transfer may take to end before the window quits
@@ -113,7 +120,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // The unit's edition as the window knows it (kNoEdition when none).
   int edition() const { return edition_; }
   bool isMultiMode() const { return modeSwitch_.isMulti(); }
-  ManagerConnection& connection() { return *connection_; }
+  // Opens the connection first when it is not open yet.
+  ManagerConnection& connection();
   const ManagerSettings& settings() const { return settings_.values(); }
   // The browsers, computer side first (side flag 1) and unit side first
   // (side flag 0).
@@ -128,6 +136,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   juce::ApplicationCommandManager& commandManager() { return commandManager_; }
 
   void paint(juce::Graphics& g) override;
+  // The tooltips (and the pointer polling that comes with them) only while
+  // the pointer is over the window.
+  void mouseEnter(const juce::MouseEvent& e) override;
+  void mouseExit(const juce::MouseEvent& e) override;
+  bool showsTooltips() const { return tooltips_ != nullptr; }
 
   // The command target.
   juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -141,7 +154,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void writeSettings();
   void buildComponents();
   void buildBrowsers();
-  void connect();
+  // The connection's ports, services and automatic choice: once.
+  void openConnection();
   void registerCommands();
   void runAction(ManagerAction action);
   // The browser that has the keyboard focus; the left one when neither has.
@@ -190,7 +204,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // Step 2: the settings file is read here.
   ManagerSettingsStore settings_;
 
-  juce::TooltipWindow tooltipWindow_{this};
+  std::unique_ptr<juce::TooltipWindow> tooltips_;
   LogoLink logo_;
   juce::ComboBox sizeChoice_;
   std::unique_ptr<ManagerToolBar> toolBar_;
@@ -227,6 +241,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
     BackupDialogs& inner_;
   };
   std::unique_ptr<GivenBackupFile> givenBackup_;
+  bool connectionOpened_ = false;
+  bool painted_ = false;
   std::unique_ptr<BackupRestore> backup_;
   // The shown bank files, read again when another program changes them.
   std::unique_ptr<FileWatcher> fileWatcher_ = FileWatcher::create();

@@ -15,14 +15,6 @@ std::optional<juce::Rectangle<int>> mainDisplayArea() {
 
 }  // namespace
 
-ManagerProcessor::ManagerProcessor()
-    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)) {}
-
-void ManagerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
-  buffer.clear();
-  midi.clear();
-}
-
 juce::AudioProcessorEditor* ManagerProcessor::createEditor() {
   // The program has checked its command line before the host made this
   // processor.

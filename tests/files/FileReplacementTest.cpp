@@ -123,17 +123,24 @@ TEST(FileReplacement, LinksStayAndModesAreKept) {
   EXPECT_EQ(namesIn(scratch.path("real")), std::vector<std::string>{"bank.corva"});
 }
 
-// A temporary file that a killed writer left is removed by the next writer of
-// the same file; one of a process that still runs is not.
-TEST(TemporaryFiles, TheNextWriterRemovesStaleOnes) {
+// The temporary files that killed writers left in a folder are removed by the
+// first writer there in a run, whatever file they were for; one of a process
+// that still runs is not. The folder is looked through once: later writes
+// leave a file left meanwhile for the next run.
+TEST(TemporaryFiles, TheFirstWriterInAFolderRemovesStaleOnes) {
   Scratch scratch;
-  const auto stale = ".bank.corva.tmp-" + std::to_string(endedProcess());
+  const auto ended = std::to_string(endedProcess());
+  const auto stale = ".bank.corva.tmp-" + ended;
   const auto running = ".bank.corva.tmp-" + std::to_string(::getppid());
-  for (const auto& name : {stale, running, std::string(".other.corva.tmp-1")})
+  for (const auto& name :
+       {stale, running, std::string(".other.corva.tmp-1"), ".other.corva.tmp-" + ended, "notes.tmp-" + ended})
     writeText(scratch.path(name), "left behind");
   ASSERT_TRUE(replace(scratch.path("bank.corva"), "new"));
   EXPECT_EQ(namesIn(scratch.folder()),
-            (std::vector<std::string>{running, ".other.corva.tmp-1", "bank.corva"}));
+            (std::vector<std::string>{running, ".other.corva.tmp-1", "bank.corva", "notes.tmp-" + ended}));
+  writeText(scratch.path(stale), "left meanwhile");
+  ASSERT_TRUE(replace(scratch.path("bank.corva"), "newer"));
+  EXPECT_TRUE(std::filesystem::exists(scratch.path(stale)));
   EXPECT_EQ(temporaryFileFor(scratch.path("b.corva")).filename().string(),
             ".b.corva.tmp-" + std::to_string(::getpid()));
 }

@@ -22,6 +22,13 @@ void SlotCell::paint(juce::Graphics& g) {
   const DropHighlight highlight = grid_.dropPreview(slot_);
   auto& model = grid_.model();
   const bool selected = grid_.isSelected(slot_);
+  if (!model.hasName(slot_) && !selected && highlight == DropHighlight::None) {
+    // An empty cell is its field alone, which the model keeps one picture of.
+    picture_.release();
+    g.fillAll(juce::Colour(browserlooks::kGridBackground));
+    model.paintCell(g, slot_, getWidth(), getHeight(), false, highlight);
+    return;
+  }
   const auto key = model.name(slot_) + "|" + juce::String(static_cast<int>(selected)) + "|" +
                    juce::String(static_cast<int>(highlight)) + "|" +
                    juce::String(static_cast<int>(model.hasName(slot_)));

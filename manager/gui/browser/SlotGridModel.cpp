@@ -41,10 +41,11 @@ void SlotGridModel::clear() {
 
 void SlotGridModel::reload(int entry, BankDatBase& data) {
   if (entry != entry_) return;
+  const auto before = std::move(names_);
+  const bool wasMulti = multi_;
   names_.clear();
   upperNames_.clear();
   lowerNames_.clear();
-  for (auto& text : texts_) text.size = {-1, -1};
   const auto kind = data.getDataInfo().kind;
   multi_ = isMultiKind(kind);
   multiBankIndex_ = kind == DataKind::MultiUnitBank ? data.getDataInfo().bankIndex : -1;
@@ -59,7 +60,17 @@ void SlotGridModel::reload(int entry, BankDatBase& data) {
     if (!upper.empty()) upperNames_[slot] = text(upper);
     if (!lower.empty()) lowerNames_[slot] = text(lower);
   }
-  if (grid_ != nullptr) grid_->repaint();
+  // Only the cells whose names changed are laid out and painted again.
+  const auto nameOf = [](const std::map<int, juce::String>& names, int slot) {
+    const auto it = names.find(slot);
+    return it == names.end() ? juce::String() : it->second;
+  };
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const auto now = nameOf(names_, slot);
+    if (multi_ == wasMulti && now == nameOf(before, slot)) continue;
+    texts_[static_cast<size_t>(slot)].size = {-1, -1};
+    if (grid_ != nullptr) grid_->cell(slot).repaint();
+  }
 }
 
 void SlotGridModel::reload() {

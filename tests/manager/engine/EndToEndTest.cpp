@@ -234,7 +234,7 @@ TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
   }
   ASSERT_EQ(status.size(), 1);
   EXPECT_TRUE(status[0].startsWith("Saving the bank file failed: " + juce::String(path("fetched.corva")) +
-                                   " (store the unit's patch in slot 1): "))
+                                   " (store the patches fetched from the unit): "))
       << status[0];
   EXPECT_TRUE(engine.idle());
   bool silent = true;
@@ -243,6 +243,33 @@ TEST_F(EngineEndToEnd, AFailedSaveDuringAFetchEndsTheTransfer) {
   EXPECT_LT(took, 2000) << "not all 128 patches were fetched first";
 }
 #endif
+
+// A fetch cancelled part-way keeps in its file the patches that arrived.
+TEST_F(EngineEndToEnd, ACancelledFetchWritesWhatArrived) {
+  connect(testkit::unitOptions(UnitEdition::Fullsize));
+  const auto before = memory();
+  const int file = units.openSingleBankFile(path("fetched.corva"));
+  const int unit = units.openSingleUnitBank(3);
+  run();
+  ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
+  const auto arrived = [&] { return units.getData(file)->getPatch(0, nullptr) > 0; };
+  for (int i = 0; i < 600 && !arrived(); ++i) step();
+  ASSERT_TRUE(arrived());
+  engine.transferState().cancelPressed();
+  run();
+  CorvaDat fetched;
+  fetched.load(path("fetched.corva"));
+  int kept = 0;
+  while (kept < sim::kSlots && fetched.getPatch(kept, nullptr) > 0) {
+    ASSERT_EQ(slotBytes(fetched, kept), before.patches[3][kept]) << "slot " << kept;
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, sim::kSlots) << "cancelled before the end";
+  int received = 0;
+  for (int s = 0; s < sim::kSlots; ++s) received += units.getData(file)->getPatch(s, nullptr) > 0 ? 1 : 0;
+  EXPECT_EQ(kept, received) << "the file holds all that arrived";
+}
 
 TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGoesOn) {
   auto options = testkit::unitOptions(UnitEdition::Fullsize);

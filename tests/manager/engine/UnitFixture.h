@@ -41,6 +41,8 @@ class UnitFixture : public ::testing::Test {
       ++fallbacks;
     };
     queue.setCallbacks(callbacks);
+    // The engine's time is the cable's.
+    engine.transferState().setClock([this] { return static_cast<int64_t>(nextTick); });
     folder.createDirectory();
   }
 

@@ -248,6 +248,19 @@ TEST_F(Window, TheComponentsSitAtTheirPlaces) {
   EXPECT_EQ(image.getPixelAt(1300, 834), juce::Colour(0xFF000000));
 }
 
+// The window shows before the unit is looked for: the connection opens once
+// the first frame is painted.
+TEST_F(Window, OpensTheConnectionAfterTheFirstFrame) {
+  auto& w = open({.unitOptions = "GR"});
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+  EXPECT_FALSE(w.connectionPanel().connected());
+  w.createComponentSnapshot(w.getLocalBounds());
+  // Well before the wait of a window that is never painted.
+  EXPECT_TRUE(runUntil([&] { return w.connectionPanel().connected(); }, 300));
+  EXPECT_TRUE(waitForUnit());
+  EXPECT_EQ(w.edition(), kGrandeEdition);
+}
+
 TEST_F(Window, ConnectsToTheSimulatedGrandeShowsItsFirmwareAndForgetsItWhenItIsGone) {
   auto& w = open({.unitOptions = "GR:version=1802"});
   ASSERT_TRUE(waitForUnit());
