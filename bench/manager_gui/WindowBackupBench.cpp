@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "manager/gui/ManagerEditor.h"
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
+#include "manager_app/WindowPorts.h"
 
 // bench/updater_gui/WindowManagerAtoms.cpp (X11's names clash with JUCE's).
 void MakeWindowManagerAtoms();
@@ -128,7 +129,9 @@ void BM_BackupThroughTheWindow(benchmark::State& state) {
     AlertLookAndFeel look;
     GivenFileDialogs dialogs(owner, look, backup.getFullPathName().toStdString());
     ManagerWindowSetup setup;
-    setup.connection.unitOptions = kUnit;
+    ConnectionOptions options;
+    options.unitOptions = kUnit;
+    const auto ports = giveWindowPorts(setup, options);
     setup.folders = ManagerFolders::under(home.getChildFile("Documents"), home.getChildFile(".config"));
     setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
     setup.dialogs = &dialogs;

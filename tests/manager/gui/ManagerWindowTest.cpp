@@ -11,7 +11,8 @@
 #include "manager/data/BankArchive.h"
 #include "manager/engine/BackupImage.h"
 #include "manager/gui/ManagerEditor.h"
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
+#include "manager_app/WindowPorts.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/RecordingDialogs.h"
@@ -38,7 +39,7 @@ class Window : public ::testing::Test {
 
   ManagerEditor& open(ConnectionOptions connection = {}, juce::Rectangle<int> display = kFullHd) {
     ManagerWindowSetup setup;
-    setup.connection = std::move(connection);
+    ports = giveWindowPorts(setup, connection);
     setup.folders = folders;
     setup.usableArea = [display] { return std::optional<juce::Rectangle<int>>(display); };
     setup.dialogs = &dialogs;
@@ -85,6 +86,7 @@ class Window : public ::testing::Test {
   RecordingDialogs dialogs;
   int64_t now = 0;
   std::vector<std::string> opened;
+  std::shared_ptr<ManagerPorts> ports;
   std::unique_ptr<ManagerEditor> window;
 };
 
@@ -231,7 +233,7 @@ TEST_F(Window, ConnectsToTheSimulatedGrandeShowsItsFirmwareAndForgetsItWhenItIsG
 
   w.modeChosen(true);
   EXPECT_TRUE(w.isMultiMode());
-  w.connection().ports().virtualPorts()->setPlugged(0, false);
+  ports->virtualPorts()->setPlugged(0, false);
   ASSERT_TRUE(runUntil([&] { return w.edition() == kNoEdition; }));
   EXPECT_EQ(w.versionDisplay().firmwareVersion(), "");
   EXPECT_FALSE(w.connectionPanel().connected());
@@ -307,8 +309,7 @@ TEST_F(Window, CtrlSRefreshesBothBrowsers) {
   demo.load(folders.bankRoot.getChildFile("demo.corva").getFullPathName().toStdString());
   test::putPatch(demo, 0, "OUTSIDE");
   const auto renamed = test::makePatch("RENAMED");
-  w.connection().ports().virtualUnit()->withUnit(
-      [&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
+  ports->virtualUnit()->withUnit([&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
   EXPECT_EQ(left.model().name(0), "");
   EXPECT_NE(right.model().name(0), "RENAMED");
 
@@ -346,7 +347,7 @@ TEST_F(Window, BackupAndRestoreNeedAUnit) {
 TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
   auto& w = open({.unitOptions = "GR"});
   ASSERT_TRUE(waitForUnit());
-  auto* unit = w.connection().ports().virtualUnit();
+  auto* unit = ports->virtualUnit();
   sim::UnitMemory before;
   unit->withUnit([&](sim::MidiUnit& u) { before = u.memory(); });
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
 
-#include "manager/gui/ManagerCommandLine.h"
 #include "manager/gui/ManagerEditor.h"
+#include "manager_app/ManagerCommandLine.h"
+#include "manager_app/WindowPorts.h"
 
 namespace corvantide {
 namespace {
@@ -30,7 +31,7 @@ juce::AudioProcessorEditor* ManagerProcessor::createEditor() {
   for (const auto& arg : juce::JUCEApplicationBase::getCommandLineParameterArray())
     args.push_back(arg.toStdString());
   ManagerWindowSetup setup;
-  setup.connection = readManagerCommandLine(std::move(args)).connection;
+  giveWindowPorts(setup, readManagerCommandLine(std::move(args)).connection);
   setup.usableArea = mainDisplayArea;
   return new ManagerEditor(*this, std::move(setup));
 }

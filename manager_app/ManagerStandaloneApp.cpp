@@ -11,7 +11,7 @@
 
 #include <iostream>
 
-#include "manager/gui/ManagerCommandLine.h"
+#include "manager_app/ManagerCommandLine.h"
 
 namespace corvantide {
 namespace {
