@@ -5,8 +5,9 @@
 # packaging/ holds the files installed here; cmake/Packaging.cmake turns the
 # installed tree into Debian packages with CPack.
 #
-# Every file belongs to one install component, "updater" or "manager", which
-# become the two Debian packages.
+# Every file belongs to one install component, "flash" (the command-line
+# updater and the udev rule), "updater" (the update windows) or "manager",
+# which become the Debian packages.
 
 include(GNUInstallDirs)
 
@@ -34,7 +35,7 @@ function(corvantide_add_data_file file)
   install(FILES ${file} DESTINATION ${CORVANTIDE_INSTALL_DATADIR} COMPONENT ${ARG_COMPONENT})
 endfunction()
 
-# corvantide_install_program(TARGET target COMPONENT updater|manager [NAME name] [APP_ID id])
+# corvantide_install_program(TARGET target COMPONENT flash|updater|manager [NAME name] [APP_ID id])
 # Installs the program to bin/ under its output name (NAME gives it where
 # that is a generator expression, as JUCE's targets have) and its man page
 # packaging/man/NAME.1 (every program has one; @PROJECT_VERSION@ in it is

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "manager_app/ManagerCommandLine.h"
+#include "window_icon/ProgramIcon.h"
 
 namespace corvantide {
 namespace {
@@ -73,6 +74,11 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
         properties_.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
     window_->setVisible(true);
+    // The icon after the first frame: drawing it from its SVG need not delay it.
+    juce::MessageManager::callAsync(
+        [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
+          if (window != nullptr) ShowProgramIcon(*window, ProgramIcon::Manager);
+        });
   }
 
   void shutdown() override {

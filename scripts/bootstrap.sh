@@ -19,7 +19,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   librsvg2-bin
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin udev man-db
-  dpkg-dev fakeroot lintian
+  dpkg-dev fakeroot lintian devscripts python3-debian
 )
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)

@@ -4,6 +4,7 @@
 #include "files/FileReplacement.h"
 #include "files/PathNames.h"
 #include "files/RegularFile.h"
+#include "manager/data/UserFolders.h"
 
 #include <algorithm>
 
@@ -104,8 +105,7 @@ ManagerFolders ManagerFolders::under(const juce::File& documents, const juce::Fi
 }
 
 ManagerFolders ManagerFolders::forCurrentUser() {
-  return under(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory),
-               juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory));
+  return under(userDocumentsFolder(), userApplicationDataFolder());
 }
 
 bool ManagerFolders::createFolders() const {

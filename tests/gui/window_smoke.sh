@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # window_smoke.sh PROGRAM TITLE GUI_WM [SCREENSHOT]
 # Starts PROGRAM on its own Xvfb screen with a scratch HOME, waits for its
-# window TITLE to appear, shoots it when asked, closes it as a window
-# manager's close box would (GUI_WM, tests/gui/gui_wm.cpp) and expects the
-# program to end by itself, successfully and without a word on standard
-# error.
+# window TITLE to appear and give the window system its icon (for task
+# bars), shoots it when asked, closes it as a window manager's close box
+# would (GUI_WM, tests/gui/gui_wm.cpp) and expects the program to end by
+# itself, successfully and without a word on standard error.
 set -euo pipefail
 . "$(dirname "$0")/xvfb_screen.sh"
 program=$1 title=$2 wm=$3 screenshot=${4:-}
@@ -38,6 +38,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled \"$title\""
+
+# The window gives the window system its program's icon, for task bars.
+icon=
+for _ in $(seq 50); do
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -o -m1 -E 'Icon \([0-9]+ x [0-9]+\)' || true)
+  [ -n "$icon" ] && break
+  sleep 0.1
+done
+[ -n "$icon" ] || fail "the window sets no _NET_WM_ICON"
 
 if [ -n "$screenshot" ]; then
   mkdir -p "$(dirname "$screenshot")"

@@ -24,10 +24,15 @@ for entry in "$share"/applications/*.desktop; do
   [ -e "$entry" ] || continue
   desktop-file-validate "$entry" || fail "desktop-file-validate $(basename "$entry")"
 done
+# Pedantic too, and nothing said but one hint: the ids keep the capital of
+# their desktop files' reverse-DNS names (org.corvantide.Manager), as the
+# menu entries, icons and file-type defaults are named.
 for metainfo in "$share"/metainfo/*.xml; do
   [ -e "$metainfo" ] || continue
-  appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
+  appstreamcli validate --no-net --no-color --pedantic "$metainfo" >"$work/appstream.txt" 2>&1 ||
     fail "appstreamcli validate $(basename "$metainfo"): $(cat "$work/appstream.txt")"
+  said=$(grep -E '^[EWIP]: ' "$work/appstream.txt" | grep -v -E '^P: [^ ]+ cid-contains-uppercase-letter ' || true)
+  [ -z "$said" ] || fail "appstreamcli validate --pedantic $(basename "$metainfo"): $said"
 done
 
 # The file types: well-formed, accepted by update-mime-database without a

@@ -13,7 +13,7 @@ rm -rf "$prefix"
 cmake --install "$build_dir" --prefix "$prefix" --strip >/dev/null
 
 failed=0
-expected=$( (installed_files updater "${programs[@]}"; installed_files manager "${programs[@]}") | sort)
+expected=$(for component in flash updater manager; do installed_files "$component" "${programs[@]}"; done | sort)
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 if [ "$expected" != "$actual" ]; then
   echo "FAIL: the installed files differ from the expected ones (< expected, > installed):"

@@ -11,7 +11,7 @@ installed_files() {
 
   # program: component, and the desktop id of a windowed one
   local -A component_of=(
-    [corvantide-flash]=updater [corvantide-updater]=updater [corvantide-updater-mac]=updater
+    [corvantide-flash]=flash [corvantide-updater]=updater [corvantide-updater-mac]=updater
     [corvantide-manager-cli]=manager [corvantide-manager]=manager)
   local -A app_id_of=(
     [corvantide-updater]=org.corvantide.Updater [corvantide-updater-mac]=org.corvantide.UpdaterMac
@@ -19,8 +19,10 @@ installed_files() {
   local -A has_metainfo=([org.corvantide.Updater]=1 [org.corvantide.Manager]=1)
 
   case $component in
-    updater)
+    flash)
       echo lib/udev/rules.d/60-corvantide.rules
+      ;;
+    updater)
       echo share/mime/packages/corvantide-updater.xml
       ;;
     manager)

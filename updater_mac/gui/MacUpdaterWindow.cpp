@@ -5,7 +5,7 @@
 
 #include "updater_mac/gui/MacAlert.h"
 #include "updater_widgets/PackageChooser.h"
-#include "updater_widgets/UpdaterIcon.h"
+#include "window_icon/ProgramIcon.h"
 
 namespace corvantide {
 
@@ -106,7 +106,7 @@ MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::functi
   // The icon after the first frame: drawing it from its SVG need not delay it.
   juce::MessageManager::callAsync(
       [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
-        if (window != nullptr) window->setIcon(IconImage(UpdaterIcon::MacStyle, 64));
+        if (window != nullptr) ShowProgramIcon(*window, ProgramIcon::UpdaterMac);
       });
   content_->button(MacButton::Open).grabKeyboardFocus();
 }

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "updater_widgets/PackageChooser.h"
-#include "updater_widgets/UpdaterIcon.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
 #include "updater_win/gui/UpdaterMessageBox.h"
+#include "window_icon/ProgramIcon.h"
 
 namespace corvantide {
 
@@ -143,7 +143,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
   // The icon after the first frame: drawing it from its SVG need not delay it.
   juce::MessageManager::callAsync(
       [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
-        if (window != nullptr) window->setIcon(IconImage(UpdaterIcon::WindowsStyle, 64));
+        if (window != nullptr) ShowProgramIcon(*window, ProgramIcon::Updater);
       });
   dialog_->selectFileButton().grabKeyboardFocus();
 }
@@ -168,7 +168,7 @@ bool UpdaterWindow::choose(const std::string& path) {
 void UpdaterWindow::showAbout() {
   boxes_.show(
       juce::String("About ") + kApplicationName,
-      std::make_unique<AboutBox>(UpdateWindowLogic::aboutText(), IconDrawable(UpdaterIcon::WindowsStyle)),
+      std::make_unique<AboutBox>(UpdateWindowLogic::aboutText(), ProgramIconDrawable(ProgramIcon::Updater)),
       {});
 }
 
