@@ -16,9 +16,10 @@ if(CORVANTIDE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# libusb-1.0 carries the libusb links. Debian has no Windows build of it, so
-# the Windows build goes without them: its updater reaches the unit through
-# the driver link only.
+# libusb-1.0 carries the libusb links. Debian has no Windows build of it; the
+# Windows build has one when scripts/build-windows-libraries.sh made it, and
+# goes without it otherwise: its updater then reaches the unit through the
+# driver link only.
 if(WIN32)
   pkg_check_modules(LIBUSB IMPORTED_TARGET libusb-1.0)
   if(NOT LIBUSB_FOUND)
@@ -47,8 +48,17 @@ endif()
 # Whether a folder is built: the windows' folders (a path part "gui", or a
 # name with "gui" between underscores, as tests/manager_gui_browser) only with
 # CORVANTIDE_GUI.
+#
+# The Windows build leaves out the macOS-style window, which Windows users do
+# not get, and the windows' component tests, which run on Linux; its windows
+# are tested whole, under Wine (tests/windows_gui).
+set(CORVANTIDE_WINDOWS_LEFT_OUT updater_mac/gui tests/gui tests/updater_gui tests/updater_win_gui
+    tests/updater_mac_gui tests/manager_gui_browser tests/manager/gui)
 function(_corvantide_folder_wanted dir out)
+  file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   if(NOT CORVANTIDE_GUI AND dir MATCHES "(^|/|_)gui(/|_|$)")
+    set(${out} FALSE PARENT_SCOPE)
+  elseif(WIN32 AND path IN_LIST CORVANTIDE_WINDOWS_LEFT_OUT)
     set(${out} FALSE PARENT_SCOPE)
   else()
     set(${out} TRUE PARENT_SCOPE)
@@ -79,9 +89,22 @@ endfunction()
 # corvantide_add_library(NAME name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # The library's include root is the repository root, so headers are included
 # as "package/DatFile.h", "engine/UpdateEngine.h", ...
+# Sources of one platform carry its name at the end: NAME_windows.cpp is
+# compiled for Windows only, NAME_posix.cpp everywhere else (they live in a
+# native/ folder beside the sources that share them).
+function(corvantide_platform_sources out)
+  if(WIN32)
+    list(FILTER ARGN EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER ARGN EXCLUDE REGEX "_windows\\.(cpp|rc)$")
+  endif()
+  set(${out} ${ARGN} PARENT_SCOPE)
+endfunction()
+
 function(corvantide_add_library)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  corvantide_platform_sources(sources ${ARG_SOURCES})
+  add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} corvantide_warnings)
 endfunction()

@@ -26,6 +26,39 @@ else()
   find_package(JUCE CONFIG REQUIRED)
 endif()
 
+# Compiling the modules ourselves needs two names that JUCE's CMake package
+# keeps for itself: the global property _juce_module_names (every module it
+# added) and each module target's INTERFACE_JUCE_MODULE_SOURCES (the files
+# that compile it). Known to work with JUCE 7.0.5 (Debian's 7.0.5+ds); a
+# JUCE that renamed either stops here with a message instead of building
+# programs without their modules.
+function(_corvantide_check_juce_internals)
+  set(fault)
+  get_property(known GLOBAL PROPERTY _juce_module_names)
+  foreach(module juce_core juce_events juce_gui_basics juce_audio_utils)
+    if(NOT module IN_LIST known)
+      set(fault "its global property _juce_module_names does not list ${module}")
+      break()
+    endif()
+  endforeach()
+  if(NOT fault)
+    foreach(module IN LISTS known)
+      get_target_property(sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
+      if(NOT sources)
+        set(fault "its module ${module} has no INTERFACE_JUCE_MODULE_SOURCES")
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(fault)
+    message(FATAL_ERROR "JUCE ${JUCE_VERSION} (${JUCE_DIR}) is not laid out as "
+      "cmake/JuceTargets.cmake expects: ${fault}. The file compiles JUCE's "
+      "modules from those internal names of JUCE's CMake package, which are known "
+      "to work in JUCE 7.0.5; use that version or adapt the file to this one.")
+  endif()
+endfunction()
+_corvantide_check_juce_internals()
+
 # Wherever JUCE is compiled. Debian's JUCE is debundled: without the first
 # four, linking fails (no curl, webkit, FLAC or Ogg Vorbis is built in).
 set(CORVANTIDE_JUCE_COMMON_SETTINGS
@@ -37,9 +70,29 @@ set(CORVANTIDE_JUCE_COMMON_SETTINGS
   JUCE_REPORT_APP_USAGE=0
   JUCE_ALSA=1
   JUCE_JACK=0)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # A debug JUCE writes its version and every X error it ignores (atoms that
+  # a screen without a window manager lacks) to standard error, where the
+  # window tests take any line for a fault. Its assertions still print.
+  list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_DISABLE_JUCE_VERSION_PRINTING=1 JUCE_DEBUG_XERRORS=0)
+endif()
 if(WIN32)
   # The Windows build has MIDI ports (the multimedia functions) and no audio.
   list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_ASIO=0 JUCE_WASAPI=0 JUCE_DIRECTSOUND=0)
+endif()
+
+# JUCE's image readers over the system's libpng and libjpeg: Debian's own on
+# Linux, the ones scripts/build-windows-libraries.sh builds on Windows.
+add_library(corvantide_juce_image_libraries INTERFACE)
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  target_link_libraries(corvantide_juce_image_libraries INTERFACE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+elseif(WIN32 AND CORVANTIDE_WINDOWS_LIBRARIES)
+  list(APPEND CORVANTIDE_JUCE_COMMON_SETTINGS JUCE_INCLUDE_PNGLIB_CODE=0 JUCE_INCLUDE_JPEGLIB_CODE=0)
+  # jpeglib.h's wrapper comes first (see the file).
+  target_include_directories(corvantide_juce_image_libraries SYSTEM INTERFACE
+    ${CMAKE_CURRENT_LIST_DIR}/windows-include ${CORVANTIDE_WINDOWS_LIBRARIES}/include)
+  target_link_libraries(corvantide_juce_image_libraries INTERFACE
+    ${CORVANTIDE_WINDOWS_LIBRARIES}/lib/libpng16.a ${CORVANTIDE_WINDOWS_LIBRARIES}/lib/libjpeg.a z)
 endif()
 
 # The module itself and every module it depends on.
@@ -138,9 +191,8 @@ function(_corvantide_juce_runtimes name settings)
           target_link_libraries(${runtime} PUBLIC ${dependency})
         endif()
       endforeach()
-      if(module STREQUAL juce_graphics AND TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-        # Debian's juce_graphics reads PNG and JPEG with the system's libraries.
-        target_link_libraries(${runtime} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+      if(module STREQUAL juce_graphics)
+        target_link_libraries(${runtime} PUBLIC corvantide_juce_image_libraries)
       endif()
     endforeach()
     get_target_property(bases ${group} CORVANTIDE_JUCE_BUILDS_ON)
@@ -173,7 +225,7 @@ function(corvantide_juce_program)
       list(APPEND modules ${group_modules})
     endforeach()
     list(TRANSFORM modules PREPEND juce::)
-    target_link_libraries(${ARG_TARGET} PRIVATE ${modules})
+    target_link_libraries(${ARG_TARGET} PRIVATE ${modules} corvantide_juce_image_libraries)
     # Public, as JUCE makes the plug-in's own settings: the format wrappers
     # (the standalone host) are compiled in targets of their own.
     target_compile_definitions(${ARG_TARGET} PUBLIC ${CORVANTIDE_JUCE_COMMON_SETTINGS})

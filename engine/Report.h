@@ -6,9 +6,9 @@
 #include <ctime>
 #include <functional>
 
+#include "base/PrintfFormat.h"
 #include "engine/MessageSink.h"
 #include "engine/UpdateEngine.h"
-#include "trace/PrintfFormat.h"
 
 namespace corvantide {
 

@@ -33,7 +33,7 @@ int BurnComponent(UpdateEngine& engine, uint32_t flashAddress, const uint8_t* da
                   const MessageSink& sink, int targetId, const JobClock& clock) {
   const Reporter reporter(sink, engine.profile(), clock);
   SessionState& state = SessionState::instance();
-  const std::time_t start = reporter.now();
+  std::time_t start = reporter.now();
   reporter.Report(MSG_TRACE, "Target=%d", targetId);
   reporter.Report(MSG_PROGRESS, "%.0f", 0.0);
 
@@ -55,7 +55,10 @@ int BurnComponent(UpdateEngine& engine, uint32_t flashAddress, const uint8_t* da
   if (variant.applies) {
     reporter.Report(MSG_INFO, "%.*s", static_cast<int>(variant.found.size()), variant.found.data());
     if (variant.matches) {
+      // The window's pause before it hides the note is no writing time.
+      const std::time_t pause = reporter.now();
       reporter.Report(MSG_HIDE_NOTE, "%s", kMatchErrorPass);
+      start += reporter.now() - pause;
     } else {
       reporter.Report(MSG_INFO, "%s", kMatchErrorPass);
       reporter.Report(MSG_PROGRESS, "%.0f", 100.0);

@@ -56,6 +56,7 @@ void UpdateWorker(const ChunkList& components, const MessageSink& sink, const Wo
       if (callbacks.componentStarted) callbacks.componentStarted(index, count);
       result = BurnComponent(engine, target.flashAddress, component.data.get(), component.length, sink,
                              target.targetId, setup.clock);
+      if (callbacks.componentEnded) callbacks.componentEnded(index, count, result == 0);
       if (result != 0) break;
     }
   } catch (const UsbLinkFailure& failure) {

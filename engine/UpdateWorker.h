@@ -27,6 +27,9 @@ struct WorkerCallbacks {
   // Optional: the component with this index (from 0) of count is about to be
   // sent. Called on the worker's thread before its first report.
   std::function<void(int index, int count)> componentStarted;
+  // Optional: the component with this index has been written (or failed).
+  // Called on the worker's thread after its last report.
+  std::function<void(int index, int count, bool written)> componentEnded;
 };
 
 struct WorkerSetup {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide {
 
 inline constexpr std::string_view kPackageMagic = "R8Pack";
@@ -33,10 +35,7 @@ struct RecordHead_t {
 static_assert(sizeof(RecordHead_t) == kRecordHeadSize);
 
 inline int32_t RecordLength(const RecordHead_t& head) {
-  const uint32_t raw = static_cast<uint32_t>(head.length[0]) | (static_cast<uint32_t>(head.length[1]) << 8) |
-                       (static_cast<uint32_t>(head.length[2]) << 16) |
-                       (static_cast<uint32_t>(head.length[3]) << 24);
-  return static_cast<int32_t>(raw);
+  return static_cast<int32_t>(ReadLe32(head.length));
 }
 
 }  // namespace corvantide

@@ -63,7 +63,11 @@ int ReadPackage(std::istream& file, ChunkList& list, int* edition, const Alert& 
   }
   if (edition) *edition = EditionFromProduct(header.product);
   try {
-    return readRecords(file, list, alert, table);
+    const int result = readRecords(file, list, alert, table);
+    if (result != kPackageOk || !list.empty()) return result;
+    // "Finished" after writing nothing would be a success that is none.
+    if (alert) alert(kPackageEmptyText);
+    return kPackageEmpty;
   } catch (const std::bad_alloc&) {
     return kPackageOutOfMemory;
   }

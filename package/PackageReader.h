@@ -16,14 +16,17 @@ enum PackageResult : int {
   kPackageOutOfMemory = -12,  // no memory for a component's data
   kPackageUnknownComponent = -1,
   kPackageTooLarge = -2,
+  kPackageEmpty = -3,  // a header and no component: nothing to write
 };
+
+inline constexpr const char* kPackageEmptyText = "Package contains no components.";
 
 // Reads the package from the stream's current position (its start, for a
 // freshly opened file) and appends its records to list, which the caller
 // passes empty. Stores the header's edition (0..4) in *edition when given.
 // An unknown component or one over its limit is reported through alert
-// before -1 or -2 is returned. Records read before a failure stay in list;
-// the caller discards them.
+// before -1 or -2 is returned, a package without components before -3. Records read before a failure stay in
+// list; the caller discards them.
 int ReadPackage(std::istream& file, ChunkList& list, int* edition, const Alert& alert,
                 ComponentTable table = kComponentTable);
 

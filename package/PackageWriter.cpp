@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/LittleEndian.h"
 #include "package/Edition.h"
 #include "package/PackageFormat.h"
 
@@ -15,10 +16,6 @@ void putText(std::string& bytes, size_t offset, std::string_view text) {
   bytes.replace(offset, count, text.substr(0, count));
 }
 
-void putLittleEndian(std::string& bytes, size_t offset, uint32_t value, size_t width) {
-  for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 std::string EncodeHeader(int edition, uint16_t ver) {
@@ -26,7 +23,7 @@ std::string EncodeHeader(int edition, uint16_t ver) {
   bytes.replace(offsetof(FileHeader_t, magic), kPackageMagic.size(), kPackageMagic);
   const std::string_view code = ModelCode(edition);
   bytes.replace(offsetof(FileHeader_t, product) + 1, code.size(), code);
-  putLittleEndian(bytes, offsetof(FileHeader_t, ver), ver, 2);
+  WriteLe16(&bytes[offsetof(FileHeader_t, ver)], ver);
   return bytes;
 }
 
@@ -34,7 +31,7 @@ std::string EncodeRecordHead(std::string_view name, std::string_view version, in
   std::string bytes(kRecordHeadSize, '\0');
   putText(bytes, offsetof(RecordHead_t, version), version);
   putText(bytes, offsetof(RecordHead_t, name), name);
-  putLittleEndian(bytes, offsetof(RecordHead_t, length), static_cast<uint32_t>(length), 4);
+  WriteLe32(&bytes[offsetof(RecordHead_t, length)], static_cast<uint32_t>(length));
   return bytes;
 }
 

@@ -21,7 +21,12 @@ namespace corvantide {
 inline int RunJuceProgram(int argc, char* argv[], std::string_view program, std::string_view usage) {
   if (argc > 1 && AnswerHelpOrVersion(program, usage, argv[1], std::cout)) return 0;
   juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+#if JUCE_WINDOWS
+  // JUCE reads the command line from the system there.
+  return juce::JUCEApplicationBase::main();
+#else
   return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+#endif
 }
 
 }  // namespace corvantide

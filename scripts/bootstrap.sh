@@ -14,7 +14,7 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxdamage-dev
   umockdev libumockdev-dev
-  xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng
+  xvfb xdotool imagemagick x11-utils python3 tesseract-ocr tesseract-ocr-eng evilwm
   fonts-open-sans fonts-liberation2
   clang libclang-rt-14-dev clang-format
   librsvg2-bin
@@ -22,7 +22,7 @@ packages=(
   dpkg-dev fakeroot lintian devscripts python3-debian
 )
 if [ "${1:-}" = windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis zip)
 fi
 
 missing=()

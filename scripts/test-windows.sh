@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows programs and tests (scripts/build-windows.sh) and runs
-# the tests under Wine, without a display:
+# the tests under Wine (the windows' tests on Xvfb screens of their own, with
+# Wine's X11 driver; the others without a display):
 #   scripts/test-windows.sh [--subset] [ctest arguments...]
 # for example -L e2e or -R single_instance. --subset builds and runs only
 # the tests of what differs on Windows and the end-to-end runs of both
-# programs (what ./test.sh, and so CI, runs); without it, every test.
+# programs, and of the two windows only that each starts and updates or
+# connects (what ./test.sh, and so CI, runs); without it, every test.
 # Tests that need what only Linux has (umockdev) carry a label that keeps
 # them out of the Windows build.
 set -euo pipefail
@@ -15,11 +17,15 @@ subset_tests=(
   windows_driver_interface_tests usb_links_tests single_instance_tests updater_win_tests
   manager_windows_tests flash_update_tests flash_cli_tests cli_manager_program_tests
 )
+subset_windows=(corvantide_updater_window corvantide_manager_Standalone windows_gui_host_tools)
+subset_window_tests='gui\.corvantide-updater\.update|gui\.corvantide-manager\.opens_and_closes'
+
 if [ "${1:-}" = --subset ]; then
   shift
-  scripts/build-windows.sh corvantide-flash corvantide-manager-cli single_instance_probe "${subset_tests[@]}"
+  scripts/build-windows.sh corvantide-flash corvantide-manager-cli single_instance_probe "${subset_tests[@]}" \
+    "${subset_windows[@]}"
   pattern=$(IFS='|'; echo "${subset_tests[*]}")
-  set -- -R "^($pattern)\\." "$@"
+  set -- -R "^(($pattern)\\.|($subset_window_tests)\$)" "$@"
 else
   scripts/build-windows.sh
 fi

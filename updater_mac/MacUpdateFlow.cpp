@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/StopReport.h"
 #include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
@@ -41,6 +42,19 @@ MacUpdateFlow::~MacUpdateFlow() {
 
 void MacUpdateFlow::close() {
   mainThread_.close();
+}
+
+void MacUpdateFlow::requestClose(std::function<void(bool stoppedRun)> closeNow) {
+  if (askingToStop_) return;
+  if (!running_) return closeNow(false);
+  askingToStop_ = true;
+  constexpr int kStopButton = 1;
+  view_.runAlert({kApplicationName, kStopQuestion, "", AlertStyle::Warning, {"Continue updating", "Stop"}},
+                 mainThread_.guard([this, closeNow = std::move(closeNow)](int button) {
+                   askingToStop_ = false;
+                   // The run may have ended while the question was open.
+                   if (button == kStopButton) closeNow(running_.load());
+                 }));
 }
 
 // Only once the worker has ended or can no longer reach the main thread.
@@ -128,6 +142,9 @@ bool MacUpdateFlow::UpdateDevice() {
   waitForWorker();  // a finished run's thread
   results_ = {};
   errorStanding_ = false;
+  errorReported_ = false;
+  passedOver_ = false;
+  lastSaid_.clear();
   view_.setProgress(0);
   SessionState::instance().unitWithoutIdentity = false;
 
@@ -146,8 +163,11 @@ std::optional<int> MacUpdateFlow::identifyUnit() {
     const int failed = CheckUnit(engine, kTargetMainBoard, sink(), &identity, services_.clock);
     engine.Bye(kTargetMainBoard);
     // A link that did not open has said so through the sink; a failed
-    // handshake says nothing.
-    if (failed) return std::nullopt;
+    // handshake says nothing itself.
+    if (failed) {
+      if (!errorReported_) showStopped(StoppedText(-1, 0, {}, kTargetMainBoard, false, lastSaid_));
+      return std::nullopt;
+    }
     if (identity != kEditionNone) return identity;
   }
   return kEditionNone;
@@ -200,6 +220,12 @@ void MacUpdateFlow::ThreadUpdate() {
     UpdateEngine engine(links_, EngineProfile::MacOS);
     if (BurnComponent(engine, target.flashAddress, component.data.get(), component.length, sink(),
                       target.targetId, services_.clock) != 0) {
+      // The alert first: the status line then says how the run ended.
+      if (!errorReported_) {
+        const std::string text =
+            StoppedText(i - 1, count, component.name, target.targetId, passedOver_, lastSaid_);
+        mainThread_.post([this, text] { showStopped(text); });
+      }
       mainThread_.post([this] { RefreshProgress(kStopped); });
       return;
     }
@@ -212,11 +238,24 @@ void MacUpdateFlow::ThreadUpdate() {
 void MacUpdateFlow::onSinkMessage(int type, const std::string& text) {
   if (mainThread_.closed()) return;
   if (type == MSG_PROGRESS) {
+    errorReported_ = false;
     const int value = std::atoi(text.c_str());
     mainThread_.post([this, value] { RefreshProgress(value); });
-  } else if (type == MSG_ERROR) {
-    mainThread_.post([this, text] { popupErrorMessage(text); });
+    return;
   }
+  lastSaid_ = SaidText(text, false);
+  if (type == MSG_ERROR) {
+    errorReported_ = true;
+    mainThread_.post([this, text] { popupErrorMessage(text); });
+  } else if (type == MSG_SHOW_NOTE) {
+    passedOver_ = true;
+  }
+}
+
+void MacUpdateFlow::showStopped(const std::string& text) {
+  results_.stoppedSilently = true;
+  lastFailure_ = text;
+  ShowErrorMessage(text);
 }
 
 void MacUpdateFlow::RefreshLabel(int index) {
@@ -229,6 +268,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
     view_.setProgress(value);
   } else if (value == kAllDone) {
     view_.setProgress(100);
+    view_.setStatus("Update finished.");
     results_.finished = true;
     // The buttons come back when the alert is closed, as after a modal one.
     view_.runAlert({kApplicationName,
@@ -240,6 +280,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
   } else if (value == kStopped) {
     results_.stopped = true;
     results_.stoppedByError = errorStanding_;
+    view_.setStatus("Update failed: " + lastFailure_);
     SetButtonEnable(true);
   }
 }
@@ -247,6 +288,7 @@ void MacUpdateFlow::RefreshProgress(int value) {
 void MacUpdateFlow::popupErrorMessage(const std::string& text) {
   ++results_.errorAlerts;
   errorStanding_ = true;
+  lastFailure_ = text;
   ShowErrorMessage("Update error. " + text);
 }
 

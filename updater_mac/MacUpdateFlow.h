@@ -54,6 +54,9 @@ class MacUpdateFlow {
     bool finished = false;              // "Update finished.Please reboot the Corvantide."
     bool stopped = false;               // end code -2
     int errorAlerts = 0;                // "Update error. ..." alerts
+    // "Update stopped without an error message ...": the run or the check
+    // ended with neither the finished alert nor an error that ended it.
+    bool stoppedSilently = false;
     // The run stopped right after an error alert, with no progress between
     // (a checksum error cured by a resend is followed by progress).
     bool stoppedByError = false;
@@ -98,6 +101,17 @@ class MacUpdateFlow {
   // queued for the main thread, everything else is dropped.
   void onSinkMessage(int type, const std::string& text);
 
+  static constexpr const char* kStopQuestion =
+      "An update is in progress. Stopping now leaves the Corvantide half-written; it stays in update mode "
+      "and the update can be run again. Stop the update?";
+
+  // The window asks to close (its close box, Escape, Ctrl+Q). Without a run
+  // closeNow runs at once; during one the user is asked first ("Continue
+  // updating", the default, or "Stop"), and on Stop closeNow runs with
+  // stoppedRun true (the program then ends with a failure status). Refused
+  // while the question is open.
+  void requestClose(std::function<void(bool stoppedRun)> closeNow);
+
   // Quitting (which ends the program at once, also during an update): the
   // alerts' answers are ignored from now on, the worker's calls for the
   // main thread are dropped and its link stops, so it ends at its next
@@ -125,6 +139,8 @@ class MacUpdateFlow {
   // before anything follows from the answer.
   std::optional<int> identifyUnit();
   void startWorker();
+  // The alert of a run or check that ended without a word.
+  void showStopped(const std::string& text);
   void enable(MacButton button, bool enabled);
   void waitForWorker();
   MessageSink sink() {
@@ -137,11 +153,18 @@ class MacUpdateFlow {
   LinkFactory links_;
   DatFile package_;
   bool asking_ = false;  // the open panel or the question is open
+  bool askingToStop_ = false;
   // The worker writes it, the main thread's RefreshLabel reads it.
   std::atomic<int> totalFileNum_{0};
   std::array<bool, 3> buttons_ = {true, true, true};
   RunResults results_;
   bool errorStanding_ = false;  // main thread: no progress since the last error alert
+  std::string lastFailure_;     // main thread: the last error or stop, for the status line
+  // The reporting thread's own view of the same, and what was said last (the
+  // main thread's during the check, the worker's during a run).
+  bool errorReported_ = false;
+  bool passedOver_ = false;  // a controller was passed over and the package lacks its variant
+  std::string lastSaid_;
   std::atomic<bool> running_{false};
   std::thread worker_;
 };

@@ -39,9 +39,21 @@ void BoxWindow::closeButtonPressed() {
   answer(content_->cancelAnswer());
 }
 
+void BoxWindow::activeWindowStatusChanged() {
+  juce::DocumentWindow::activeWindowStatusChanged();
+  if (!isActiveWindow() || done_ || hasKeyboardFocus(true)) return;
+  if (juce::Component* button = content_->defaultButton()) button->grabKeyboardFocus();
+}
+
 bool BoxWindow::keyPressed(const juce::KeyPress& key) {
   if (key == juce::KeyPress::escapeKey) {
     answer(content_->cancelAnswer());
+    return true;
+  }
+  // No button has taken the key (the focus had not reached one yet, as when
+  // a window manager hands the box its focus late): Return means the default.
+  if (key == juce::KeyPress::returnKey) {
+    if (auto* button = dynamic_cast<juce::Button*>(content_->defaultButton())) button->triggerClick();
     return true;
   }
   return juce::DocumentWindow::keyPressed(key);
@@ -86,7 +98,9 @@ void BoxQueue::finished(int chosen) {
   if (!current_) openNext();
   // The last box gone, the window it opened over has the keyboard again.
   juce::Component* owner = centreOn_.getTopLevelComponent();
-  if (!current_ && owner->isShowing()) owner->toFront(true);
+  if (current_ || !owner->isShowing()) return;
+  owner->toFront(true);
+  if (onAllClosed) onAllClosed();
 }
 
 }  // namespace corvantide

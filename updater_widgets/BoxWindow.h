@@ -38,6 +38,9 @@ class BoxWindow final : public juce::DocumentWindow {
   void answer(int answer);
   void closeButtonPressed() override;
   bool keyPressed(const juce::KeyPress& key) override;
+  // A window manager may give the box its focus after it opened: the default
+  // button takes it then, unless a control of the box has it already.
+  void activeWindowStatusChanged() override;
 
   BoxContent& content() { return *content_; }
 
@@ -59,6 +62,11 @@ class BoxQueue {
   // Opens the box now, or after those asked before it. answered may be
   // empty; it runs on the message thread once the box has gone.
   void show(const juce::String& title, std::unique_ptr<BoxContent> content, Answered answered);
+
+  // Runs when the last box has gone and the window it opened over is in
+  // front again: that window gives a sensible control the keyboard focus (the
+  // control that had it may be gone, or disabled meanwhile).
+  std::function<void()> onAllClosed;
 
   // The box on the screen, if any.
   BoxWindow* current() { return current_.get(); }

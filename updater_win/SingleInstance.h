@@ -5,6 +5,7 @@
 // name locked with flock in the user's runtime folder (or the state folder
 // where there is none). The lock is held while the object lives, and the
 // system lets go of it when the process ends, however it ends.
+#include <cstdint>
 #include <string>
 
 namespace corvantide {
@@ -24,12 +25,12 @@ class SingleInstance {
   bool alreadyRunning() const { return alreadyRunning_; }
 
  private:
+  static constexpr std::intptr_t kNoLock = -1;
+
   bool alreadyRunning_ = false;
-#ifdef _WIN32
-  void* mutex_ = nullptr;
-#else
-  int file_ = -1;
-#endif
+  // The mutex's handle on Windows, the locked file elsewhere
+  // (native/SingleInstance_*.cpp).
+  std::intptr_t lock_ = kNoLock;
 };
 
 }  // namespace corvantide

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/EditionPrompt.h"
+#include "engine/StopReport.h"
 #include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
@@ -52,6 +53,29 @@ UpdateWindowLogic::~UpdateWindowLogic() {
 
 void UpdateWindowLogic::close() {
   mainThread_.close();
+}
+
+void UpdateWindowLogic::requestClose(std::function<void(bool stoppedRun)> closeNow) {
+  if (askingToStop_) return;
+  if (!running_) return closeNow(false);
+  askingToStop_ = true;
+  view_.askToStop(std::string(kStopQuestion),
+                  mainThread_.guard([this, closeNow = std::move(closeNow)](bool stop) {
+                    askingToStop_ = false;
+                    if (!stop) return;
+                    // The run may have ended while the question was open.
+                    const bool stopped = running_.load();
+                    if (stopped) logEntry("Update stopped by the user; the unit is half-written.");
+                    closeNow(stopped);
+                  }));
+}
+
+std::string UpdateWindowLogic::stamped(const std::string& text) const {
+  std::string entry;
+  Reporter([&entry](int, const std::string& stamped) { entry = stamped; }, EngineProfile::Windows,
+           services_.clock)
+      .Report(MSG_INFO, "%s", text.c_str());
+  return entry;
 }
 
 // Only once the worker has ended or cannot wait for the window any more.
@@ -129,12 +153,16 @@ bool UpdateWindowLogic::onStartUpdate() {
   waitForWorker();  // a finished run's thread
   results_ = {};
   errorStanding_ = false;
+  lastSaid_.clear();
+  passedOver_ = false;
   view_.setProgress(0);
   view_.hideNote();
   SessionState& state = SessionState::instance();
   state.subBoardIsGd32 = false;
   state.keyboardIsGd32 = false;
   state.unitWithoutIdentity = false;
+  // Nothing is logged before a run starts: a refused package leaves no log.
+  logEntry("Package: " + package_.m_name);
 
   if (package_.m_product != kEditionNone) {
     checkUnit();
@@ -164,6 +192,11 @@ std::optional<int> UpdateWindowLogic::identifyUnit() {
     return std::nullopt;
   }
   if (!answered) {
+    // A failed handshake says nothing itself.
+    if (!errorStanding_) {
+      logEntry(stoppedText(true));
+      showStopped(stoppedText(true));
+    }
     endStart(StartOutcome::CheckFailed);
     return std::nullopt;
   }
@@ -179,10 +212,13 @@ void UpdateWindowLogic::checkUnit() {
     view_.ShowMessageBox(EditionPrompt(package_.m_product), false, true,
                          mainThread_.guard([this](PromptAnswer answer) {
                            asking_ = false;
+                           logEntry(std::string(EditionPrompt(package_.m_product)) +
+                                    (answer == PromptAnswer::Exit ? " Exit" : " Continue"));
                            if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
                            startWorker();
                          }));
   } else if (*identity != package_.m_product) {
+    logEntry("Incompatible file!");
     message("Incompatible file! ", true);
     endStart(StartOutcome::Incompatible);
   } else {
@@ -206,14 +242,29 @@ void UpdateWindowLogic::startWorker() {
         view_.enableButton(WindowButton::StartUpdate, enabled);
       });
     };
-    callbacks.postResult = [this](int wParam) {
+    bool finished = false;
+    callbacks.postResult = [this, &finished](int wParam) {
+      finished = wParam == kResultFinished;
       mainThread_.post([this, wParam] { onWindowMessage(WM_UPDATE_RESULT, wParam); });
     };
     callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
+    callbacks.componentEnded = [this](int index, int count, bool written) {
+      logEntry(Counter(index + 1, count) + " " + package_.files_info[static_cast<size_t>(index)].name +
+               (written ? ": written." : ": not written."));
+    };
     const WorkerSetup setup{links_, EngineProfile::Windows, kComponentTable, services_.clock};
     UpdateWorker(
         package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
         callbacks, setup);
+    if (finished) {
+      logEntry("Update finished.");
+    } else if (errorStanding_) {
+      logEntry("Update ended by an error.");
+    } else {
+      const std::string text = stoppedText(false);
+      logEntry(text);
+      mainThread_.post([this, text] { showStopped(text); });
+    }
     running_ = false;
   });
   endStart(StartOutcome::Started);
@@ -236,21 +287,47 @@ void UpdateWindowLogic::onSinkMessage(int type, const std::string& text) {
     }
     case MSG_ERROR:
       errorStanding_ = true;
+      lastSaid_ = SaidText(text, true);
       if (services_.log) services_.log(text);
       LastError::instance().set(text.size() >= kTimestampSize ? text.substr(kTimestampSize) : text);
       mainThread_.post([this] { onWindowMessage(WM_UPDATE_RESULT, kResultError); });
       break;
-    case MSG_SHOW_NOTE:
-      mainThread_.post([this] { view_.showNote(kNoteText); });
+    case MSG_SHOW_NOTE: {
+      passedOver_ = true;
+      lastSaid_ = SaidText(text, true);
+      mainThread_.post([this, note = noteText(currentTarget())] { view_.showNote(note); });
       break;
+    }
     case MSG_HIDE_NOTE:
       if (services_.sleep) services_.sleep(kNoteHideDelayMs);
       mainThread_.post([this] { view_.hideNote(); });
       break;
     default:
+      lastSaid_ = SaidText(text, true);
       if (services_.log) services_.log(text);
       break;
   }
+}
+
+std::string UpdateWindowLogic::noteText(int targetId) {
+  return std::string(ControllerName(targetId)) + " matched failed, pass.";
+}
+
+int UpdateWindowLogic::currentTarget() const {
+  if (componentIndex_ >= componentCount_) return kTargetMainBoard;
+  return ResolveTarget(package_.files_info[static_cast<size_t>(componentIndex_)].name, kComponentTable)
+      .targetId;
+}
+
+std::string UpdateWindowLogic::stoppedText(bool checking) const {
+  if (checking) return StoppedText(-1, 0, {}, kTargetMainBoard, false, lastSaid_);
+  const std::string& name = package_.files_info[static_cast<size_t>(componentIndex_)].name;
+  return StoppedText(componentIndex_, componentCount_, name, currentTarget(), passedOver_, lastSaid_);
+}
+
+void UpdateWindowLogic::showStopped(const std::string& text) {
+  results_.stoppedSilently = true;
+  message(text, true);
 }
 
 void UpdateWindowLogic::onWindowMessage(int message, int wParam) {

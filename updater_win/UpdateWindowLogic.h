@@ -36,6 +36,9 @@ struct RunResults {
   std::optional<StartOutcome> start;  // none while the edition prompt waits
   bool finished = false;              // "Update finished. ..." shown
   int errorBoxes = 0;                 // "Update error. ..." boxes shown
+  // "Update stopped without an error message ..." shown: the run or the
+  // check ended with neither the finished box nor an error that ended it.
+  bool stoppedSilently = false;
   // The last report was an error that no progress followed, so it is what
   // ended the run; a checksum error cured by a resend is followed by the
   // resend's progress.
@@ -44,7 +47,9 @@ struct RunResults {
 
 class UpdateWindowLogic {
  public:
-  inline static constexpr std::string_view kNoteText = "Sub board matched failed, pass.";
+  // The note for a controller passed over: "Sub board matched failed, pass."
+  // or "Keyboard matched failed, pass.".
+  static std::string noteText(int targetId);
 
   struct Services {
     // The links of every session, given the function through which a link
@@ -84,6 +89,16 @@ class UpdateWindowLogic {
 
   // The worker's sink (also used by the compatibility check).
   void onSinkMessage(int type, const std::string& text);
+
+  inline static constexpr std::string_view kStopQuestion =
+      "An update is in progress. Stopping now leaves the Corvantide half-written; it stays in update mode "
+      "and the update can be run again. Stop the update?";
+
+  // The window asks to close (Escape, the close box, Ctrl+Q). Without a run
+  // closeNow runs at once; during one the user is asked first, and on Stop
+  // the stop is logged and closeNow runs with stoppedRun true (the program
+  // then ends with a failure status). Refused while the question is open.
+  void requestClose(std::function<void(bool stoppedRun)> closeNow);
 
   // The window is closing (Escape, the close box), which ends the program at
   // once: the boxes' answers are ignored from now on, a worker waiting for a
@@ -125,6 +140,17 @@ class UpdateWindowLogic {
   // A link's box, from any thread.
   void linkAlert(const std::string& text);
   void waitForWorker();
+  // A log entry: the text after the local time.
+  std::string stamped(const std::string& text) const;
+  void logEntry(const std::string& text) const {
+    if (services_.log) services_.log(stamped(text));
+  }
+  // The box of a run or check that ended without a word; text from
+  // stoppedText(), made on the reporting thread.
+  void showStopped(const std::string& text);
+  // On the reporting thread: the component under way (none during the check).
+  std::string stoppedText(bool checking) const;
+  int currentTarget() const;
 
   UpdateWindowView& view_;
   Services services_;
@@ -133,12 +159,17 @@ class UpdateWindowLogic {
   DatFile package_;
   bool packageLoaded_ = false;
   bool asking_ = false;  // the file dialog or the edition prompt is open
+  bool askingToStop_ = false;
   RunResults results_;
   // Written before the worker starts and by the worker's thread only.
   int componentIndex_ = 0;
   int componentCount_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<bool> errorStanding_{false};  // no progress since the last error report
+  // Written and read on the reporting thread only (the window's during the
+  // check, the worker's during a run).
+  std::string lastSaid_;
+  bool passedOver_ = false;  // a controller was passed over and the package lacks its variant
   std::thread worker_;
 };
 

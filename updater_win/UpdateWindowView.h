@@ -44,6 +44,9 @@ class UpdateWindowView {
   // closed may be empty when nobody waits for the answer.
   virtual void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) = 0;
   virtual void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) = 0;
+  // The question before a running update is stopped: "Continue updating"
+  // (the default) or "Stop"; stop tells which.
+  virtual void askToStop(const std::string& text, std::function<void(bool stop)> answered) = 0;
 
   virtual void setVersionLabel(const std::string& text) = 0;  // label 1036
   virtual void setPath(const std::string& text) = 0;          // path box 1025

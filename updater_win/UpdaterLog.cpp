@@ -50,8 +50,19 @@ void UpdaterLog::choosePath() {
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
   const bool ours = owner_ == Owner::Program || path != file_ || HoldsUpdaterLog(path);
-  if (!error && size > kSizeLimit && ours) fs::remove(path, error);
+  if (!error && size > kSizeLimit && ours) keepAsOlder(path);
   path_ = path;
+}
+
+// The record of a failed update must survive the next run: the full log
+// becomes FILE.1, replacing an older one of ours (never another file).
+void UpdaterLog::keepAsOlder(const fs::path& path) {
+  fs::path older = path;
+  older += ".1";
+  std::error_code error;
+  if (fs::exists(older, error) && !(fs::is_regular_file(older, error) && HoldsUpdaterLog(older))) return;
+  fs::remove(older, error);
+  fs::rename(path, older, error);
 }
 
 void UpdaterLog::append(const std::string& text) {
@@ -60,6 +71,8 @@ void UpdaterLog::append(const std::string& text) {
   if (path_.empty()) return;
   std::ofstream file(path_, std::ios::binary | std::ios::app);
   file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  // One entry a line, whether or not the text brings its own line break.
+  if (text.empty() || text.back() != '\n') file.put('\n');
 }
 
 fs::path UpdaterLog::path() const {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updater's log file, "PC_R8.log" beside the program. Texts are appended
-// unchanged (they carry their own time stamp and no line break). On the first
-// entry of a process a file above 1 MiB is deleted; a file the user named is
-// deleted only when it is a log of ours (it begins with an entry's time
+// as they are (they carry their own time stamp), each ended with a line break
+// unless it brings its own. On the first entry of a process a file above
+// 1 MiB becomes "PC_R8.log.1" (replacing an older one of ours), so the record
+// of a failed update survives the next run; a file the user named is set
+// aside only when it is a log of ours (it begins with an entry's time
 // stamp), never whatever else it may be. An installed program, or one whose
 // folder cannot be written, keeps the log in the per-user state folder
 // instead; if neither can be written the text is dropped.
@@ -35,6 +37,7 @@ class UpdaterLog {
 
  private:
   void choosePath();
+  void keepAsOlder(const std::filesystem::path& path);
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;

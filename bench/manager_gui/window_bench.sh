@@ -22,15 +22,8 @@ bin=$build/bin
 manager=$bin/corvantide-manager
 minimal=$bin/corvantide-bench-minimal
 
-work=$(mktemp -d)
-xvfb_pid= program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_screen "$work" "$bin/gui_wm" 1920x1200x24
+xvfb_harness window_bench
+start_screen "$work" "$bin/gui_wm" 1920x1200x24 || fail "no screen"
 
 # A fresh home whose settings say 100 %, as both windows are 1440 x 900.
 fresh_home() {

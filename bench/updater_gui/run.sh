@@ -8,14 +8,8 @@ set -euo pipefail
 build=${1:-$(dirname "$0")/../../build}
 bin=$build/bin
 export OMP_THREAD_LIMIT=1
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_screen "$work" "$bin/gui_wm"
+xvfb_harness updater_gui_bench
+start_screen "$work" "$bin/gui_wm" || fail "no screen"
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home"
 "$bin/first_frame_bench" "$bin/corvantide-updater" "$bin/minimal_juce_window" "${ROUNDS:-11}"

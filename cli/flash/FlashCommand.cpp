@@ -119,12 +119,6 @@ bool BeginRun(const FlashSetup& setup, TerminalScreen& screen) {
   return false;
 }
 
-void SayStopped(TerminalScreen& screen, const std::string& lastLogEntry) {
-  std::string text = "Update stopped without an error message.";
-  if (!lastLogEntry.empty()) text += " Last log entry: " + Printable(lastLogEntry);
-  screen.line(text, true);
-}
-
 constinit const Subcommand kFlashCommand{"flash", "write a package into the unit (or the simulated one)",
                                          kUsage, runFlash};
 

@@ -33,10 +33,6 @@ LinkFactory Traced(LinkFactory links, RunTrace* trace);
 // the reason on the screen, when the trace cannot be written.
 bool BeginRun(const FlashSetup& setup, TerminalScreen& screen);
 
-// The one closing line of a run that stopped without an error message, with
-// the last entry of its log when there is one.
-void SayStopped(TerminalScreen& screen, const std::string& lastLogEntry = {});
-
 // Each returns the exit status of its run.
 int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen);
 int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen);

@@ -44,10 +44,8 @@ int RunMacFlash(const FlashSetup& setup, TerminalScreen& screen) {
   window.UpdateDevice();
   window.runUntilIdle();
   screen.finish();
-  const int status = ExitFor(window.results());
-  // This updater keeps no log to say more.
-  if (status == kExitStopped) SayStopped(screen);
-  return status;
+  // A run that stopped without an error has said so with its own alert.
+  return ExitFor(window.results());
 }
 
 }  // namespace corvantide::cli

@@ -18,6 +18,7 @@
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
 #include "package/PackageFormat.h"
+#include "package/PackageReader.h"
 #include "package/PackageWriter.h"
 
 namespace corvantide::cli {
@@ -157,6 +158,7 @@ int runPack(Arguments& args, std::ostream& out, std::ostream& err) {
   const auto ver = verText ? parseWord(*verText) : std::optional<uint16_t>(0);
   if (!ver) return UsageError(err, "pack", "--ver must be a number from 0 to 65535");
 
+  if (arguments.empty()) return UsageError(err, "pack", kPackageEmptyText);
   std::vector<Component> components(arguments.size());
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string error = parseComponent(arguments[i], components[i]);

@@ -56,6 +56,8 @@ std::string_view PackageResultText(int result) {
       return "component name not in the table";
     case kPackageTooLarge:
       return "component larger than its size limit";
+    case kPackageEmpty:
+      return "no components";
     default:
       return "unknown result";
   }

@@ -19,6 +19,8 @@ class TerminalView : public UpdateWindowView {
 
   void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) override;
   void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override;
+  // A terminal run is stopped by its signal, never by closing a window.
+  void askToStop(const std::string&, std::function<void(bool)> answered) override { answered(false); }
   void setVersionLabel(const std::string& text) override;
   void setPath(const std::string& text) override;
   void setProgress(int percent) override;

@@ -34,14 +34,6 @@ int ExitFor(StartOutcome outcome, const RunResults& results) {
   }
 }
 
-// A log entry without its time stamp and closing line break.
-std::string EntryText(const std::string& entry) {
-  std::string text =
-      entry.size() >= static_cast<size_t>(kTimestampSize) ? entry.substr(kTimestampSize) : entry;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
@@ -52,11 +44,7 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   services.makeLinks = [&setup](const Alert& linkMessage) {
     return Traced(setup.simulation.linksOr(makeUsbLinks(linkMessage)), setup.trace);
   };
-  // The check and the worker log in turn, never at once; the last entry is
-  // read after the worker has ended.
-  std::string lastEntry;
-  services.log = [&log, &lastEntry](const std::string& text) {
-    lastEntry = text;
+  services.log = [&log](const std::string& text) {
     if (log) {
       log->append(text);
     } else {
@@ -75,10 +63,8 @@ int RunWindowsFlash(const FlashSetup& setup, TerminalScreen& screen) {
   screen.finish();
   // The terminal answers every question at once; one left open would count
   // as Exit.
-  const StartOutcome outcome = window.results().start.value_or(StartOutcome::ExitChosen);
-  const int status = ExitFor(outcome, window.results());
-  if (status == kExitStopped && outcome != StartOutcome::NoFile) SayStopped(screen, EntryText(lastEntry));
-  return status;
+  // A run that stopped without an error has said so with its own box.
+  return ExitFor(window.results().start.value_or(StartOutcome::ExitChosen), window.results());
 }
 
 }  // namespace corvantide::cli

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -77,7 +79,7 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
           static constexpr uint32_t kWords[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 502, 4096};
           const uint32_t word = kWords[rng() % (sizeof(kWords) / sizeof(kWords[0]))];
           const size_t at = rng() % (input.size() - 3);
-          for (int k = 0; k < 4; ++k) input[at + k] = static_cast<uint8_t>(word >> (8 * k));
+          corvantide::WriteLe32(&input[at], word);
         }
         break;
     }

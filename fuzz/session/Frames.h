@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide::fuzzing {
 
 class Frames {
@@ -14,7 +16,7 @@ class Frames {
   // False when the input is used up.
   bool next(const uint8_t*& frame, size_t& size) {
     if (left_ < 2) return false;
-    size_t wanted = static_cast<size_t>(data_[0] | (data_[1] << 8));
+    size_t wanted = ReadLe16(data_);
     data_ += 2;
     left_ -= 2;
     size = wanted < left_ ? wanted : left_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "manager/wire/Base64.h"
 #include "manager/wire/Crc32.h"
 #include "manager/wire/SysExMessageQueue.h"
@@ -29,7 +30,7 @@ class CountingOutput : public corvantide::SysExOutput {
 Bytes framed(const uint8_t* payload, size_t size) {
   Bytes packet(4 + size);
   const uint32_t crc = corvantide::Crc32Jam(payload, size);
-  for (int i = 0; i < 4; ++i) packet[i] = static_cast<uint8_t>(crc >> (8 * i));
+  corvantide::WriteLe32(packet.data(), crc);
   std::copy(payload, payload + size, packet.begin() + 4);
   Bytes frame(7 + corvantide::Base64EncodedSize(packet.size()));
   const uint8_t head[6] = {0xF0, 0x00, 0x20, 0x2B, 0x00, 0x6F};
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0;
   while (at + 3 <= size) {
     const uint8_t kind = data[at];
-    const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
+    const size_t length = std::min<size_t>(corvantide::ReadLe16(data + at + 1), size - at - 3);
     const uint8_t* chunk = data + at + 3;
     at += 3 + length;
     switch (kind % 5) {

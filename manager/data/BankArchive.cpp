@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/LittleEndian.h"
 #include "files/FileReplacement.h"
 #include "files/PathNames.h"
 #include "files/RegularFile.h"
@@ -133,7 +134,7 @@ bool isWholeArchive(const void* data, size_t size, juce::ZipFile& archive) {
   for (size_t at = size - kEndRecord + 1; at-- > lowest;) {
     if (bytes[at] != 0x50 || bytes[at + 1] != 0x4B || bytes[at + 2] != 0x05 || bytes[at + 3] != 0x06)
       continue;
-    const int listed = bytes[at + 10] | (bytes[at + 11] << 8);
+    const int listed = ReadLe16(bytes + at + 10);
     return listed == archive.getNumEntries();
   }
   return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/LittleEndian.h"
 #include "manager/data/BankArchive.h"
 
 namespace corvantide {
@@ -19,8 +20,7 @@ int CorvaDat::setField22(const SlotSelection& selection, uint16_t value) {
   for (int s : selection.indices()) {
     auto& slot = (*slots_)[s];
     if (slot.present == 0) continue;
-    slot.data[kField22Offset] = static_cast<uint8_t>(value & 0xFF);
-    slot.data[kField22Offset + 1] = static_cast<uint8_t>(value >> 8);
+    WriteLe16(&slot.data[kField22Offset], value);
   }
   saveAndNotify();
   return 0;

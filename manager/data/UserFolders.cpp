@@ -9,12 +9,13 @@ namespace {
 
 constexpr auto kDocumentsKey = "XDG_DOCUMENTS_DIR";
 
-juce::String environment(const char* name) {
+// These two are used on Linux only.
+[[maybe_unused]] juce::String environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? juce::String::fromUTF8(value) : juce::String();
 }
 
-juce::File home() {
+[[maybe_unused]] juce::File home() {
   return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/DebugLog.h"
+#include "base/LittleEndian.h"
 #include "manager/protocol/Responses.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/DebugLog.h"
 #include "manager/wire/UnitEdition.h"
 
 namespace corvantide {
@@ -74,8 +75,7 @@ std::unique_ptr<CommMessage> slot(const uint8_t* args, int length) {
 std::unique_ptr<CommMessage> favourites(const uint8_t* args, int length) {
   auto msg = std::make_unique<RespGetFavMsg>();
   msg->count = std::min(length / 2, RespGetFavMsg::kRoom);
-  for (int i = 0; i < msg->count; ++i)
-    msg->favourites[i] = static_cast<uint16_t>(args[2 * i] | (args[2 * i + 1] << 8));
+  for (int i = 0; i < msg->count; ++i) msg->favourites[i] = ReadLe16(args + 2 * i);
   return msg;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/LittleEndian.h"
 #include "manager/protocol/ResponseParser.h"
 #include "manager/wire/CommandCodes.h"
 #include "manager/wire/SysExMessageQueue.h"
@@ -20,7 +21,9 @@ class PayloadBuilder {
   PayloadBuilder(uint8_t* buffer, int room) : buffer_(buffer), room_(room) {}
   PayloadBuilder& byte(uint8_t value) { return bytes(&value, 1); }
   PayloadBuilder& code(int value) {
-    return byte(static_cast<uint8_t>(value)).byte(static_cast<uint8_t>(value >> 8));
+    uint8_t le[2];
+    WriteLe16(le, static_cast<uint16_t>(value));
+    return bytes(le, 2);
   }
   PayloadBuilder& bytes(const uint8_t* data, int count) {
     if (count <= 0) return *this;
@@ -114,10 +117,7 @@ int SysExMessageQueue::EncodeGetFav() {
 int SysExMessageQueue::EncodeSetFav(const uint16_t* favourites, int count) {
   uint8_t bytes[2 * 128];
   const int kept = std::clamp(count, 0, 128);
-  for (int i = 0; i < kept; ++i) {
-    bytes[2 * i] = static_cast<uint8_t>(favourites[i]);
-    bytes[2 * i + 1] = static_cast<uint8_t>(favourites[i] >> 8);
-  }
+  for (int i = 0; i < kept; ++i) WriteLe16(bytes + 2 * i, favourites[i]);
   return encode(REQ_SET_FAV, {}, bytes, 2 * kept);
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide {
 
 struct MessageRecord {
@@ -20,7 +22,7 @@ struct MessageRecord {
   uint8_t* payload() { return reinterpret_cast<uint8_t*>(this) + sizeof(MessageRecord); }
   const uint8_t* payload() const { return reinterpret_cast<const uint8_t*>(this) + sizeof(MessageRecord); }
   // The command code: the first two payload bytes, little-endian.
-  int code() const { return payload()[0] | (payload()[1] << 8); }
+  int code() const { return ReadLe16(payload()); }
 };
 
 // A record with its payload room, as the pools hold it.

@@ -6,10 +6,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/DebugLog.h"
+#include "base/LittleEndian.h"
 #include "manager/wire/Base64.h"
 #include "manager/wire/CommandCodes.h"
 #include "manager/wire/Crc32.h"
-#include "manager/wire/DebugLog.h"
 #include "manager/wire/SysExMessageQueue.h"
 #include "manager/wire/SysExPools.h"
 
@@ -174,7 +175,7 @@ int SysExMessageQueue::RecvSysEx(const char* text) {
       DebugLog("length not correct!\n");
       return -1;
     }
-    const uint32_t sent = packet[0] | (packet[1] << 8) | (packet[2] << 16) | (uint32_t{packet[3]} << 24);
+    const uint32_t sent = ReadLe32(packet);
     if (Crc32Jam(packet + 4, static_cast<size_t>(length - 4)) != sent) {
       DebugLog("crc32 checksum error!\n");
       return -1;

@@ -3,8 +3,8 @@
 // its response, timed out and retried by the tick.
 #include <algorithm>
 
+#include "base/DebugLog.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/DebugLog.h"
 #include "manager/wire/SysExMessageQueue.h"
 #include "manager/wire/SysExPools.h"
 

@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide {
 
 int TestResponder(const uint8_t* payload, int length, uint8_t* answer) {
-  const int code = payload[0] | (payload[1] << 8);
+  const int code = ReadLe16(payload);
   const auto arg = [&](int index) { return index + 2 < length ? payload[index + 2] : uint8_t{0}; };
   const auto text = [&](int at, const char* value) {
     const int size = static_cast<int>(std::strlen(value)) + 1;

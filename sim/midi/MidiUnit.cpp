@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/LittleEndian.h"
 #include "manager/wire/Base64.h"
 #include "manager/wire/CommandCodes.h"
 #include "manager/wire/Crc32.h"
@@ -81,7 +82,7 @@ void MidiUnit::receive(const uint8_t* message, size_t size) {
     ++counters_.badFrames;
     return;
   }
-  const uint32_t sent = packet[0] | (packet[1] << 8) | (packet[2] << 16) | (uint32_t{packet[3]} << 24);
+  const uint32_t sent = corvantide::ReadLe32(packet);
   if (corvantide::Crc32Jam(packet + 4, static_cast<size_t>(length - 4)) != sent) {
     ++counters_.badFrames;
     return;
@@ -90,7 +91,7 @@ void MidiUnit::receive(const uint8_t* message, size_t size) {
 }
 
 void MidiUnit::handlePayload(const uint8_t* payload, int length) {
-  const int code = payload[0] | (payload[1] << 8);
+  const int code = corvantide::ReadLe16(payload);
   if (code == REQ_DATA_SLICE)
     receiveSlice(payload + 2, length - 2);
   else if (code == RESP_DATA_SLICE)
@@ -118,7 +119,7 @@ void MidiUnit::receiveAck(const uint8_t* args, int length) {
 
 void MidiUnit::handleRequest(const uint8_t* payload, int length) {
   ++counters_.requests;
-  const int code = payload[0] | (payload[1] << 8);
+  const int code = corvantide::ReadLe16(payload);
   if (code % 2 != 0 || faults_.mute.count(code) != 0) return;
   if (!answer(code, payload + 2, length - 2)) {
     ++counters_.refused;
@@ -150,7 +151,7 @@ void MidiUnit::sendPayload(const uint8_t* payload, int length) {
 void MidiUnit::sendFrame(const uint8_t* payload, int length) {
   Bytes packet(4 + static_cast<size_t>(length));
   const uint32_t crc = corvantide::Crc32Jam(payload, static_cast<size_t>(length));
-  for (int i = 0; i < 4; ++i) packet[i] = static_cast<uint8_t>(crc >> (8 * i));
+  corvantide::WriteLe32(packet.data(), crc);
   std::copy_n(payload, length, packet.begin() + 4);
   Bytes frame(kHead, kHead + sizeof(kHead));
   frame.resize(6 + corvantide::Base64EncodedSize(packet.size()) + 1);

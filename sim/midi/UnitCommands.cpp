@@ -2,6 +2,7 @@
 // The unit's answer to each request, from and into its memory.
 #include <algorithm>
 
+#include "base/LittleEndian.h"
 #include "manager/wire/CommandCodes.h"
 #include "sim/midi/MidiUnit.h"
 
@@ -171,16 +172,12 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
       silent_ = false;
       return true;
     case REQ_GET_FAV:
-      for (uint16_t f : memory_.favourites) {
-        answer_.push_back(static_cast<uint8_t>(f));
-        answer_.push_back(static_cast<uint8_t>(f >> 8));
-      }
+      for (uint16_t f : memory_.favourites) corvantide::AppendLe16(answer_, f);
       return true;
     case REQ_SET_FAV: {
       if (length % 2 != 0 || length / 2 > kFavourites) return false;
       memory_.favourites.clear();
-      for (int i = 0; i + 1 < length; i += 2)
-        memory_.favourites.push_back(static_cast<uint16_t>(args[i] | (args[i + 1] << 8)));
+      for (int i = 0; i + 1 < length; i += 2) memory_.favourites.push_back(corvantide::ReadLe16(args + i));
       return true;
     }
     case REQ_GET_MULTI_PATCH: {
@@ -209,8 +206,7 @@ bool MidiUnit::answer(int code, const uint8_t* args, int length) {
       return echo(1);
     }
     case REQ_GET_HARDWARE_VER:
-      answer_.push_back(static_cast<uint8_t>(version_));
-      answer_.push_back(static_cast<uint8_t>(version_ >> 8));
+      corvantide::AppendLe16(answer_, static_cast<uint16_t>(version_));
       answer_.push_back(static_cast<uint8_t>(faults_.editionByte.value_or(static_cast<int>(edition_))));
       return true;
     default:

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide::sim {
 namespace {
 
@@ -45,7 +47,8 @@ std::string patchName(int bank, int slot) {
 struct Writer {
   std::ofstream& out;
   void u16(uint32_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    char b[2];
+    corvantide::WriteLe16(b, static_cast<uint16_t>(v));
     out.write(b, 2);
   }
   void block(const Bytes& bytes) {
@@ -63,7 +66,7 @@ struct Reader {
       ok = false;
       return 0;
     }
-    const uint32_t v = in[at] | (in[at + 1] << 8);
+    const uint32_t v = corvantide::ReadLe16(&in[at]);
     at += 2;
     return v;
   }

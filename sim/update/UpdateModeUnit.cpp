@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/update/UpdateModeUnit.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cstring>
 
 #include "engine/IdentityTags.h"
@@ -87,6 +90,7 @@ bool UpdateModeUnit::hostWrite(const uint8_t* data, int count) {
     return true;
   }
   ++counters_.requests;
+  if (options_.slowMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
   replySize_ = 0;
   handle();
   return true;

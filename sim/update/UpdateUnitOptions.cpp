@@ -95,6 +95,7 @@ bool applyOption(std::string_view key, std::string_view value, bool hasValue, Up
   if (key == "corrupt") return count(o.corruptReplies);
   if (key == "checksum-errors") return count(o.checksumErrors);
   if (key == "unplug-after") return count(o.unplugAfter);
+  if (key == "slow") return count(o.slowMs);
   if (key == "wrong-start") return optionalCount(o.wrongStarts);
   if (key == "wrong-total") return optionalCount(o.wrongTotals);
   if (key == "flash-fail") {

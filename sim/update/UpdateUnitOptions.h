@@ -26,6 +26,7 @@ struct UpdateUnitOptions {
   int wrongStarts = 0;           // the next N start replies echo another address
   int wrongTotals = 0;           // the next N total replies carry another checksum
   int unplugAfter = -1;          // the unit goes away after N requests (0: it is never there); -1 never
+  int slowMs = 0;                // every request takes this many milliseconds, as a flash write does
 };
 
 // Parses "EDITION[:key[=value],...]", where EDITION is FS, CP, WD, GR or none.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/LittleEndian.h"
 #include "cli/manager/JsonText.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/EditMessages.h"
@@ -239,7 +240,7 @@ std::vector<int> tracedCodes(const std::string& path, const std::string& dir) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
       frame.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     const Bytes payload = payloadOf(frame);
-    if (payload.size() >= 2) codes.push_back(payload[0] | (payload[1] << 8));
+    if (payload.size() >= 2) codes.push_back(ReadLe16(payload.data()));
   }
   return codes;
 }

@@ -12,12 +12,12 @@
 namespace corvantide {
 namespace {
 
-using fakes::Bytes;
-using fakes::Le;
-using fakes::Reply;
-using fakes::ScriptedFactory;
-using fakes::ScriptedWire;
-using fakes::Text;
+using testkit::Bytes;
+using testkit::Le;
+using testkit::Reply;
+using testkit::ScriptedFactory;
+using testkit::ScriptedWire;
+using testkit::Text;
 using MaybeReply = std::optional<Bytes>;
 constexpr EngineProfile kWin = EngineProfile::Windows;
 constexpr EngineProfile kMac = EngineProfile::MacOS;

@@ -8,10 +8,10 @@
 namespace corvantide {
 namespace {
 
-using fakes::Bytes;
-using fakes::Reply;
-using fakes::ScriptedFactory;
-using fakes::ScriptedWire;
+using testkit::Bytes;
+using testkit::Reply;
+using testkit::ScriptedFactory;
+using testkit::ScriptedWire;
 
 enum class Exchange { Hello, Start, Data, End, Total, Bye };
 
@@ -22,12 +22,13 @@ struct ExchangeShape {
 };
 
 const ExchangeShape kShapes[] = {
-    {Exchange::Hello, 0, 5}, {Exchange::Start, 5, 4}, {Exchange::Data, 1, 3},
-    {Exchange::End, 1, 0},   {Exchange::Total, 4, 4}, {Exchange::Bye, 3, 3},
+    {Exchange::Hello, CMD_HELLO, 5}, {Exchange::Start, CMD_BURN, 4},  {Exchange::Data, CMD_DATA, 3},
+    {Exchange::End, CMD_DATA, 0},    {Exchange::Total, CMD_TOTAL, 4}, {Exchange::Bye, CMD_BYE, 3},
 };
 
 // The target flag each target id's requests carry.
-const uint8_t kFlagOfTarget[] = {0x00, 0x80, 0x40, 0x20, 0x80, 0x40};
+const uint8_t kFlagOfTarget[] = {
+    0, FLAG_SUB_BOARD, FLAG_KEYBOARD, FLAG_SECOND_BOARD, FLAG_SUB_BOARD, FLAG_KEYBOARD};
 
 void run(UpdateEngine& engine, Exchange exchange, int target) {
   static const uint8_t abc[] = {'a', 'b', 'c'};

@@ -10,7 +10,7 @@
 #include "engine/BulkLink.h"
 #include "engine/SessionPacket.h"
 
-namespace corvantide::fakes {
+namespace corvantide::testkit {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -82,8 +82,9 @@ inline Bytes Reply(uint8_t version, uint8_t command, uint32_t status, const std:
 }
 
 inline Bytes Le(uint64_t value, int width) {
-  Bytes out;
-  for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  Bytes out(8);
+  WriteLe64(out.data(), value);
+  out.resize(static_cast<size_t>(width));
   return out;
 }
 
@@ -91,4 +92,4 @@ inline std::string Text(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace corvantide::fakes
+}  // namespace corvantide::testkit

@@ -10,12 +10,12 @@
 namespace corvantide {
 namespace {
 
-using fakes::ScriptedFactory;
-using fakes::ScriptedWire;
+using testkit::ScriptedFactory;
+using testkit::ScriptedWire;
 
 TEST(StoppableLink, StopsOpeningAndTransferringOnceStoppedAndClosesTheLink) {
   ScriptedWire wire;
-  wire.replies.push_back(fakes::Bytes(8, 1));
+  wire.replies.push_back(testkit::Bytes(8, 1));
   bool stopped = false;
   auto links = StoppableLinks(ScriptedFactory(wire, "libusb"), [&] { return stopped; })();
   ASSERT_EQ(links.size(), 1u);

@@ -10,19 +10,8 @@ set -euo pipefail
 . "$(dirname "$0")/xvfb_screen.sh"
 program=$1 title=$2 wm=$3 screenshot=${4:-}
 
-work=$(mktemp -d)
-xvfb_pid= program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window_smoke: $*" >&2
-  [ -s "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
+xvfb_harness window_smoke
+fail_logs=("$work/stderr")
 
 start_screen "$work" "$wm" || fail "no screen"
 
@@ -30,14 +19,7 @@ mkdir -p "$work/home"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" > "$work/stdout" 2> "$work/stderr" &
 program_pid=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$program_pid" 2>/dev/null || fail "$program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled \"$title\""
+window=$(wait_for_window "$title")
 
 # The window gives the window system its program's icon, for task bars.
 icon=
@@ -53,11 +35,5 @@ if [ -n "$screenshot" ]; then
   /usr/bin/import -window "$window" "$screenshot"
 fi
 
-"$wm" close "$window" || fail "could not ask the window to close"
-ends_within "$program_pid" 50 || fail "still running 5 s after its window was closed"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "ended with status $status"
-[ -s "$work/stderr" ] && fail "wrote to standard error"
+close_and_wait "$window" 50 "$work/stderr"
 echo "window_smoke: \"$title\" opened and closed"

@@ -332,6 +332,21 @@ TEST_F(BurnComponentTest, SpeedIsBytesOverWholeSecondsCountingTheFirst) {
   EXPECT_EQ(recorder.messages.back(), (Message{2, "Write success ,use 1 seconds, speed 500B/s"}));
 }
 
+TEST_F(BurnComponentTest, SpeedLeavesOutTheWindowsPauseBeforeTheNoteIsHidden) {
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  int now = 0;
+  clock = [&] { return FixedTime(now); };
+  std::vector<std::string> infos;
+  const MessageSink sink = [&](int type, const std::string& text) {
+    if (type == MSG_HIDE_NOTE) now += 2;  // the window sleeps 2 s here
+    if (type == MSG_INFO) infos.push_back(text);
+  };
+  UpdateEngine engine(TapFactory(unit, tap));
+  const Bytes code = Pattern(100);
+  ASSERT_EQ(BurnComponent(engine, 0x08010000, code.data(), 100, sink, kTargetGd32Sub, clock), 0);
+  EXPECT_EQ(infos.back().substr(kTimestampSize), "Write success ,use 1 seconds, speed 100B/s");
+}
+
 TEST_F(BurnComponentTest, CheckUnitGreetsAndLeavesTheLinkOpen) {
   unit.options().edition = 4;
   UpdateEngine engine(TapFactory(unit, tap));

@@ -12,20 +12,8 @@ set -euo pipefail
 . "$(dirname "$0")/../gui/xvfb_screen.sh"
 host=$1 cli=$2 wm=$3 shots=$4
 
-work=$(mktemp -d)
-xvfb_pid= host_pid=
-cleanup() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "browsers_e2e: $*" >&2
-  [ -s "$work/out" ] && sed 's/^/  host: /' "$work/out" >&2
-  [ -s "$work/err" ] && sed 's/^/  host: /' "$work/err" >&2
-  exit 1
-}
+xvfb_harness browsers_e2e
+fail_logs=("$work/out" "$work/err") fail_label=host
 
 start_screen "$work" "$wm" || fail "no screen"
 
@@ -59,26 +47,16 @@ expect_names() {
 start_host() {
   : > "$work/out"
   "$host" --virtual "$unit" "$@" > "$work/out" 2> "$work/err" &
-  host_pid=$!
-  window=
+  program_pid=$!
+  window=$(wait_for_window "Corvantide Browsers" 150)
   for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Corvantide Browsers$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && grep -q '^unit: 23 banks' "$work/out" && break
-    kill -0 "$host_pid" 2>/dev/null || fail "the host ended early"
+    grep -q '^unit: 23 banks' "$work/out" && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the host ended early"
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no host window"
   sleep 1
 }
-stop_host() {
-  "$wm" close "$window"
-  for _ in $(seq 50); do
-    kill -0 "$host_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$host_pid" || fail "the host ended with status $?"
-  host_pid=
-}
+stop_host() { close_and_wait "$window" 100; }
 
 # Where slot S of the left (L) or right (R) grid is: the window is at 0,0,
 # the browsers at x 42 and 726, their grids 47 below y 24; columns are 84
@@ -143,13 +121,7 @@ expect_names 5 5 "Renamed Patch" "rename"
 xdotool mousemove "$(cell_x 0 0)" "$(cell_y 0 18)" click 1
 sleep 0.3
 xdotool key ctrl+n
-dialog=
-for _ in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --name '^New Single Bank$' 2>/dev/null | head -n1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no create dialog"
+dialog=$(wait_for_window "New Single Bank" 50)
 sleep 0.5
 xdotool type --delay 30 "Fresh"
 mkdir -p "$shots"

@@ -6,8 +6,6 @@
 # window manager.
 set -euo pipefail
 . "$(dirname "$0")/../gui/xvfb_screen.sh"
-work=$(mktemp -d)
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-start_screen "$work" "$(dirname "$1")/gui_wm" || { echo "with_xvfb: no screen" >&2; exit 1; }
+xvfb_harness with_xvfb
+start_screen "$work" "$(dirname "$1")/gui_wm" || fail "no screen"
 "$@"

@@ -72,8 +72,9 @@ const std::string kTwentyCharacterName = "R8 code" + std::string(13, '_');
 INSTANTIATE_TEST_SUITE_P(
     Package, ReaderCases,
     ::testing::Values(
-        ReaderCase{"header only", header(), kPackageOk, {}, 0},
-        ReaderCase{"magic alone, header cut short", "R8Pack", kPackageOk, {}, 0},
+        // Nothing to write: refused, not "finished" after writing nothing.
+        ReaderCase{"header only", header(), kPackageEmpty, {kPackageEmptyText}, 0},
+        ReaderCase{"magic alone, header cut short", "R8Pack", kPackageEmpty, {kPackageEmptyText}, 0},
         ReaderCase{"empty file", "", kPackageInvalid, {}, 0},
         ReaderCase{"five bytes of magic", "R8Pac", kPackageInvalid, {}, 0},
         ReaderCase{"magic in other case", "R8PACK" + header().substr(6), kPackageInvalid, {}, 0},
@@ -175,7 +176,7 @@ class HeaderEdition : public ::testing::TestWithParam<EditionCase> {};
 TEST_P(HeaderEdition, ComesFromTheProductBytes) {
   std::string bytes = header(kEditionNone);
   bytes.replace(6, 3, GetParam().product);
-  const Reading reading = read(bytes);
+  const Reading reading = read(bytes + record("R8 code", 1));
   EXPECT_EQ(reading.result, kPackageOk);
   EXPECT_EQ(reading.edition, GetParam().edition);
 }

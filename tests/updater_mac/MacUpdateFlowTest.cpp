@@ -116,7 +116,7 @@ class MacUpdateFlowTest : public ::testing::Test {
   }
   // True when the package opened: the update button comes on with it.
   bool open(const std::string& path) {
-    view.panelAnswers.push_back(path);
+    view.panelAnswers.next.push_back(path);
     EXPECT_TRUE(window.OpenDat());
     return window.buttonEnabled(MacButton::Update);
   }
@@ -282,6 +282,13 @@ TEST_P(Runs, EndWithTheirAlertsAndEveryButtonEnabledAgain) {
   EXPECT_EQ(view.alerts, c.alerts);
   EXPECT_EQ(window.results().finished, c.finished);
   EXPECT_EQ(window.results().stopped, !c.finished);
+  // The status line says how the run ended.
+  if (c.finished) {
+    EXPECT_EQ(view.status, "Update finished.");
+  } else {
+    const std::string& last = c.alerts.back().informativeText;
+    EXPECT_EQ(view.status, "Update failed: " + last.substr(last.rfind("Update error. ", 0) == 0 ? 14 : 0));
+  }
   EXPECT_EQ(unit.counters().starts, c.starts);
   EXPECT_EQ(view.buttonEvents, Joined({kAllOff, kAllOn}));
   expectButtons(true, true, true);
@@ -291,37 +298,44 @@ const Components kTwo = {{"R8 code", Pattern(1200, 1)}, {"R8 patch", Pattern(700
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Runs,
-    ::testing::Values(RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
-                      RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
-                              [](auto& o) { o.checksumErrors = 1; },
-                              kTwo,
-                              {ErrorAlert("Update error. Checksum error."), kFinished},
-                              true,
-                              2},
-                      RunCase{"FlashWriteFailureStopsAfterThatComponent",
-                              [](auto& o) { o.flashFailOffset = 600; },
-                              kTwo,
-                              {ErrorAlert("Update error. Failed to write flash.")},
-                              false,
-                              1},
-                      RunCase{"TotalMismatch",
-                              [](auto& o) { o.wrongTotals = 1; },
-                              kTwo,
-                              {ErrorAlert("Update error. Total checksum error.")},
-                              false,
-                              1},
-                      RunCase{"ChecksumErrorsBeyondTheBudget", [](auto& o) { o.checksumErrors = 6; }, kTwo,
-                              std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")),
-                              false, 1},
-                      // Failures without an error text stop silently.
-                      RunCase{"RefusedStart", [](auto& o) { o.wrongStarts = 1; }, kTwo, {}, false, 1},
-                      RunCase{"SubBoardVariantMissingFromThePackage",
-                              [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
-                              {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
-                              {},
-                              false,
-                              1},
-                      RunCase{"NoComponents", [](auto&) {}, {}, {kFinished}, true, 0}),
+    ::testing::Values(
+        RunCase{"Finished", [](auto&) {}, kTwo, {kFinished}, true, 2},
+        RunCase{"CuredChecksumErrorShowsItsAlertAndGoesOn",
+                [](auto& o) { o.checksumErrors = 1; },
+                kTwo,
+                {ErrorAlert("Update error. Checksum error."), kFinished},
+                true,
+                2},
+        RunCase{"FlashWriteFailureStopsAfterThatComponent",
+                [](auto& o) { o.flashFailOffset = 600; },
+                kTwo,
+                {ErrorAlert("Update error. Failed to write flash.")},
+                false,
+                1},
+        RunCase{"TotalMismatch",
+                [](auto& o) { o.wrongTotals = 1; },
+                kTwo,
+                {ErrorAlert("Update error. Total checksum error.")},
+                false,
+                1},
+        RunCase{"ChecksumErrorsBeyondTheBudget", [](auto& o) { o.checksumErrors = 6; }, kTwo,
+                std::vector<AlertRequest>(6, ErrorAlert("Update error. Checksum error.")), false, 1},
+        // Failures without an error text say where the run stopped.
+        RunCase{"RefusedStart",
+                [](auto& o) { o.wrongStarts = 1; },
+                kTwo,
+                {ErrorAlert("Update stopped without an error message at component 1/2 (R8 "
+                            "code). Last log entry: Handshake success. product is 1")},
+                false,
+                1},
+        RunCase{"SubBoardVariantMissingFromThePackage",
+                [](auto& o) { o.subBoard = sim::ControllerVariant::Gd32; },
+                {{"R8 code", Pattern(10)}, {"stm32 code", Pattern(10)}},
+                {ErrorAlert("Update stopped without an error message at component 2/2 (stm32 "
+                            "code). Sub board passed over: the package holds no code for its chip "
+                            "variant. Last log entry: Match error, pass.")},
+                false,
+                1}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(MacUpdateFlowTest, ProgressLabelCountsComponentsAndTheBarRestartsForEach) {
@@ -363,12 +377,23 @@ TEST_F(MacUpdateFlowTest, SinkQueuesOnlyProgressAndErrorsForTheMainThread) {
   EXPECT_THAT(view.alerts, ElementsAre(ErrorAlert("Update error. 42")));
 }
 
-TEST_F(MacUpdateFlowTest, HandshakeFailureDuringTheCheckShowsNothing) {
+TEST_F(MacUpdateFlowTest, EmptyPackageIsRefusedWhenOpened) {
+  const std::string path = package("empty.dat", 1, {});
+  EXPECT_FALSE(open(path));
+  EXPECT_THAT(view.alerts, ElementsAre(ReaderAlert("Package contains no components."),
+                                       ErrorAlert("File can't open: " + path + ".")));
+  expectButtons(true, false, false);
+}
+
+TEST_F(MacUpdateFlowTest, HandshakeFailureDuringTheCheckSaysTheUpdateStopped) {
   unit.options().protocolVersion = 1;
   unit.options().corruptReplies = 2;  // the probe's reply and the hello's
   openAndForget(package("fs.dat", 1, {{"R8 code", Pattern(10)}}));
   EXPECT_EQ(startAndFinish(), Outcome::CheckFailed);
-  EXPECT_THAT(view.alerts, IsEmpty());
+  EXPECT_THAT(view.alerts,
+              ElementsAre(ErrorAlert("Update stopped without an error message while checking the "
+                                     "unit. Last log entry: Handshake fail.")));
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_EQ(unit.counters().hellos, 1);  // no second attempt
   EXPECT_EQ(unit.counters().starts, 0);
   expectButtons(true, true, true);
@@ -407,7 +432,7 @@ class NoIdentity : public MacUpdateFlowTest, public ::testing::WithParamInterfac
 TEST_P(NoIdentity, FourAnswersWithoutIdentityAskAndExitLeavesTheWindowAsItWas) {
   unit.options().edition = 0;
   openAndForget(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}}));
-  view.answers.push_back(0);  // Exit
+  view.alertAnswers.next.push_back(0);  // Exit
   EXPECT_EQ(startAndFinish(), Outcome::ExitChosen);
   EXPECT_THAT(view.alerts, ElementsAre(Question(GetParam().text)));
   EXPECT_EQ(unit.counters().hellos, 4);
@@ -430,7 +455,7 @@ TEST_F(MacUpdateFlowTest, ContinueAfterNoIdentityUpdatesAndTheProbesIgnoreGd32) 
   unit.options().subBoard = sim::ControllerVariant::Gd32;
   const Bytes sub = Pattern(100);
   openAndForget(package("p.dat", 2, {{"stm32 code", sub}}));
-  view.answers.push_back(1);  // Continue
+  view.alertAnswers.next.push_back(1);  // Continue
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_THAT(view.alerts,
               ElementsAre(Question("Please make sure the connected unit is Corvantide Compact."), kFinished));
@@ -441,8 +466,9 @@ TEST_F(MacUpdateFlowTest, ContinueAfterNoIdentityUpdatesAndTheProbesIgnoreGd32) 
   view.alerts.clear();
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_FALSE(SessionState::instance().unitWithoutIdentity);
-  EXPECT_THAT(view.alerts, IsEmpty());  // the GD32 sub-board now counts: no code for it
+  // The GD32 sub-board now counts: no code for it.
   EXPECT_TRUE(window.results().stopped);
+  EXPECT_TRUE(window.results().stoppedSilently);
 }
 
 TEST_F(MacUpdateFlowTest, PackageFlagsOfOneUpdateDoNotReachTheNext) {
@@ -456,7 +482,7 @@ TEST_F(MacUpdateFlowTest, PackageFlagsOfOneUpdateDoNotReachTheNext) {
   // This package has no GD32 code, so its STM32 code is not passed over.
   openAndForget(package("stm32.dat", 1, {{"stm32 code", Pattern(200, 5)}}));
   EXPECT_EQ(startAndFinish(), Outcome::Started);
-  EXPECT_THAT(view.alerts, IsEmpty());
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_TRUE(window.results().stopped);
   EXPECT_FALSE(SessionState::instance().packageHasGd32Code);
 }
@@ -493,14 +519,14 @@ TEST_F(MacUpdateFlowTest, GrandePackageEndsUpInTheDumpedFlashByteForByte) {
 TEST_F(MacUpdateFlowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
   unit.options().edition = 0;
   const std::string path = package("p.dat", 2, {{"R8 code", Pattern(10)}});
-  view.holdPanel = true;
+  view.panelAnswers.hold = true;
   ASSERT_TRUE(window.OpenDat());
   EXPECT_FALSE(window.OpenDat());
-  view.openPanel(path);
+  view.panelAnswers.answer(path);
   EXPECT_EQ(view.path, path);
   expectButtons(true, true, true);
 
-  view.holdAlerts = true;
+  view.alertAnswers.hold = true;
   ASSERT_TRUE(window.UpdateDevice());
   EXPECT_THAT(view.alerts,
               ElementsAre(Question("Please make sure the connected unit is Corvantide Compact.")));
@@ -509,13 +535,13 @@ TEST_F(MacUpdateFlowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHold
   EXPECT_FALSE(window.OpenDat());
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.answerAlert(1);  // Continue
+  view.alertAnswers.answer(1);  // Continue
   EXPECT_EQ(window.results().start, Outcome::Started);
   window.runUntilIdle();
   EXPECT_EQ(view.alerts.back(), kFinished);
   // The buttons come back only when the finished alert is closed.
   expectButtons(false, false, false);
-  view.answerAlert(0);
+  view.alertAnswers.answer(0);
   expectButtons(true, true, true);
   EXPECT_EQ(unit.counters().starts, 1);
 }

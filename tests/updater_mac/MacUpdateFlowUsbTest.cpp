@@ -52,7 +52,7 @@ TEST(MacUpdateFlowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
     services.countUnits = [&usb] { return usb.countUnits(); };
     MacUpdateFlow window(view, services);
     window.Launch();
-    view.panelAnswers.push_back(path.string());
+    view.panelAnswers.next.push_back(path.string());
     ASSERT_TRUE(window.OpenDat());
     EXPECT_THAT(printed, ElementsAre("Found usb device (vendor a67, product 8f10), location id 01100000\n",
                                      "Found 1 devices\n"));

@@ -7,14 +7,13 @@
 // fails the test.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/RecordedQuestions.h"
 #include "updater_mac/MacUpdateFlow.h"
 
 namespace corvantide {
@@ -44,33 +43,16 @@ inline const AlertRequest kFinished{
 
 class RecordingMacView : public MacUpdateView {
  public:
+  // One button answers 0; only a question takes a queued answer.
   void runAlert(const AlertRequest& alert, AlertClosed closed) override {
     onMainThread();
     alerts.push_back(alert);
-    if (holdAlerts) {
-      openAlerts.push_back(std::move(closed));
-      return;
-    }
-    int button = 0;
-    if (alert.buttons.size() == 2 && !answers.empty()) {
-      button = answers.front();
-      answers.pop_front();
-    }
-    if (closed) closed(button);
+    alertAnswers.ask(std::move(closed), 0, alert.buttons.size() == 2);
   }
   void runOpenPanel(const OpenPanelRequest& panel, PanelClosed closed) override {
     onMainThread();
     lastPanel = panel;
-    if (holdPanel) {
-      openPanel = std::move(closed);
-      return;
-    }
-    std::optional<std::string> answer;
-    if (!panelAnswers.empty()) {
-      answer = panelAnswers.front();
-      panelAnswers.pop_front();
-    }
-    closed(answer);
+    panelAnswers.ask(std::move(closed), std::nullopt);
   }
   void setVersionLabel(const std::string& text) override {
     onMainThread();
@@ -103,32 +85,18 @@ class RecordingMacView : public MacUpdateView {
     buttonEvents.push_back(names.at(button) + (enabled ? " on" : " off"));
   }
 
-  // Closes the oldest alert still open with the button of this index.
-  void answerAlert(int button) {
-    ASSERT_FALSE(openAlerts.empty());
-    AlertClosed closed = std::move(openAlerts.front());
-    openAlerts.pop_front();
-    if (closed) closed(button);
-  }
-
   std::vector<AlertRequest> alerts;
-  std::deque<int> answers;  // for the Exit (0) / Continue (1) question
-  std::deque<std::optional<std::string>> panelAnswers;
-  bool holdAlerts = false;  // keep alerts open until answerAlert
-  bool holdPanel = false;
-  std::deque<AlertClosed> openAlerts;
-  PanelClosed openPanel;
+  testkit::HeldAnswers<int> alertAnswers;  // the button chosen in a question: Exit (0) / Continue (1)
+  testkit::HeldAnswers<std::optional<std::string>> panelAnswers;  // the chosen paths; none when none is left
   std::optional<OpenPanelRequest> lastPanel;
   std::string version, path, componentLabel, status;
   std::vector<std::string> display;  // process labels and bar values, in order
   std::vector<std::string> buttonEvents;
 
  private:
-  void onMainThread() const {
-    EXPECT_EQ(std::this_thread::get_id(), mainThread_) << "a view call off the main thread";
-  }
+  void onMainThread() const { mainThread_.check(); }
 
-  std::thread::id mainThread_ = std::this_thread::get_id();
+  testkit::WindowThread mainThread_;
 };
 
 }  // namespace corvantide::mactest

@@ -34,7 +34,10 @@ class MacWindowTest : public ::testing::Test {
     MacUpdateFlow::Services services;
     services.links = sim::SimulatedLinkFactory(unit_);
     services.countUnits = [] { return 1; };
-    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [this] { ++closed_; });
+    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [this](bool stoppedRun) {
+      ++closed_;
+      stoppedRun_ = stoppedRun;
+    });
   }
   void TearDown() override {
     window_.reset();
@@ -68,6 +71,7 @@ class MacWindowTest : public ::testing::Test {
   sim::UpdateModeUnit unit_;
   std::unique_ptr<MacUpdaterWindow> window_;
   int closed_ = 0;
+  bool stoppedRun_ = false;
 };
 
 TEST_F(MacWindowTest, ShowsEveryControlWithItsTextAndColours) {
@@ -147,17 +151,24 @@ TEST_F(MacWindowTest, ButtonsThroughEveryState) {
   EXPECT_EQ(unit_.counters().dataPackets, 2);
 }
 
-TEST_F(MacWindowTest, UpdatingDisablesAllThreeAndQuittingEndsAtOnce) {
+TEST_F(MacWindowTest, UpdatingDisablesAllThreeAndQuittingAsksThenStops) {
   ASSERT_TRUE(window_->open(
       testkit::writePackage(folder_ / "big.dat", 1, {{"R8 voice", std::vector<uint8_t>(16 << 20, 7)}})));
   press(MacButton::Update);
   ASSERT_TRUE(window_->logic().updateRunning());
   EXPECT_EQ(buttons(), (std::array<bool, 3>{false, false, false}));
-  // Quitting during the update ends at once: the worker stops at its next
-  // transfer and nothing waits for the rest.
+  // Quitting during the update asks first; Stop ends at once: the worker
+  // stops at its next transfer and nothing waits for the rest.
   const auto start = std::chrono::steady_clock::now();
   window_->close();
-  EXPECT_EQ(closed_, 1);
+  ASSERT_NE(alert(), nullptr);
+  EXPECT_EQ(alert()->request().message, MacUpdateFlow::kStopQuestion);
+  EXPECT_EQ(alert()->defaultButton(), &alert()->button(0));
+  EXPECT_EQ(alert()->button(0).getButtonText(), "Continue updating");
+  EXPECT_EQ(closed_, 0);
+  alert()->button(1).triggerClick();
+  ASSERT_TRUE(RunUntil([this] { return closed_ == 1; }));
+  EXPECT_TRUE(stoppedRun_);
   window_.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_LT(unit_.counters().dataPackets, (16 << 20) / 502);
@@ -212,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                    AlertStyle::Warning,
                    {"Exit", "Continue"}},
                   {"Exit", "Continue"},
-                  1}));
+                  0}));
 
 }  // namespace
 }  // namespace corvantide

@@ -73,7 +73,7 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
   drainer = &drain;
 
   window.initialise();
-  view.dialogAnswers.push_back(path.string());
+  view.dialogAnswers.next.push_back(path.string());
   ASSERT_TRUE(window.onSelectFile());
   ASSERT_TRUE(window.onStartUpdate());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

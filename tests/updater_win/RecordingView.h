@@ -6,13 +6,12 @@
 // thread: a call from any other thread fails the test.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/RecordedQuestions.h"
 #include "updater_win/UpdateWindowLogic.h"
 
 namespace corvantide::wintest {
@@ -26,33 +25,21 @@ struct Box {
 
 class RecordingView : public UpdateWindowView {
  public:
+  // OK answers Continue; only a question takes a queued answer.
   void ShowMessageBox(const std::string& text, bool errorColour, bool choice, BoxClosed closed) override {
     onWindowThread();
     boxes.push_back({text, errorColour, choice});
-    if (holdBoxes) {
-      openBoxes.push_back(std::move(closed));
-      return;
-    }
-    PromptAnswer answer = PromptAnswer::Continue;
-    if (choice && !choiceAnswers.empty()) {
-      answer = choiceAnswers.front();
-      choiceAnswers.pop_front();
-    }
-    if (closed) closed(answer);
+    boxAnswers.ask(std::move(closed), PromptAnswer::Continue, choice);
   }
   void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override {
     onWindowThread();
     lastDialog = dialog;
-    if (holdDialog) {
-      openDialog = std::move(chosen);
-      return;
-    }
-    std::optional<std::string> answer;
-    if (!dialogAnswers.empty()) {
-      answer = dialogAnswers.front();
-      dialogAnswers.pop_front();
-    }
-    chosen(answer);
+    dialogAnswers.ask(std::move(chosen), std::nullopt);
+  }
+  void askToStop(const std::string& text, std::function<void(bool)> answered) override {
+    onWindowThread();
+    stopQuestions.push_back(text);
+    stopAnswers.ask(std::move(answered), false);
   }
   void setVersionLabel(const std::string& text) override {
     onWindowThread();
@@ -85,21 +72,11 @@ class RecordingView : public UpdateWindowView {
                            std::string(enabled ? "on" : "off"));
   }
 
-  // Closes the oldest box still open.
-  void answerBox(PromptAnswer answer) {
-    ASSERT_FALSE(openBoxes.empty());
-    BoxClosed closed = std::move(openBoxes.front());
-    openBoxes.pop_front();
-    if (closed) closed(answer);
-  }
-
   std::vector<Box> boxes;
-  std::deque<PromptAnswer> choiceAnswers;  // Continue when none is left
-  std::deque<std::optional<std::string>> dialogAnswers;
-  bool holdBoxes = false;  // keep boxes open until answerBox
-  bool holdDialog = false;
-  std::deque<BoxClosed> openBoxes;
-  FileChosen openDialog;
+  testkit::HeldAnswers<PromptAnswer> boxAnswers;  // for questions; Continue when none is left
+  testkit::HeldAnswers<std::optional<std::string>> dialogAnswers;  // the chosen paths; none when none is left
+  std::vector<std::string> stopQuestions;
+  testkit::HeldAnswers<bool> stopAnswers;  // Stop (true) or Continue updating; the latter when none is left
   std::optional<OpenFileDialog> lastDialog;
   std::string version, path;
   std::vector<int> progress;
@@ -107,11 +84,9 @@ class RecordingView : public UpdateWindowView {
   std::map<WindowButton, bool> buttons;
 
  private:
-  void onWindowThread() const {
-    EXPECT_EQ(std::this_thread::get_id(), windowThread_) << "a view call off the window's thread";
-  }
+  void onWindowThread() const { windowThread_.check(); }
 
-  std::thread::id windowThread_ = std::this_thread::get_id();
+  testkit::WindowThread windowThread_;
 };
 
 }  // namespace corvantide::wintest

@@ -94,7 +94,7 @@ class UpdateWindowTest : public ::testing::Test {
     return testkit::writePackage(dir / name, edition, components);
   }
   bool select(const std::string& path) {
-    view.dialogAnswers.push_back(path);
+    view.dialogAnswers.next.push_back(path);
     EXPECT_TRUE(window.onSelectFile());
     return window.packageLoaded();
   }
@@ -187,19 +187,84 @@ TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
   EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
   const Box error{"Update error. Failed to open USB device.", true, false};
   EXPECT_THAT(view.boxes, ElementsAre(error, error, error));
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Failed to open USB device.");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], "2026/03/04 05:06:07 Package: " + (dir / "fs.dat").string());
+  EXPECT_EQ(log[1], "2026/03/04 05:06:07 Failed to open USB device.");
   EXPECT_FALSE(window.updateRunning());
 }
 
-TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckAreOnlyLogged) {
+TEST_F(UpdateWindowTest, HandshakeFailuresDuringTheCheckEndWithAStoppedBox) {
   unit.options().protocolVersion = 1;
   unit.options().corruptReplies = 6;  // two replies per attempt: probe and hello
   ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(10)}})));
   EXPECT_EQ(startAndFinish(), StartOutcome::CheckFailed);
-  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update stopped without an error message while checking the unit. "
+                                          "Last log entry: Handshake fail.",
+                                          true, false}));
+  EXPECT_TRUE(window.results().stoppedSilently);
   EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Handshake fail."));
 }
+
+// A run that ends with neither the finished box nor an error box says where
+// it stopped and the last thing the unit or the link said.
+struct SilentStop {
+  const char* name;
+  sim::UpdateUnitOptions unit;
+  testkit::PackageComponents components;
+  std::vector<std::string> notes;
+  std::string box;
+};
+
+class SilentStops : public UpdateWindowTest, public ::testing::WithParamInterface<SilentStop> {};
+
+TEST_P(SilentStops, EndWithABoxThatSaysWhere) {
+  unit.options() = GetParam().unit;
+  ASSERT_TRUE(select(package("p.dat", GetParam().unit.edition, GetParam().components)));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().box, true, false}));
+  EXPECT_EQ(view.notes, GetParam().notes);
+  EXPECT_TRUE(window.results().stoppedSilently);
+  EXPECT_FALSE(window.results().stoppedByError);
+  EXPECT_EQ(window.results().errorBoxes, 0);
+}
+
+sim::UpdateUnitOptions Unit(int edition, sim::ControllerVariant sub, sim::ControllerVariant keys,
+                            int wrongStarts = 0) {
+  sim::UpdateUnitOptions options;
+  options.edition = edition;
+  options.subBoard = sub;
+  options.keyboard = keys;
+  options.wrongStarts = wrongStarts;
+  return options;
+}
+
+constexpr auto kStm32 = sim::ControllerVariant::Stm32;
+constexpr auto kGd32 = sim::ControllerVariant::Gd32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SilentStops,
+    ::testing::Values(
+        SilentStop{"WrongStartEcho",
+                   Unit(1, kStm32, kStm32, 1),
+                   {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(10)}},
+                   {"hide"},
+                   "Update stopped without an error message at component 1/2 (R8 code). Last log entry: "
+                   "Handshake success. product is 1"},
+        SilentStop{
+            "SubBoardVariantMissing",
+            Unit(1, kGd32, kStm32),
+            {{"R8 code", Pattern(100)}, {"stm32 code", Pattern(100)}},
+            {"hide", "show Sub board matched failed, pass."},
+            "Update stopped without an error message at component 2/2 (stm32 code). Sub board passed "
+            "over: the package holds no code for its chip variant. Last log entry: Match error, pass."},
+        SilentStop{
+            "KeyboardVariantMissing",
+            Unit(4, kStm32, kGd32),
+            {{"stm32F030 code", Pattern(100)}},
+            {"hide", "show Keyboard matched failed, pass."},
+            "Update stopped without an error message at component 1/1 (stm32F030 code). Keyboard passed "
+            "over: the package holds no code for its chip variant. Last log entry: Match error, pass."}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct PromptCase {
   int edition;
@@ -211,7 +276,7 @@ class EditionPrompts : public UpdateWindowTest, public ::testing::WithParamInter
 TEST_P(EditionPrompts, UnitWithoutIdentityAsksAndExitStops) {
   unit.options().edition = 0;
   ASSERT_TRUE(select(package("p.dat", GetParam().edition, {{"R8 code", Pattern(10)}})));
-  view.choiceAnswers.push_back(PromptAnswer::Exit);
+  view.boxAnswers.next.push_back(PromptAnswer::Exit);
   EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
   EXPECT_THAT(view.boxes, ElementsAre(Box{GetParam().text, false, true}));
   EXPECT_EQ(unit.counters().starts, 0);
@@ -232,7 +297,7 @@ TEST_F(UpdateWindowTest, ContinueAtThePromptUpdatesAndEveryProbeForgetsTheGd32Fl
   // Without identity the GD32 finding is ignored, so the STM32 code is sent.
   const Bytes sub = Pattern(100);
   ASSERT_TRUE(select(package("p.dat", 2, {{"stm32 code", sub}})));
-  view.choiceAnswers.push_back(PromptAnswer::Continue);
+  view.boxAnswers.next.push_back(PromptAnswer::Continue);
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(
       view.boxes,
@@ -268,6 +333,27 @@ TEST_F(UpdateWindowTest, CounterFollowsTheComponentAndProgressRestartsAtZero) {
   EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Open USB success."));
 }
 
+TEST_F(UpdateWindowTest, TheLogTellsThePackageTheAnswersEachComponentAndTheEnd) {
+  const std::string path = package("fs.dat", 1, {{"R8 code", Pattern(100)}, {"R8 patch", Pattern(10)}});
+  ASSERT_TRUE(select(path));
+  EXPECT_EQ(startAndFinish(), StartOutcome::Started);
+  const std::string at = "2026/03/04 05:06:07 ";
+  EXPECT_EQ(log.front(), at + "Package: " + path);
+  EXPECT_THAT(log, Contains(at + "1/2 R8 code: written."));
+  EXPECT_THAT(log, Contains(at + "2/2 R8 patch: written."));
+  EXPECT_EQ(log.back(), at + "Update finished.");
+
+  // The check's outcome and the user's answer.
+  log.clear();
+  unit.options().edition = 2;
+  EXPECT_EQ(startAndFinish(), StartOutcome::Incompatible);
+  EXPECT_EQ(log.back(), at + "Incompatible file!");
+  unit.options().edition = 0;
+  view.boxAnswers.next.push_back(PromptAnswer::Exit);
+  EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
+  EXPECT_EQ(log.back(), at + "Please make sure the connected unit is Corvantide Fullsize. Exit");
+}
+
 TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
   unit.options().checksumErrors = 1;
   ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(1200)}})));
@@ -283,7 +369,10 @@ TEST_F(UpdateWindowTest, CuredChecksumErrorStillShowsAnErrorBox) {
   ASSERT_TRUE(select(package("fs2.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}})));
   view.boxes.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
-  EXPECT_THAT(view.boxes, ElementsAre(Box{"Update error. Checksum error.", true, false}));
+  ASSERT_EQ(view.boxes.size(), 2u);
+  EXPECT_EQ(view.boxes[0], (Box{"Update error. Checksum error.", true, false}));
+  EXPECT_THAT(view.boxes[1].text,
+              ::testing::StartsWith("Update stopped without an error message at component 2/2"));
   EXPECT_FALSE(window.results().finished);
   EXPECT_FALSE(window.results().stoppedByError);
 }
@@ -303,22 +392,23 @@ TEST_F(UpdateWindowTest, VariantMissingFromThePackageLeavesTheNoteShown) {
   view.buttonEvents.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.notes, ElementsAre("hide", "show Sub board matched failed, pass."));
-  EXPECT_THAT(view.boxes, IsEmpty());
+  EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_THAT(view.buttonEvents, ElementsAre("select off", "start off", "select on", "start on"));
 
   // The next start hides it; the matching code then waits two seconds before hiding it again.
   ASSERT_TRUE(select(package("fs2.dat", 1, {{"gd32 code", Pattern(100)}})));
   view.notes.clear();
+  view.boxes.clear();
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_THAT(view.notes, ElementsAre("hide", "hide"));
   EXPECT_THAT(sleeps, ElementsAre(2000));
   EXPECT_THAT(view.boxes, ElementsAre(kFinished));
 }
 
-TEST_F(UpdateWindowTest, EmptyPackageIsRefusedAtStart) {
-  ASSERT_TRUE(select(package("empty.dat", 0, {})));
-  EXPECT_EQ(startAndFinish(), StartOutcome::NoFile);
-  EXPECT_THAT(view.boxes, ElementsAre(kNoFile));
+TEST_F(UpdateWindowTest, EmptyPackageIsRefusedWhenRead) {
+  EXPECT_FALSE(select(package("empty.dat", 0, {})));
+  EXPECT_THAT(view.boxes, ElementsAre(Box{"Package contains no components.", false, false}, kInvalid));
+  EXPECT_FALSE(view.buttons[WindowButton::StartUpdate]);
   EXPECT_EQ(unit.counters().requests, 0);
 }
 
@@ -350,16 +440,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThread) {
   boxAt.write = 3;  // the first component's start packet
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
-  window.mainThread().runWhile([this] { return view.openBoxes.empty(); });
+  window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
   EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(boxAt.showing);
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.holdBoxes = false;
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.hold = false;
+  view.boxAnswers.answer(PromptAnswer::Continue);
   window.runUntilIdle();
   EXPECT_FALSE(boxAt.showing);
   EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}, kFinished));
@@ -369,14 +459,14 @@ TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThrea
 TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButtonsMeanwhile) {
   unit.options().edition = 0;
   const std::string path = package("p.dat", 1, {{"R8 code", Pattern(10)}});
-  view.holdDialog = true;
+  view.dialogAnswers.hold = true;
   ASSERT_TRUE(window.onSelectFile());
   EXPECT_FALSE(window.onSelectFile());
   EXPECT_FALSE(window.onStartUpdate());
-  view.openDialog(path);
+  view.dialogAnswers.answer(path);
   EXPECT_TRUE(window.packageLoaded());
 
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
   EXPECT_THAT(view.boxes,
               ElementsAre(Box{"Please make sure the connected unit is Corvantide Fullsize.", false, true}));
@@ -385,8 +475,8 @@ TEST_F(UpdateWindowTest, QuestionsAnsweredLaterContinueTheirFlowsAndHoldTheButto
   EXPECT_FALSE(window.onSelectFile());
   EXPECT_EQ(unit.counters().starts, 0);
 
-  view.holdBoxes = false;
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.hold = false;
+  view.boxAnswers.answer(PromptAnswer::Continue);
   EXPECT_EQ(window.results().start, StartOutcome::Started);
   window.runUntilIdle();
   EXPECT_TRUE(window.results().finished);
@@ -417,14 +507,49 @@ TEST_F(UpdateWindowTest, ClosingWhileTheWorkerWaitsInALinksBoxEndsWithoutWaiting
   EXPECT_EQ(unit.counters().starts, 1);
 }
 
+TEST_F(UpdateWindowTest, ClosingDuringARunAsksAndOnlyStopEndsItWithALogEntry) {
+  std::vector<bool> closes;
+  const auto requestClose = [&] {
+    window.requestClose([&](bool stoppedRun) { closes.push_back(stoppedRun); });
+  };
+  // Without a run the window closes at once.
+  requestClose();
+  EXPECT_THAT(closes, ElementsAre(false));
+  EXPECT_THAT(view.stopQuestions, IsEmpty());
+
+  boxAt.write = 3;  // the worker waits in a link's box: the run goes on meanwhile
+  ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  view.boxAnswers.hold = true;
+  view.stopAnswers.hold = true;
+  ASSERT_TRUE(window.onStartUpdate());
+  window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
+  ASSERT_TRUE(window.updateRunning());
+
+  requestClose();
+  requestClose();  // refused while the question is open
+  ASSERT_EQ(view.stopAnswers.open.size(), 1u);
+  EXPECT_THAT(view.stopQuestions, ElementsAre(std::string(UpdateWindowLogic::kStopQuestion)));
+  view.stopAnswers.answer(false);  // Continue updating
+  EXPECT_THAT(closes, ElementsAre(false));
+
+  requestClose();
+  ASSERT_EQ(view.stopAnswers.open.size(), 1u);
+  view.stopAnswers.answer(true);  // Stop
+  EXPECT_THAT(closes, ElementsAre(false, true));
+  EXPECT_THAT(log, Contains("2026/03/04 05:06:07 Update stopped by the user; the unit is half-written."));
+  window.close();
+  window.runUntilIdle();
+  EXPECT_EQ(unit.counters().dataPackets, 0);
+}
+
 TEST_F(UpdateWindowTest, ClosingWhileTheEditionPromptIsOpenForgetsItsAnswer) {
   unit.options().edition = 0;
   ASSERT_TRUE(select(package("p.dat", 1, {{"R8 code", Pattern(10)}})));
-  view.holdBoxes = true;
+  view.boxAnswers.hold = true;
   ASSERT_TRUE(window.onStartUpdate());
-  ASSERT_EQ(view.openBoxes.size(), 1u);
+  ASSERT_EQ(view.boxAnswers.open.size(), 1u);
   window.close();
-  view.answerBox(PromptAnswer::Continue);
+  view.boxAnswers.answer(PromptAnswer::Continue);
   EXPECT_FALSE(window.updateRunning());
   EXPECT_FALSE(window.results().start);
   EXPECT_EQ(unit.counters().starts, 0);

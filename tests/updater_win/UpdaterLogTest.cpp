@@ -33,26 +33,33 @@ class UpdaterLogTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(UpdaterLogTest, EntriesFollowEachOtherUnchanged) {
+TEST_F(UpdaterLogTest, EveryEntryEndsWithOneLineBreak) {
   UpdaterLog log(logFile(), dir / "state");
-  log.append("2026/03/04 05:06:07 Open USB success.");
   log.append("2026/03/04 05:06:07 Target ver =2");
+  log.append("2026/03/04 05:06:07 Handshake success. product is 1\n");
+  log.append("2026/03/04 05:06:07 Open USB success.");
   EXPECT_EQ(log.path(), logFile());
-  EXPECT_EQ(Slurp(logFile()), "2026/03/04 05:06:07 Open USB success.2026/03/04 05:06:07 Target ver =2");
+  EXPECT_EQ(Slurp(logFile()),
+            "2026/03/04 05:06:07 Target ver =2\n2026/03/04 05:06:07 Handshake success. product is 1\n"
+            "2026/03/04 05:06:07 Open USB success.\n");
 }
 
 class SizeRule : public UpdaterLogTest, public ::testing::WithParamInterface<std::pair<size_t, bool>> {};
 
-TEST_P(SizeRule, AFileAbove1MiBIsDeletedAtTheFirstEntryOnly) {
-  const auto [size, deleted] = GetParam();
+TEST_P(SizeRule, AFileAbove1MiBBecomesTheOlderLogAtTheFirstEntryOnly) {
+  const auto [size, setAside] = GetParam();
+  fs::path older = logFile();
+  older += ".1";
+  std::ofstream(older, std::ios::binary) << "2026/03/04 05:06:07 an older run";
   std::ofstream(logFile(), std::ios::binary) << std::string(size, 'x');
   UpdaterLog log(logFile(), dir / "state");
   log.append("a");
-  EXPECT_EQ(fs::file_size(logFile()), deleted ? 1 : size + 1);
+  EXPECT_EQ(fs::file_size(logFile()), setAside ? 2 : size + 2);
+  EXPECT_EQ(fs::file_size(older), setAside ? size : 32u);
   // Grown past the limit within this process: kept.
   std::ofstream(logFile(), std::ios::binary | std::ios::app) << std::string(UpdaterLog::kSizeLimit, 'y');
   log.append("b");
-  EXPECT_EQ(Slurp(logFile()).back(), 'b');
+  EXPECT_EQ(Slurp(logFile()).substr(fs::file_size(logFile()) - 2), "b\n");
   EXPECT_GT(fs::file_size(logFile()), UpdaterLog::kSizeLimit);
 }
 
@@ -73,17 +80,18 @@ void PrintTo(const NamedCase& c, std::ostream* os) {
 
 class NamedLogSizeRule : public UpdaterLogTest, public ::testing::WithParamInterface<NamedCase> {};
 
-// A file the user names as the log is deleted above 1 MiB only when it is a
+// A file the user names as the log is set aside above 1 MiB only when it is a
 // log of ours; anything else only gets the entries appended.
-TEST_P(NamedLogSizeRule, DeletesOnlyALogOfOurs) {
+TEST_P(NamedLogSizeRule, SetsAsideOnlyALogOfOurs) {
   const fs::path file = dir / "named.log";
   std::string bytes = GetParam().start;
   bytes.resize(UpdaterLog::kSizeLimit + 1, 'x');
   std::ofstream(file, std::ios::binary) << bytes;
   UpdaterLog log(file, {}, UpdaterLog::Owner::User);
   log.append("a");
-  EXPECT_EQ(fs::file_size(file), GetParam().deleted ? 1 : UpdaterLog::kSizeLimit + 2);
-  EXPECT_EQ(Slurp(file).back(), 'a');
+  EXPECT_EQ(fs::file_size(file), GetParam().deleted ? 2 : UpdaterLog::kSizeLimit + 3);
+  EXPECT_EQ(fs::exists(dir / "named.log.1"), GetParam().deleted);
+  EXPECT_EQ(Slurp(file).substr(fs::file_size(file) - 2), "a\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NamedLogSizeRule,
@@ -100,14 +108,14 @@ TEST_F(UpdaterLogTest, UnwritableProgramFolderSendsEntriesToTheStateFolder) {
   UpdaterLog log(dir / "installed" / UpdaterLog::kFileName, dir / "state" / "corvantide");
   log.append("kept");
   EXPECT_EQ(log.path(), dir / "state" / "corvantide" / UpdaterLog::kFileName);
-  EXPECT_EQ(Slurp(log.path()), "kept");
+  EXPECT_EQ(Slurp(log.path()), "kept\n");
 }
 
 TEST_F(UpdaterLogTest, AnInstalledProgramGivesNoFileBesideItAndLogsInTheStateFolder) {
   UpdaterLog log({}, dir / "state" / "corvantide");
   log.append("kept");
   EXPECT_EQ(log.path(), dir / "state" / "corvantide" / UpdaterLog::kFileName);
-  EXPECT_EQ(Slurp(log.path()), "kept");
+  EXPECT_EQ(Slurp(log.path()), "kept\n");
 }
 
 TEST_F(UpdaterLogTest, NothingWritableDropsTheText) {

@@ -87,17 +87,20 @@ TEST_F(BoxTest, AnswersFromButtonsKeysAndTheCloseBox) {
   settle();
   current()->exitButton().keyPressed(juce::KeyPress(juce::KeyPress::spaceKey));  // Exit
   settle();
-  current()->okButton().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));  // Return on the default
+  // In a question Exit is the default: a stray Return goes on with nothing.
+  ASSERT_EQ(current()->defaultButton(), &current()->exitButton());
+  current()->exitButton().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
   settle();
   boxes.current()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));  // Escape: Exit
   settle();
   boxes.current()->closeButtonPressed();  // the close box: Exit
   settle();
-  EXPECT_EQ(answers, (std::vector<int>{0, 1, 0, 1, 1}));
+  EXPECT_EQ(answers, (std::vector<int>{0, 1, 1, 1, 1}));
   EXPECT_EQ(boxes.current(), nullptr);
 
   // A box answers once, however often it is asked to.
   ask(false);
+  EXPECT_EQ(current()->defaultButton(), &current()->okButton());
   current()->okButton().triggerClick();
   current()->okButton().triggerClick();
   settle();

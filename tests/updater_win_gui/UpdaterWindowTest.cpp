@@ -28,7 +28,10 @@ class UpdaterWindowTest : public ::testing::Test {
     UpdaterWindow::Setup setup;
     setup.makeLinks = [this](const Alert&) { return sim::SimulatedLinkFactory(unit_); };
     setup.log = [](const std::string&) {};
-    setup.closed = [this] { ++closed_; };
+    setup.closed = [this](bool stoppedRun) {
+      ++closed_;
+      stoppedRun_ = stoppedRun;
+    };
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
   }
   void TearDown() override {
@@ -67,6 +70,7 @@ class UpdaterWindowTest : public ::testing::Test {
   sim::UpdateModeUnit unit_;
   std::unique_ptr<UpdaterWindow> window_;
   int closed_ = 0;
+  bool stoppedRun_ = false;
 };
 
 TEST_F(UpdaterWindowTest, ButtonsThroughEveryState) {
@@ -104,7 +108,7 @@ TEST_F(UpdaterWindowTest, ButtonsThroughEveryState) {
   EXPECT_EQ(buttons(), std::make_pair(true, true));
 }
 
-TEST_F(UpdaterWindowTest, ClosingDuringTheWorkersPauseEndsAtOnce) {
+TEST_F(UpdaterWindowTest, ClosingDuringAnUpdateAsksFirstAndStopEndsAtOnce) {
   unit_.options().subBoard = sim::ControllerVariant::Gd32;
   window_->choose(package(
       "gd32.dat", {{"gd32 code", std::vector<uint8_t>(100, 1)}, {"R8 code", std::vector<uint8_t>(100, 2)}}));
@@ -113,14 +117,36 @@ TEST_F(UpdaterWindowTest, ClosingDuringTheWorkersPauseEndsAtOnce) {
   ASSERT_TRUE(RunUntil([this] { return window_->logic().updateRunning() && !buttons().first; }));
   EXPECT_EQ(buttons(), std::make_pair(false, false));
 
-  const auto start = std::chrono::steady_clock::now();
+  // Escape asks; Escape on the question (as its default button) goes on.
   window_->dialog().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-  EXPECT_EQ(closed_, 1);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->text(), juce::String(std::string(UpdateWindowLogic::kStopQuestion)));
+  EXPECT_EQ(box()->defaultButton(), &box()->okButton());
+  EXPECT_EQ(box()->okButton().getButtonText(), "Continue updating");
+  window_->boxes().current()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+  ASSERT_TRUE(RunUntil([this] { return box() == nullptr; }));
+  EXPECT_EQ(closed_, 0);
+  EXPECT_TRUE(window_->logic().updateRunning());
+
+  // Asked again, Stop ends the program at once, as a stopped run.
+  window_->dialog().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+  ASSERT_NE(box(), nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  box()->exitButton().triggerClick();
+  ASSERT_TRUE(RunUntil([this] { return closed_ == 1; }));
+  EXPECT_TRUE(stoppedRun_);
   window_.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   // The pause comes before the controller's data, and once the window had
   // closed the worker wrote nothing more.
   EXPECT_EQ(unit_.counters().dataPackets, 0);
+}
+
+TEST_F(UpdaterWindowTest, ClosingWithoutAnUpdateDoesNotAsk) {
+  window_->dialog().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+  EXPECT_EQ(closed_, 1);
+  EXPECT_FALSE(stoppedRun_);
+  EXPECT_EQ(box(), nullptr);
 }
 
 }  // namespace

@@ -11,22 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
+
 namespace corvantide::testkit {
 
 inline std::vector<uint8_t> sessionPacket(uint8_t command, uint32_t word, const std::string& payload,
                                           uint8_t version = 1) {
   std::vector<uint8_t> p(10 + payload.size());
-  const uint8_t head[10] = {version,
-                            command,
-                            uint8_t(payload.size()),
-                            uint8_t(payload.size() >> 8),
-                            uint8_t(word),
-                            uint8_t(word >> 8),
-                            uint8_t(word >> 16),
-                            uint8_t(word >> 24),
-                            0,
-                            0};
-  std::memcpy(p.data(), head, sizeof head);
+  p[0] = version;
+  p[1] = command;
+  WriteLe16(&p[2], static_cast<uint16_t>(payload.size()));
+  WriteLe32(&p[4], word);
   std::memcpy(p.data() + 10, payload.data(), payload.size());
   return p;
 }

@@ -44,11 +44,9 @@ MacAlert::MacAlert(const AlertRequest& request) : request_(request) {
     addAndMakeVisible(*button);
     buttons_.push_back(std::move(button));
   }
-  buttons_.back()->setDefault(true);
-  // Tab from the default button goes right, towards the first.
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    buttons_[i]->setExplicitFocusOrder(static_cast<int>(buttons_.size() - i));
-  }
+  buttons_.front()->setDefault(true);
+  // Tab from the default button goes left, in the order given.
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setExplicitFocusOrder(static_cast<int>(i + 1));
   const juce::Font message = Look::textFont();
   const juce::Font informative = UpdaterFont::points(13.0f);
   const int textWidth = kWidth - kTextX - 24;

@@ -4,7 +4,8 @@
 // the informative text below it, and the buttons from the right in the order
 // given (one "OK" when none is given). The answer is the index of the button
 // chosen. Escape and the close box choose the first; Return presses the
-// focused button, at first the last one given: "OK" or "Continue".
+// focused button, at first the first one given, the rightmost: "OK", or
+// "Exit" in a question, so that a stray Return goes on with nothing.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -21,7 +22,7 @@ class MacAlert final : public BoxContent {
   explicit MacAlert(const AlertRequest& request);
 
   int cancelAnswer() const override { return 0; }
-  juce::Component* defaultButton() override { return buttons_.back().get(); }
+  juce::Component* defaultButton() override { return buttons_.front().get(); }
   void paint(juce::Graphics& g) override;
   void resized() override;
 

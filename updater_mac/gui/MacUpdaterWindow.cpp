@@ -86,7 +86,7 @@ class MacUpdaterWindow::View final : public MacUpdateView {
   std::optional<std::string> preselected_;
 };
 
-MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void()> closed)
+MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void(bool)> closed)
     : closed_(std::move(closed)),
       content_(new MainWindowContent()),
       window_(std::make_unique<MacFrame>(content_, [this] { close(); })),
@@ -99,6 +99,7 @@ MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::functi
   content_->onUpdate = [this] { logic_->UpdateDevice(); };
   content_->onClose = [this] { close(); };
   content_->onFileDropped = [this](const std::string& path) { open(path); };
+  boxes_.onAllClosed = [this] { content_->focusSensibleControl(); };
 
   logic_->Launch();
   CentreOnScreen(*window_);
@@ -129,10 +130,15 @@ bool MacUpdaterWindow::open(const std::string& path) {
 
 void MacUpdaterWindow::close() {
   if (closing_) return;
+  logic_->requestClose([this](bool stoppedRun) { closeNow(stoppedRun); });
+}
+
+void MacUpdaterWindow::closeNow(bool stoppedRun) {
+  if (closing_) return;
   closing_ = true;
   logic_->close();
   window_->setVisible(false);
-  if (closed_) closed_();
+  if (closed_) closed_(stoppedRun);
 }
 
 }  // namespace corvantide

@@ -20,14 +20,16 @@ namespace corvantide {
 class MacUpdaterWindow final : private juce::AsyncUpdater {
  public:
   // services.wakeWindow is this window's own. closed: the window was closed
-  // (its close box, Ctrl+Q): the program ends, without asking, also during
-  // an update; the worker has been told to stop and nothing waited for it.
-  MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void()> closed);
+  // (its close box, Escape, Ctrl+Q; during an update after the user chose
+  // Stop): the program ends, with a failure status when a run was stopped;
+  // the worker has been told to stop and nothing waited for it.
+  MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void(bool stoppedRun)> closed);
   ~MacUpdaterWindow() override;
 
   // A package named on the command line or dropped on the window: the open
   // flow from the chosen file on. False when opening is not allowed now.
   bool open(const std::string& path);
+  // As the close box does: during an update, after asking.
   void close();
 
   juce::DocumentWindow& window() { return *window_; }
@@ -39,8 +41,9 @@ class MacUpdaterWindow final : private juce::AsyncUpdater {
   class View;
 
   void handleAsyncUpdate() override;
+  void closeNow(bool stoppedRun);
 
-  std::function<void()> closed_;
+  std::function<void(bool stoppedRun)> closed_;
   MainWindowContent* content_;
   std::unique_ptr<juce::DocumentWindow> window_;
   BoxQueue boxes_;

@@ -101,8 +101,23 @@ void MainWindowContent::setProgress(int value) {
   progress_.setPercent(value);
 }
 
+void MainWindowContent::focusSensibleControl() {
+  for (DarkButton* button : {&open_, &update_, &refresh_}) {
+    if (button->isEnabled()) {
+      setWantsKeyboardFocus(false);
+      return button->grabKeyboardFocus();
+    }
+  }
+  // Only the window's own keys are left (Ctrl+Q); the path and status fields
+  // would take them for themselves.
+  setWantsKeyboardFocus(true);
+  grabKeyboardFocus();
+}
+
 void MainWindowContent::enableButton(MacButton which, bool enabled) {
+  const bool hadFocus = button(which).hasKeyboardFocus(false) || hasKeyboardFocus(false);
   button(which).setEnabled(enabled);
+  if (hadFocus) focusSensibleControl();
 }
 
 void MainWindowContent::enlargeProgressBar() {

@@ -38,6 +38,10 @@ class MainWindowContent final : public juce::Component, public juce::FileDragAnd
   void setStatus(const std::string& text);
   void setProgress(int value);
   void enableButton(MacButton button, bool enabled);
+  // Gives the keyboard focus to Open..., Update or Refresh, the first that is
+  // enabled, or, during an update, to this content itself, so that keys keep
+  // working when an alert closes or the focused button is disabled.
+  void focusSensibleControl();
   // InitText's last step: the bar 13 points taller and 6 points down.
   void enlargeProgressBar();
 

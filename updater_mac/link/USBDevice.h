@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/PrintfFormat.h"
+#include "base/PrintfFormat.h"
 #include "updater_mac/link/UsbAccess.h"
 #include "updater_mac/link/tag_usbHandle.h"
 

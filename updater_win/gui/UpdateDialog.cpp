@@ -87,12 +87,26 @@ void UpdateDialog::hideNote() {
   note_.setVisible(false);
 }
 
+void UpdateDialog::focusSensibleControl() {
+  for (DarkButton* button : {&selectFile_, &startUpdate_, &menu_}) {
+    if (button->isEnabled()) return button->grabKeyboardFocus();
+  }
+}
+
+void UpdateDialog::enable(DarkButton& button, bool enabled) {
+  // JUCE would hand the focus of a disabled button to the path box, which
+  // takes Escape, F1 and Alt+Space for itself.
+  const bool hadFocus = button.hasKeyboardFocus(false);
+  button.setEnabled(enabled);
+  if (hadFocus && !enabled) focusSensibleControl();
+}
+
 void UpdateDialog::enableSelectFile(bool enabled) {
-  selectFile_.setEnabled(enabled);
+  enable(selectFile_, enabled);
 }
 
 void UpdateDialog::enableStartUpdate(bool enabled) {
-  startUpdate_.setEnabled(enabled);
+  enable(startUpdate_, enabled);
 }
 
 void UpdateDialog::showWindowMenu() {

@@ -43,6 +43,10 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   void setCounter(const std::string& text);
   void showNote(std::string_view text);
   void hideNote();
+  // Gives the keyboard focus to SELECT DAT FILE, or START UPDATE, or (both
+  // disabled during an update) the window menu button, so that keys keep
+  // working when a box closes or the focused button is disabled.
+  void focusSensibleControl();
   void enableSelectFile(bool enabled);
   void enableStartUpdate(bool enabled);
 
@@ -70,6 +74,7 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   juce::StringArray labelTexts() const;
 
  private:
+  void enable(DarkButton& button, bool enabled);
   juce::Label version_;
   juce::Label step1_, connect_;
   juce::Label step2_, powerUp_, release_;

@@ -8,12 +8,30 @@ namespace corvantide {
 
 namespace Look = UpdateWindowLook;
 
-UpdaterMessageBox::UpdaterMessageBox(const juce::String& text, bool errorColour, bool choice)
-    : text_(text),
+namespace {
+
+const char* OkTitle(UpdaterMessageBox::Buttons buttons) {
+  switch (buttons) {
+    case UpdaterMessageBox::Buttons::ContinueExit:
+      return "Continue";
+    case UpdaterMessageBox::Buttons::ContinueUpdatingStop:
+      return "Continue updating";
+    default:
+      return "OK";
+  }
+}
+
+}  // namespace
+
+UpdaterMessageBox::UpdaterMessageBox(const juce::String& text, bool errorColour, Buttons buttons)
+    : buttons_(buttons),
+      text_(text),
       colour_(errorColour ? Look::kOrange : juce::Colours::white),
-      ok_(choice ? "Continue" : "OK", Look::boxButtons()),
-      exit_("Exit", Look::boxButtons()) {
-  ok_.setDefault(true);
+      ok_(OkTitle(buttons), Look::boxButtons()),
+      exit_(buttons == Buttons::ContinueUpdatingStop ? "Stop" : "Exit", Look::boxButtons()) {
+  const bool choice = buttons != Buttons::Ok;
+  ok_.setDefault(defaultButton() == &ok_);
+  exit_.setDefault(defaultButton() == &exit_);
   ok_.onClick = [this] { answer(kContinue); };
   exit_.onClick = [this] { answer(kExit); };
   addAndMakeVisible(ok_);
@@ -27,11 +45,12 @@ void UpdaterMessageBox::paint(juce::Graphics& g) {
   g.setColour(colour_);
   g.setFont(UpdaterFont::boxes(Look::kFontHeight));
   g.drawFittedText(text_, getLocalBounds().reduced(24, 0).withTrimmedTop(16).withTrimmedBottom(70),
-                   juce::Justification::centred, 4, 1.0f);
+                   juce::Justification::centred, 6, 1.0f);
 }
 
 void UpdaterMessageBox::resized() {
-  constexpr int width = 150, height = 36, gap = 24;
+  constexpr int height = 36, gap = 24;
+  const int width = buttons_ == Buttons::ContinueUpdatingStop ? 210 : 150;
   const int y = getHeight() - height - 22;
   if (exit_.isVisible()) {
     const int x = (getWidth() - 2 * width - gap) / 2;

@@ -3,7 +3,8 @@
 // The Windows-style updater's message box: the background picture, one
 // centred text in white, or in orange when it reports an error, and either
 // "OK" or "Continue" and "Exit". OK and Continue answer 0; Exit, Escape and
-// the close box answer 1.
+// the close box answer 1. In a question Exit is the default button: a stray
+// Return must not go on with an unchecked unit.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "updater_widgets/BoxWindow.h"
@@ -16,10 +17,21 @@ class UpdaterMessageBox final : public BoxContent {
   static constexpr int kContinue = 0;  // OK or Continue
   static constexpr int kExit = 1;
 
-  UpdaterMessageBox(const juce::String& text, bool errorColour, bool choice);
+  enum class Buttons {
+    Ok,
+    ContinueExit,
+    // Asked before a running update is stopped: "Continue updating" answers
+    // kContinue and is the default, as are Escape and the close box; "Stop"
+    // answers kExit.
+    ContinueUpdatingStop,
+  };
 
-  int cancelAnswer() const override { return kExit; }
-  juce::Component* defaultButton() override { return &ok_; }
+  UpdaterMessageBox(const juce::String& text, bool errorColour, bool choice)
+      : UpdaterMessageBox(text, errorColour, choice ? Buttons::ContinueExit : Buttons::Ok) {}
+  UpdaterMessageBox(const juce::String& text, bool errorColour, Buttons buttons);
+
+  int cancelAnswer() const override { return buttons_ == Buttons::ContinueUpdatingStop ? kContinue : kExit; }
+  juce::Component* defaultButton() override { return buttons_ == Buttons::ContinueExit ? &exit_ : &ok_; }
   void paint(juce::Graphics& g) override;
   void resized() override;
 
@@ -30,6 +42,7 @@ class UpdaterMessageBox final : public BoxContent {
   DarkButton& exitButton() { return exit_; }
 
  private:
+  Buttons buttons_;
   juce::String text_;
   juce::Colour colour_;
   DarkButton ok_;

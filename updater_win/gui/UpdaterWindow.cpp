@@ -97,6 +97,14 @@ class UpdaterWindow::View final : public UpdateWindowView {
         });
   }
 
+  void askToStop(const std::string& text, std::function<void(bool stop)> answered) override {
+    boxes_.show(
+        kApplicationName,
+        std::make_unique<UpdaterMessageBox>(juce::String::fromUTF8(text.c_str()), true,
+                                            UpdaterMessageBox::Buttons::ContinueUpdatingStop),
+        [answered = std::move(answered)](int answer) { answered(answer == UpdaterMessageBox::kExit); });
+  }
+
   void setVersionLabel(const std::string& text) override { dialog_.setVersionLabel(text); }
   void setPath(const std::string& text) override { dialog_.setPath(text); }
   void setProgress(int percent) override { dialog_.setProgress(percent); }
@@ -136,6 +144,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
   dialog_->onAbout = [this] { showAbout(); };
   dialog_->onClose = [this] { close(); };
   dialog_->onFileDropped = [this](const std::string& path) { choose(path); };
+  boxes_.onAllClosed = [this] { dialog_->focusSensibleControl(); };
 
   logic_->initialise();
   CentreOnScreen(*window_);
@@ -178,13 +187,18 @@ void UpdaterWindow::showMessage(const std::string& text) {
 
 void UpdaterWindow::close() {
   if (closing_) return;
+  logic_->requestClose([this](bool stoppedRun) { closeNow(stoppedRun); });
+}
+
+void UpdaterWindow::closeNow(bool stoppedRun) {
+  if (closing_) return;
   closing_ = true;
   // The program ends at once: the logic drops what the worker asks of the
   // window and stops its links, and the pause before the note ends.
   logic_->close();
   sleep_->close();
   window_->setVisible(false);
-  if (setup_.closed) setup_.closed();
+  if (setup_.closed) setup_.closed(stoppedRun);
 }
 
 }  // namespace corvantide

@@ -24,9 +24,11 @@ class UpdaterWindow final : private juce::AsyncUpdater {
   struct Setup {
     std::function<LinkFactory(Alert linkAlert)> makeLinks;
     std::function<void(const std::string& text)> log;
-    // The window was closed (Escape, the close box, the menu): the program
-    // ends. The worker has been told to stop; nothing has waited for it.
-    std::function<void()> closed;
+    // The window was closed (Escape, the close box, the menu; during an
+    // update after the user chose Stop): the program ends, with a failure
+    // status when a run was stopped. The worker has been told to stop;
+    // nothing has waited for it.
+    std::function<void(bool stoppedRun)> closed;
   };
 
   explicit UpdaterWindow(Setup setup);
@@ -40,7 +42,7 @@ class UpdaterWindow final : private juce::AsyncUpdater {
   void showAbout();
   // A box with OK, as the program's start-up shows them.
   void showMessage(const std::string& text);
-  // As the close box does.
+  // As the close box does: during an update, after asking.
   void close();
 
   juce::DocumentWindow& window() { return *window_; }
@@ -53,6 +55,7 @@ class UpdaterWindow final : private juce::AsyncUpdater {
   class SleepUntilClosed;
 
   void handleAsyncUpdate() override;
+  void closeNow(bool stoppedRun);
 
   Setup setup_;
   UpdateDialog* dialog_;

@@ -4,17 +4,33 @@
 #include "ManagerFontData.h"
 
 namespace corvantide::SharedFont {
+namespace {
+
+// Deleted when JUCE shuts down, with its own font machinery. Faces held in
+// plain statics would outlive it: they would be freed after JUCE's leak
+// detector had counted their glyphs as leaked.
+class Faces final : public juce::DeletedAtShutdown {
+ public:
+  ~Faces() override { clearSingletonInstance(); }
+
+  const juce::Typeface::Ptr regular = juce::Typeface::createSystemTypefaceFor(
+      ManagerFontData::OpenSansRegular_ttf, static_cast<size_t>(ManagerFontData::OpenSansRegular_ttfSize));
+  const juce::Typeface::Ptr semibold = juce::Typeface::createSystemTypefaceFor(
+      ManagerFontData::OpenSansSemibold_ttf, static_cast<size_t>(ManagerFontData::OpenSansSemibold_ttfSize));
+
+  JUCE_DECLARE_SINGLETON(Faces, false)
+};
+
+}  // namespace
+
+JUCE_IMPLEMENT_SINGLETON(Faces)
 
 juce::Typeface::Ptr regular() {
-  static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
-      ManagerFontData::OpenSansRegular_ttf, static_cast<size_t>(ManagerFontData::OpenSansRegular_ttfSize));
-  return face;
+  return Faces::getInstance()->regular;
 }
 
 juce::Typeface::Ptr semibold() {
-  static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
-      ManagerFontData::OpenSansSemibold_ttf, static_cast<size_t>(ManagerFontData::OpenSansSemibold_ttfSize));
-  return face;
+  return Faces::getInstance()->semibold;
 }
 
 juce::Typeface::Ptr typefaceFor(const juce::Font& font) {

@@ -11,7 +11,8 @@
 
 namespace corvantide::SharedFont {
 
-// Reads the two faces on first use; they live until the program ends.
+// Reads the two faces on first use; they live until JUCE shuts down (a
+// plug-in host may start it again, and they are read again then).
 juce::Typeface::Ptr regular();
 juce::Typeface::Ptr semibold();
 

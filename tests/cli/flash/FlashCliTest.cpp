@@ -90,7 +90,8 @@ TEST_F(FlashCli, PacksAndInspectsAsTextAndJson) {
 
 TEST_F(FlashCli, EditionComesFromTheFileNameWhenTheHeaderHasNone) {
   const std::string package = (dir_ / "R8_FS_1.0.dat").string();
-  ASSERT_EQ(flash({"pack", "--edition", "none", "-o", package}).status, 0);
+  const fs::path code = file("code.bin", "abc");
+  ASSERT_EQ(flash({"pack", "--edition", "none", "-o", package, "R8 code=" + code.string()}).status, 0);
   const Outcome json = flash({"inspect", "--json", package});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_NE(
@@ -164,6 +165,10 @@ TEST_F(FlashCli, PackRefusesWhatTheReaderWouldRefuse) {
     EXPECT_EQ(run.status, 1) << component;
     EXPECT_FALSE(fs::exists(out)) << component;
   }
+  const Outcome none = flash({"pack", "--edition", "FS", "-o", out});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("Package contains no components."), std::string::npos) << none.err;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(FlashCli, PackReplacesOutOnlyWithAWholePackage) {
@@ -233,14 +238,17 @@ class PackVersionWord : public FlashCli, public ::testing::WithParamInterface<Ve
 // Decimal or 0x hex, as documented: a leading zero is no octal prefix.
 TEST_P(PackVersionWord, IsDecimalOrHex) {
   const std::string out = (dir_ / "ver.dat").string();
-  const Outcome run = flash({"pack", "--edition", "FS", "-o", out, "--ver", GetParam().text});
+  const fs::path code = file("code.bin", "abc");
+  const Outcome run =
+      flash({"pack", "--edition", "FS", "-o", out, "--ver", GetParam().text, "R8 code=" + code.string()});
   if (GetParam().word < 0) {
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(fs::exists(out));
     return;
   }
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(slurp(out), EncodeHeader(kEditionFullsize, static_cast<uint16_t>(GetParam().word)));
+  EXPECT_EQ(slurp(out), EncodeHeader(kEditionFullsize, static_cast<uint16_t>(GetParam().word)) +
+                            EncodeRecordHead("R8 code", "", 3) + "abc");
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, PackVersionWord,

@@ -150,8 +150,8 @@ TEST_P(FlashUpdate, RunsToItsOutcomeAndSuccessMeansTheFlashHoldsThePackage) {
   } else {
     EXPECT_THAT(outcome.out, Not(HasSubstr("Update finished.")));
   }
-  // The log holds the engine's stamped texts.
-  if (!c.mac) {
+  // The log holds the engine's stamped texts (a refused package writes none).
+  if (!c.mac && !c.components.empty()) {
     EXPECT_THAT(Slurp(dir / "log"), HasSubstr(" Open USB success."));
   }
 }
@@ -180,40 +180,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ControllerVariants, FlashUpdate,
-    ::testing::Values(Case{"Stm32SubBoard",
-                           "FS:sub=stm32",
-                           1,
-                           {{"stm32 code", 3000}, {"gd32 code", 2000, false}, {"R8 code", 1000}},
-                           0,
-                           {}},
-                      Case{"Gd32SubBoard",
-                           "FS:sub=gd32",
-                           1,
-                           {{"stm32 code", 3000, false}, {"gd32 code", 2000}, {"R8 code", 1000}},
-                           0,
-                           {}},
-                      Case{"Gd32Keyboard",
-                           "GR:kbd=gd32",
-                           4,
-                           {{"stm32F030 code", 1500, false}, {"gd32F330 code", 1700}},
-                           0,
-                           {}},
-                      Case{"Stm32KeyboardOnly", "CP:kbd=stm32", 2, {{"stm32F030 code", 81}}, 0, {}},
-                      Case{"VariantMissing",
-                           "FS:sub=gd32",
-                           1,
-                           {{"stm32 code", 3000, false}, {"R8 code", 100}},
-                           5,
-                           {"Note: Sub board matched failed, pass.",
-                            "Update stopped without an error message. Last log entry: Match error, pass."}},
-                      // The checksum error was cured; what ended the run was the silent stop.
-                      Case{"CuredChecksumErrorThenVariantMissing",
-                           "FS:sub=gd32,checksum-errors=1",
-                           1,
-                           {{"R8 code", 1000}, {"stm32 code", 3000, false}},
-                           5,
-                           {"Update error. Checksum error.",
-                            "Update stopped without an error message. Last log entry: Match error, pass."}}),
+    ::testing::Values(
+        Case{"Stm32SubBoard",
+             "FS:sub=stm32",
+             1,
+             {{"stm32 code", 3000}, {"gd32 code", 2000, false}, {"R8 code", 1000}},
+             0,
+             {}},
+        Case{"Gd32SubBoard",
+             "FS:sub=gd32",
+             1,
+             {{"stm32 code", 3000, false}, {"gd32 code", 2000}, {"R8 code", 1000}},
+             0,
+             {}},
+        Case{"Gd32Keyboard",
+             "GR:kbd=gd32",
+             4,
+             {{"stm32F030 code", 1500, false}, {"gd32F330 code", 1700}},
+             0,
+             {}},
+        Case{"Stm32KeyboardOnly", "CP:kbd=stm32", 2, {{"stm32F030 code", 81}}, 0, {}},
+        Case{"VariantMissing",
+             "FS:sub=gd32",
+             1,
+             {{"stm32 code", 3000, false}, {"R8 code", 100}},
+             5,
+             {"Note: Sub board matched failed, pass.",
+              "Update stopped without an error message at component 1/2 (stm32 code). Sub board "
+              "passed over: the package holds no code for its chip variant. Last log entry: Match "
+              "error, pass."}},
+        Case{"KeyboardVariantMissing",
+             "GR:kbd=gd32",
+             4,
+             {{"R8 code", 100}, {"stm32F030 code", 1500, false}},
+             5,
+             {"Note: Keyboard matched failed, pass.",
+              "Update stopped without an error message at component 2/2 (stm32F030 code). "
+              "Keyboard passed over: the package holds no code for its chip variant. Last log entry: "
+              "Match error, pass."}},
+        // The checksum error was cured; what ended the run was the silent stop.
+        Case{"CuredChecksumErrorThenVariantMissing",
+             "FS:sub=gd32,checksum-errors=1",
+             1,
+             {{"R8 code", 1000}, {"stm32 code", 3000, false}},
+             5,
+             {"Update error. Checksum error.",
+              "Update stopped without an error message at component 2/2 (stm32 code). Sub board "
+              "passed over: the package holds no code for its chip variant. Last log entry: Match "
+              "error, pass."}}),
     [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              kMain,
              5,
-             {"Update stopped without an error message. Last log entry: Handshake success. product is 1"}},
+             {"Update stopped without an error message at component 1/3 (R8 code). Last log entry: Handshake "
+              "success. product is 1"}},
+        // The check's handshake fails on all three attempts: said, not only logged.
+        Case{"HandshakeFailsInTheCheck",
+             "FS:drop=12",
+             1,
+             kMain,
+             5,
+             {"Update stopped without an error message while checking the unit. Last log entry: Handshake "
+              "fail."}},
+        Case{"NoComponents", "FS", 1, {}, 2, {"Package contains no components.", "Invalid file!"}},
         Case{"TotalMismatch", "FS:wrong-total", 1, kMain, 4, {"Update error. Total checksum error."}},
         Case{"Unplugged", "FS:unplug-after=20", 1, kMain, 4, {"Update error. No reply from the unit."}}),
     [](const auto& p) { return p.param.name; });
@@ -290,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"Update error. Checksum error."},
              false,
              true},
-        Case{"NoComponents", "FS", 1, {}, 0, {}, false, true},
+        Case{"NoComponents", "FS", 1, {}, 2, {"Package contains no components."}, false, true},
         Case{"Incompatible", "CP", 1, kMacMain, 3, {"Incompatible file! "}, false, true},
         Case{"NoIdentityContinueWithYes",
              "none",
@@ -322,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              kMacMain,
              5,
-             {"Update stopped without an error message."},
+             {"Update stopped without an error message at component 1/3 (R8 code). Last log entry: Handshake "
+              "success. product is 1"},
              false,
              true},
         Case{"CuredChecksumErrorThenVariantMissing",
@@ -330,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              {{"R8 code", 1000}, {"stm32 code", 3000, false}},
              5,
-             {"Update error. Checksum error.", "Update stopped without an error message."},
+             {"Update error. Checksum error.",
+              "Update stopped without an error message at component 2/2 (stm32 code). Sub board passed over: "
+              "the package holds no code for its chip variant. Last log entry: Match error, pass."},
              false,
              true},
         // The macOS-style table has no "R8 system".

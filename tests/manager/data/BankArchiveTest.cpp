@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "tests/manager/data/TestPatches.h"
@@ -30,10 +31,10 @@ struct LocalHeader {
 };
 
 uint16_t u16(const juce::MemoryBlock& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+  return ReadLe16(static_cast<const char*>(b.getData()) + at);
 }
 uint32_t u32(const juce::MemoryBlock& b, size_t at) {
-  return u16(b, at) | static_cast<uint32_t>(u16(b, at + 2)) << 16;
+  return ReadLe32(static_cast<const char*>(b.getData()) + at);
 }
 
 // Walks the local entry headers of an archive as they lie in the file.

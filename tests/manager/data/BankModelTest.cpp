@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "tests/manager/data/TestPatches.h"
@@ -59,7 +60,7 @@ TEST_F(SingleFileBank, SixteenCharacterNameReadsBackWholeAndShorterHidesTheRest)
   EXPECT_EQ(bank.getName(4), "Seventeen chars!");
   uint8_t bytes[kPatchCapacity];
   bank.getPatch(4, bytes);
-  EXPECT_EQ(bytes[22] | (bytes[23] << 8), 0xBEEF);
+  EXPECT_EQ(ReadLe16(bytes + 22), 0xBEEF);
 }
 
 TEST_F(SingleFileBank, RenamingAnEmptySlotFailsAndLeavesTheFile) {

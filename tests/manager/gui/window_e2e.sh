@@ -19,20 +19,9 @@ set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
 manager=$1 cli=$2 wm=$3 shots=$4
 
-work=$(mktemp -d)
-xvfb_pid= manager_pid=
-cleanup() {
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window_e2e: $*" >&2
-  [ -s "$work/err" ] && sed 's/^/  manager: /' "$work/err" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$shots/corvantide-manager-failed.png" 2>/dev/null || true
-  exit 1
-}
+xvfb_harness window_e2e
+fail_logs=("$work/err") fail_label=manager
+on_fail() { [ -n "${DISPLAY:-}" ] && import -window root "$shots/corvantide-manager-failed.png" 2>/dev/null || true; }
 say() { echo "window_e2e: $*"; }
 
 # A full-HD-and-more screen: the automatic size is 130 % there.
@@ -57,15 +46,8 @@ window=
 ox= oy= scale=
 start() {
   "$manager" --virtual "$unit" > "$work/out" 2> "$work/err" &
-  manager_pid=$!
-  window=
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "^Corvantide Manager\$" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$manager_pid" 2>/dev/null || fail "the manager ended before its window appeared"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window titled \"Corvantide Manager\""
+  program_pid=$!
+  window=$(wait_for_window "Corvantide Manager" 150)
   sleep 1
   measure
 }
@@ -83,15 +65,6 @@ at() { python3 -c "print(round($ox + $1 * $scale), round($oy + $2 * $scale))"; }
 click() {
   read -r px py <<< "$(at "$1" "$2")"
   xdotool mousemove "$px" "$py" click 1
-}
-wait_for_window() {  # TITLE: the window's id once it shows
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-  fail "no window titled \"$1\""
 }
 wait_gone() {  # TITLE SECONDS
   for _ in $(seq $(($2 * 10))); do
@@ -132,16 +105,7 @@ transfer_done() {
   wait_for_window "Transferring:" > /dev/null
   wait_gone "Transferring:" 120
 }
-stop() {
-  "$wm" close "$window" || fail "could not ask the window to close"
-  ends_within "$manager_pid" 100 || fail "still running 10 s after its window was closed"
-  local status=0
-  wait "$manager_pid" || status=$?
-  manager_pid=
-  [ "$status" -eq 0 ] || fail "ended with status $status"
-  [ -s "$work/err" ] && fail "wrote to standard error"
-  return 0
-}
+stop() { close_and_wait "$window" 100 "$work/err"; }
 
 # 1. The first start: 130 % on this screen, connected, firmware 1.202.
 start

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugLog.h"
+#include "base/LittleEndian.h"
 #include "manager/wire/Base64.h"
 #include "manager/wire/Crc32.h"
-#include "manager/wire/DebugLog.h"
 #include "manager/wire/SysExOutput.h"
 
 namespace corvantide::testkit {
@@ -24,7 +25,7 @@ inline std::string packetText(const Bytes& payload, bool goodChecksum = true) {
   Bytes packet(4);
   uint32_t crc = Crc32Jam(payload.data(), payload.size());
   if (!goodChecksum) crc ^= 1;
-  for (int i = 0; i < 4; ++i) packet[i] = static_cast<uint8_t>(crc >> (8 * i));
+  WriteLe32(packet.data(), crc);
   packet.insert(packet.end(), payload.begin(), payload.end());
   std::string text(Base64EncodedSize(packet.size()), '\0');
   Base64Encode(packet.data(), packet.size(), text.data());
@@ -48,7 +49,7 @@ inline Bytes payloadOf(const Bytes& frame) {
   Bytes packet(text.size());
   const int length = Base64Decode(text.c_str(), packet.data(), packet.size());
   if (length < 4) return {};
-  const uint32_t crc = packet[0] | (packet[1] << 8) | (packet[2] << 16) | (uint32_t{packet[3]} << 24);
+  const uint32_t crc = ReadLe32(packet.data());
   if (Crc32Jam(packet.data() + 4, static_cast<size_t>(length - 4)) != crc) return {};
   return Bytes(packet.begin() + 4, packet.begin() + length);
 }

@@ -4,7 +4,7 @@
 // exists, so users opt in by creating the folder.
 #include <juce_core/juce_core.h>
 
-#include "trace/PrintfFormat.h"
+#include "base/PrintfFormat.h"
 
 namespace corvantide {
 

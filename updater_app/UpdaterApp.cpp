@@ -10,11 +10,12 @@
 
 #include "engine/links/UsbLinks.h"
 #include "program/JuceProgramMain.h"
-#include "updater_widgets/UpdaterApplication.h"
+#include "updater_app/UpdaterApplication.h"
 #include "updater_win/SingleInstance.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
+#include "updater_win/gui/WindowMenuAbout.h"
 
 namespace corvantide {
 
@@ -49,8 +50,9 @@ class UpdaterApp final : public UpdaterApplication {
       return simulation.linksOr(makeUsbLinks(linkAlert));
     };
     setup.log = AppendToLog;
-    setup.closed = [] { quit(); };
+    setup.closed = [this](bool stoppedRun) { windowClosed(stoppedRun); };
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
+    aboutEntry_ = std::make_unique<WindowMenuAbout>(window_->window(), [this] { window_->showAbout(); });
     if (!fontInstalled) window_->showMessage("InstallResourceFont function fails");
     if (package) window_->choose(*package);
   }
@@ -62,10 +64,14 @@ class UpdaterApp final : public UpdaterApplication {
 
   // The worker, if one runs, stops at its next transfer; the simulated
   // unit's flash is written after it.
-  void destroyWindow() override { window_.reset(); }
+  void destroyWindow() override {
+    aboutEntry_.reset();
+    window_.reset();
+  }
 
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<UpdaterWindow> window_;
+  std::unique_ptr<WindowMenuAbout> aboutEntry_;
 };
 
 }  // namespace

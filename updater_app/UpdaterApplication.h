@@ -42,6 +42,9 @@ class UpdaterApplication : public juce::JUCEApplication {
   virtual bool closeWindow() = 0;
   // Destroys the window (a running worker stops at its next transfer).
   virtual void destroyWindow() = 0;
+  // The window's closed callback: the program ends, with status 1 and a line
+  // on standard error when the user stopped a running update.
+  void windowClosed(bool stoppedRun);
 
  private:
   void end(int status, const std::string& text, std::ostream& out);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updater_widgets/UpdaterApplication.h"
+#include "updater_app/UpdaterApplication.h"
 
 #include <iostream>
 #include <vector>
@@ -55,6 +55,14 @@ void UpdaterApplication::shutdown() {
 
 void UpdaterApplication::systemRequestedQuit() {
   if (!closeWindow()) quit();
+}
+
+void UpdaterApplication::windowClosed(bool stoppedRun) {
+  if (!stoppedRun) return quit();
+  end(1,
+      std::string(program_) +
+          ": the update was stopped; the Corvantide is half-written and stays in update mode.\n",
+      std::cerr);
 }
 
 void UpdaterApplication::end(int status, const std::string& text, std::ostream& out) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/wire/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <cstdarg>
 #include <cstdio>

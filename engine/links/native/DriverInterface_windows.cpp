@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The unit's own Windows driver, reached through its device interface class
 // with the setup functions, and its pipes opened as files.
-#ifdef _WIN32
 #include <windows.h>
 // The setup functions' header needs windows.h first.
 #include <setupapi.h>
@@ -123,4 +122,3 @@ std::unique_ptr<DriverInterfaceApi> makePlatformDriverInterface() {
 }
 
 }  // namespace corvantide
-#endif

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "program/JuceProgramMain.h"
+#include "updater_app/UpdaterApplication.h"
 #include "updater_mac/UsbServices.h"
 #include "updater_mac/gui/MacUpdaterWindow.h"
-#include "updater_widgets/UpdaterApplication.h"
 
 namespace corvantide {
 
@@ -37,7 +37,8 @@ class AppDelegate final : public UpdaterApplication {
     MacUpdateFlow::Services services = UsbServices();
     services.links = simulation.linksOr(services.links);
     services.countUnits = simulation.unitCountOr(services.countUnits);
-    window_ = std::make_unique<MacUpdaterWindow>(std::move(services), [] { quit(); });
+    window_ = std::make_unique<MacUpdaterWindow>(std::move(services),
+                                                 [this](bool stoppedRun) { windowClosed(stoppedRun); });
     if (package) window_->open(*package);
   }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Systems without the unit's own driver: the interface class is empty, so the
 // driver link never opens and libusb is the only way to the unit.
-#ifndef _WIN32
 #include "engine/links/DriverInterfaceApi.h"
 
 namespace corvantide {
@@ -30,4 +29,3 @@ std::unique_ptr<DriverInterfaceApi> makePlatformDriverInterface() {
 }
 
 }  // namespace corvantide
-#endif

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# bench/windows/first_frame.sh [ROUNDS]: the Windows update window's launch
+# to first painted frame under Wine (X11 driver, an Xvfb screen of its own)
+# against a minimal JUCE window built the same way, medians of ROUNDS runs
+# in turns (bench/updater_gui/FirstFrameBench.cpp measures).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+. tests/gui/xvfb_screen.sh
+scripts/build-windows.sh windows_first_frame_bench windows_gui_host_tools >/dev/null
+build=$root/build-windows
+export WINEPREFIX=$build/wineprefix-x11
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  wineserver --kill 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_screen "$work" "$build/host/gui_wm"
+scripts/wine-run.sh --x11
+# A running server, as a user's session has one.
+wineserver --persistent
+"$build/host/first_frame_bench" "$build/wine/corvantide-updater" "$build/wine/minimal_juce_window" "${1:-11}"
