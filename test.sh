@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/bootstrap.sh
 scripts/check-format.sh
+scripts/check-thread-safety.sh
 scripts/build.sh check
 jobs=$(nproc)
 ctest --test-dir build-check --output-on-failure -j "$jobs" --no-tests=error

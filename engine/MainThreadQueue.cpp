@@ -3,17 +3,18 @@
 
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
+
+#include "base/ThreadSafety.h"
 
 namespace corvantide {
 
 // Shared with the guards and the waiters, which may outlive the queue.
 struct MainThreadQueue::State {
-  std::mutex mutex;
+  Mutex mutex;
   std::condition_variable changed;
-  std::deque<Call> calls;
-  bool closed = false;
+  std::deque<Call> calls GUARDED_BY(mutex);
+  bool closed GUARDED_BY(mutex) = false;
   std::function<void()> wakeUp;
   std::thread::id windowThread = std::this_thread::get_id();
 };
@@ -27,7 +28,7 @@ MainThreadQueue::~MainThreadQueue() {
 }
 
 bool MainThreadQueue::isClosed(State& state) {
-  const std::lock_guard lock(state.mutex);
+  const MutexLock lock(state.mutex);
   return state.closed;
 }
 
@@ -41,7 +42,7 @@ bool MainThreadQueue::onWindowThread() const {
 
 void MainThreadQueue::close() {
   {
-    const std::lock_guard lock(state_->mutex);
+    const MutexLock lock(state_->mutex);
     state_->closed = true;
     state_->calls.clear();
   }
@@ -50,7 +51,7 @@ void MainThreadQueue::close() {
 
 void MainThreadQueue::post(Call call) {
   {
-    const std::lock_guard lock(state_->mutex);
+    const MutexLock lock(state_->mutex);
     if (state_->closed) return;
     state_->calls.push_back(std::move(call));
   }
@@ -69,14 +70,14 @@ void MainThreadQueue::postAndWait(std::function<void(Done done)> call) {
   auto answered = std::make_shared<bool>(false);
   Done done = [state = state_, answered] {
     {
-      const std::lock_guard lock(state->mutex);
+      const MutexLock lock(state->mutex);
       *answered = true;
     }
     state->changed.notify_all();
   };
   post([call = std::move(call), done = std::move(done)] { call(done); });
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait(lock, [&] { return *answered || state_->closed; });
+  MutexLock lock(state_->mutex);
+  while (!*answered && !state_->closed) state_->changed.wait(lock.native());
 }
 
 int MainThreadQueue::drain() {
@@ -84,7 +85,7 @@ int MainThreadQueue::drain() {
   for (;;) {
     Call call;
     {
-      const std::lock_guard lock(state_->mutex);
+      const MutexLock lock(state_->mutex);
       if (state_->closed || state_->calls.empty()) return ran;
       call = std::move(state_->calls.front());
       state_->calls.pop_front();
@@ -96,10 +97,11 @@ int MainThreadQueue::drain() {
 }
 
 bool MainThreadQueue::waitForCall(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(state_->mutex);
-  return state_->changed.wait_for(lock, timeout, [this] {
-    return !state_->calls.empty() || state_->closed;
-  }) && !state_->calls.empty();
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  MutexLock lock(state_->mutex);
+  while (state_->calls.empty() && !state_->closed)
+    if (state_->changed.wait_until(lock.native(), until) == std::cv_status::timeout) break;
+  return !state_->calls.empty();
 }
 
 void MainThreadQueue::runWhile(const std::function<bool()>& busy) {

@@ -29,7 +29,8 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankFileChange.h"
 #include "manager/gui/ManagerEditor.h"
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
+#include "manager_app/WindowPorts.h"
 
 extern char** environ;
 
@@ -124,7 +125,9 @@ struct ShownWindow {
       : folders(ManagerFolders::under(home.getChildFile("Documents"), home.getChildFile(".config"))),
         dialogs(owner, look, backup.getFullPathName().toStdString()) {
     ManagerWindowSetup setup;
-    setup.connection.unitOptions = kUnit;
+    ConnectionOptions options;
+    options.unitOptions = kUnit;
+    giveWindowPorts(setup, options);
     setup.folders = folders;
     setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
     setup.dialogs = &dialogs;

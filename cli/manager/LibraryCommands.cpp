@@ -9,12 +9,12 @@
 #include "cli/manager/UnitConnection.h"
 #include "cli/manager/UnitPrints.h"
 #include "files/PathNames.h"
-#include "manager/connection/ConnectionOptions.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/ManagerSettings.h"
 #include "manager/data/NameIndex.h"
 #include "manager/data/SlotSearch.h"
 #include "manager/engine/BackupImage.h"
+#include "manager_app/ConnectionOptions.h"
 
 namespace corvantide::cli {
 namespace {

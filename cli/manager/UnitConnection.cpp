@@ -22,11 +22,12 @@ UnitConnection::UnitConnection(CliStreams& io)
 
 bool UnitConnection::connect(const ConnectionOptions& options) {
   std::string error;
-  if (!connection_.open(options, error)) {
+  if (!ports_.prepare(options, error)) {
     io_.err << error << "\n";
     return false;
   }
-  auto* unit = connection_.ports().virtualUnit();
+  connection_.open(ports_.provider());
+  auto* unit = ports_.virtualUnit();
   const std::string name = unit != nullptr ? unit->portName() : options.port;
   if (name.empty()) {
     io_.err << "looking for a unit among the MIDI ports\n";

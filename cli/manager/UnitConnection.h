@@ -17,6 +17,7 @@
 
 #include "cli/manager/ManagerCli.h"
 #include "manager/connection/ManagerConnection.h"
+#include "manager_app/ManagerPorts.h"
 
 namespace corvantide::cli {
 
@@ -51,7 +52,7 @@ class UnitConnection : private ManagerConnection::Listener {
   UnitRequests& requests() { return connection_.requests(); }
   MidiDeviceBase& device() { return connection_.device(); }
   // The simulated unit behind --virtual (none for real ports).
-  sim::VirtualUnit* virtualUnit() { return connection_.ports().virtualUnit(); }
+  sim::VirtualUnit* virtualUnit() { return ports_.virtualUnit(); }
   int edition() const { return connection_.unitInfo().edition; }
   int firmwareVersion() const { return connection_.unitInfo().firmwareVersion; }
   const juce::StringArray& bankNames() const { return connection_.unitInfo().bankNames; }
@@ -64,6 +65,8 @@ class UnitConnection : private ManagerConnection::Listener {
 
   CliStreams& io_;
   juce::ScopedJuceInitialiser_GUI juce_;
+  // The ports and the simulated unit outlive the connection on them.
+  ManagerPorts ports_;
   ManagerConnection connection_;
   bool lost_ = false;
 };

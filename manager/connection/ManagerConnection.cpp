@@ -33,11 +33,11 @@ ManagerConnection::~ManagerConnection() {
   device_.reset();
 }
 
-bool ManagerConnection::open(const ConnectionOptions& options, std::string& error) {
-  if (!ports_.prepare(options, error)) return false;
+void ManagerConnection::open(MidiPortProvider& ports) {
+  ports_ = &ports;
   auto services = MidiDeviceBase::realServices();
   services.runOnMessageThread = calls_.poster();
-  device_ = std::make_unique<MidiDeviceBase>(ports_.provider(), SysExMessageQueue::instance(),
+  device_ = std::make_unique<MidiDeviceBase>(*ports_, SysExMessageQueue::instance(),
                                              static_cast<device_callback*>(this), services);
   device_->setStatusLine([this](const juce::String& text) { showStatusMessage(text); });
   engineLink_ =
@@ -53,10 +53,8 @@ bool ManagerConnection::open(const ConnectionOptions& options, std::string& erro
       showStatusMessage(text);
   };
   engine().transferState().setCallbacks(std::move(transfer));
-  watch_ =
-      std::make_unique<DeviceChangeWatch>(ports_.provider(), [this] { device_->checkAfterDeviceChange(); });
+  watch_ = std::make_unique<DeviceChangeWatch>(*ports_, [this] { device_->checkAfterDeviceChange(); });
   watch_->start();
-  return true;
 }
 
 void ManagerConnection::setReportBackupWriteFailures(bool report) {
@@ -70,7 +68,7 @@ bool ManagerConnection::autoConnect() {
 }
 
 ManagerConnection::Opened ManagerConnection::connectTo(const std::string& name) {
-  auto& ports = ports_.provider();
+  auto& ports = *ports_;
   const int input = indexOf(ports.inputNames(), name);
   if (input < 0) return Opened::NoInput;
   const int output = indexOf(ports.outputNames(), name);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manager's one connection to the unit, for the main window and the
-// command line alike: the ports to choose from (the system's, a simulated
-// unit's, traced or not), the MIDI connection on them, its link to the
+// command line alike: on the ports the program gives it (manager_app/
+// chooses them), the MIDI connection, its link to the
 // transfer engine, the device-change watch, the status line and what the
 // unit said about itself.
 //
@@ -12,7 +12,7 @@
 // the one it waits for has come (cli/manager/UnitConnection).
 //
 //   ManagerConnection connection(statusLine, &listener);
-//   if (!connection.open(options, error)) ...       // before any port opens
+//   connection.open(ports);                         // once, before any port opens
 //   connection.autoConnect();                       // or connectTo(name)
 //   ... listener.unitInfoChanged(info) once info.complete() ...
 //
@@ -22,12 +22,11 @@
 #include <memory>
 #include <string>
 
-#include "manager/connection/ConnectionOptions.h"
 #include "manager/connection/CorvaInfoWrapper.h"
 #include "manager/connection/DeviceChangeWatch.h"
 #include "manager/connection/FirmwareVersion.h"
-#include "manager/connection/ManagerPorts.h"
 #include "manager/connection/MidiDeviceBase.h"
+#include "manager/connection/MidiPorts.h"
 #include "manager/connection/TransferEngineLink.h"
 #include "manager/data/StatusLine.h"
 #include "manager/engine/BackupWriter.h"
@@ -73,10 +72,9 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   ManagerConnection(const ManagerConnection&) = delete;
   ManagerConnection& operator=(const ManagerConnection&) = delete;
 
-  // Prepares the ports of the options and starts the connection's services
-  // (MIDI connection, engine link, device watch) on them. False with a
-  // message when the options cannot be met; call once.
-  bool open(const ConnectionOptions& options, std::string& error);
+  // Starts the connection's services (MIDI connection, engine link, device
+  // watch) on the ports, which outlive the connection; call once.
+  void open(MidiPortProvider& ports);
   // Where a failure that must stay on screen goes (the window's box); the
   // status line when none is set.
   void setProblemReport(StatusLine report) { problemReport_ = std::move(report); }
@@ -106,7 +104,6 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   // Any thread: shown in the status line on the message thread.
   void showStatusMessage(const juce::String& text);
 
-  ManagerPorts& ports() { return ports_; }
   MidiDeviceBase& device() { return *device_; }
   // The process-wide transfer engine the connection is linked to.
   MsgProc& engine();
@@ -128,7 +125,7 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   StatusLine statusLine_;
   StatusLine problemReport_;
   Listener* listener_;
-  ManagerPorts ports_;
+  MidiPortProvider* ports_ = nullptr;
   std::unique_ptr<MidiDeviceBase> device_;
   std::unique_ptr<TransferEngineLink> engineLink_;
   std::unique_ptr<DeviceChangeWatch> watch_;

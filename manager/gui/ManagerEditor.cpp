@@ -4,6 +4,7 @@
 #include "ManagerPictures.h"
 #include "files/PathNames.h"
 #include "manager/connection/FirmwareVersion.h"
+#include "manager/connection/JuceMidiPorts.h"
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankFileChange.h"
@@ -195,15 +196,10 @@ void ManagerEditor::openConnection() {
   // From now on the timer looks for shown bank files changed on disk.
   startTimer(kWatchPeriodMs);
   const StatusLine status = statusText();
-  auto* listener = static_cast<ManagerConnection::Listener*>(this);
-  std::string error;
-  if (!connection_->open(setup_.connection, error)) {
-    // The options were checked as the program started; what can still fail
-    // (a trace file that cannot be written) leaves the system's ports.
-    statusLine_.showStatusMessage(juce::String::fromUTF8(error.c_str()));
-    connection_ = std::make_unique<ManagerConnection>(status, listener);
-    connection_->open({}, error);
-  }
+  if (!setup_.ports) setup_.ports = std::make_shared<JuceMidiPorts>();
+  connection_->open(*setup_.ports);
+  if (!setup_.startMessage.empty())
+    statusLine_.showStatusMessage(juce::String::fromUTF8(setup_.startMessage.c_str()));
   connection_->setProblemReport([this](const juce::String& text) { showLastingProblem(text); });
   auto& device = connection_->device();
   device.setRememberedDeviceName(settings_.values().midiDevice.toStdString());
@@ -220,15 +216,14 @@ void ManagerEditor::openConnection() {
       connection_->engine(), BackupImage::instance(), *givenBackup_,
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
                                  setup_.folders.backup, [this] { connection_->finishBackupWrites(); }});
-  if (setup_.connection.port.empty()) {
+  if (setup_.port.empty()) {
     connection_->autoConnect();
     return;
   }
   // A port that is there but does not open has said so itself.
-  const auto opened = connection_->connectTo(setup_.connection.port);
+  const auto opened = connection_->connectTo(setup_.port);
   if (opened == ManagerConnection::Opened::NoInput || opened == ManagerConnection::Opened::NoOutput)
-    statusLine_.showStatusMessage("No MIDI ports named " +
-                                  juce::String::fromUTF8(setup_.connection.port.c_str()) + ".");
+    statusLine_.showStatusMessage("No MIDI ports named " + juce::String::fromUTF8(setup_.port.c_str()) + ".");
 }
 
 void ManagerEditor::registerCommands() {

@@ -50,10 +50,19 @@
 namespace corvantide {
 
 // What the window takes from its surroundings. The program's defaults are
-// the user's folders, the main display and JUCE's windows; tests give
-// scratch folders, a fixed display and recording dialogs.
+// the system's MIDI ports, the user's folders, the main display and JUCE's
+// windows; tests give a simulated unit's ports, scratch folders, a fixed
+// display and recording dialogs.
 struct ManagerWindowSetup {
-  ConnectionOptions connection;
+  // The ports the unit is chosen from, kept while the window lives; none:
+  // the system's.
+  std::shared_ptr<MidiPortProvider> ports;
+  // The ports of this name are the unit's; empty: the remembered or
+  // automatic choice.
+  std::string port;
+  // Said in the status line as the window opens (ports that could not be
+  // prepared as the command line asked).
+  std::string startMessage;
   ManagerFolders folders = ManagerFolders::forCurrentUser();
   // Files to open once the window is up (openFiles).
   std::vector<std::string> openFiles;

@@ -60,7 +60,7 @@ int SysExMessageQueue::queueBuiltLocked(int length) {
 
 int SysExMessageQueue::encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail,
                               int tailLength) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   PayloadBuilder build(pools_->build.data(), static_cast<int>(pools_->build.size()));
   build.code(code);
   for (uint8_t b : head) build.byte(b);
@@ -164,7 +164,7 @@ void SysExMessageQueue::respondToTest(const MessageRecord* record) {
   uint8_t answer[kTestResponderRoom];
   const int length = TestResponder(record->payload(), record->length, answer);
   if (length == 0) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   MessageRecord* reply = allocLocked(answer, length);
   if (reply == nullptr) return;
   sendRecordLocked(reply);

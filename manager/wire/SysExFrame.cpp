@@ -23,7 +23,9 @@ static_assert(offsetof(PooledRecord<4>, bytes) == sizeof(MessageRecord));
 static_assert(offsetof(PooledRecord<4100>, bytes) == sizeof(MessageRecord));
 
 SysExMessageQueue::SysExMessageQueue(PostToMessageThread post)
-    : pools_(std::make_unique<Pools>()), calls_(*this, std::move(post)) {
+    : pools_(std::make_unique<Pools>()),
+      inputText_(std::make_unique<InputText>()),
+      calls_(*this, std::move(post)) {
   for (auto& r : pools_->shortRecords) r.record.capacity = kShortPayload;
   for (auto& r : pools_->longRecords) r.record.capacity = kLongPayload;
   for (auto& r : pools_->sliceRecords) r.record.capacity = kSlicePayload;
@@ -32,7 +34,7 @@ SysExMessageQueue::SysExMessageQueue(PostToMessageThread post)
 SysExMessageQueue::~SysExMessageQueue() = default;
 
 void SysExMessageQueue::setOutput(SysExOutput* output) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   output_ = output;
 }
 
@@ -45,32 +47,32 @@ void SysExMessageQueue::setRecipient(juce::MessageListener* recipient) {
 }
 
 void SysExMessageQueue::setSendOnRetire(bool enabled) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   sendOnRetire_ = enabled;
 }
 
 MessageRecord* SysExMessageQueue::AllocRecord(const uint8_t* payload, int length) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return allocLocked(payload, length);
 }
 
 void SysExMessageQueue::FreeRecord(MessageRecord* record) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   freeLocked(record);
 }
 
 int SysExMessageQueue::SendRecord(MessageRecord* record) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return sendRecordLocked(record);
 }
 
 int SysExMessageQueue::SendFrame(MessageRecord* record) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return sendFrameLocked(record);
 }
 
 int SysExMessageQueue::recordsInUse() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   int used = 0;
   for (const auto& r : pools_->shortRecords) used += r.record.inUse != 0;
   for (const auto& r : pools_->longRecords) used += r.record.inUse != 0;
@@ -155,7 +157,7 @@ int SysExMessageQueue::sendFrameLocked(MessageRecord* record) {
 bool SysExMessageQueue::RecvMidiMessage(const uint8_t* data, size_t size) {
   if (size <= 7 || std::memcmp(data, kFrameHead, sizeof(kFrameHead)) != 0) return false;
   const size_t textLength = size - 7;
-  auto& text = pools_->text;  // only the MIDI input thread uses it
+  auto& text = inputText_->text;
   if (textLength >= text.size()) return false;
   std::memcpy(text.data(), data + 6, textLength);
   std::fill(text.begin() + static_cast<std::ptrdiff_t>(textLength), text.end(), 0);
@@ -166,7 +168,7 @@ bool SysExMessageQueue::RecvMidiMessage(const uint8_t* data, size_t size) {
 int SysExMessageQueue::RecvSysEx(const char* text) {
   MessageRecord* record = nullptr;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    const MutexLock guard(lock_);
     uint8_t* packet = pools_->decode.data();
     const int length = Base64Decode(text, packet, kMaxPacket);
     if (length < kMinPacket) {
@@ -202,7 +204,7 @@ int SysExMessageQueue::RecvSysEx(const char* text) {
 void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
   MessageRecord* complete = nullptr;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    const MutexLock guard(lock_);
     auto& assembly = pools_->reassembly;
     const auto outcome = assembly.add(args, length);
     // A dropped slice (out of order, or of another message) is not
@@ -212,7 +214,7 @@ void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
       complete = allocLocked(assembly.payload(), assembly.payloadLength());
   }
   if (complete != nullptr) Dispatch(complete);
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   sendAckLocked(args[0], args[1]);
 }
 
@@ -228,7 +230,7 @@ void SysExMessageQueue::RecvSliceAck(const uint8_t* args, int length) {
   if (length < 2) return;
   const int index = args[0];
   const int count = args[1];
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   const int next = index + 1;
   if (index != currentSlice_ || next >= count || next >= kSliceRecords) return;
   MessageRecord& slice = pools_->sliceRecords[static_cast<size_t>(next)].record;

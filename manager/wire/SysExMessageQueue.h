@@ -15,9 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include <juce_events/juce_events.h>
+
+#include "base/ThreadSafety.h"
 
 #include "manager/wire/LinkCallbacks.h"
 #include "manager/wire/MessageRecord.h"
@@ -125,19 +126,20 @@ class SysExMessageQueue {
 
  private:
   struct Pools;
+  struct InputText;
   enum class HeadAction { None, Retry, CommError, BankListLost, HardwareFallback };
 
-  MessageRecord* allocLocked(const uint8_t* payload, int length);
-  void freeLocked(MessageRecord* record);
-  int sendRecordLocked(MessageRecord* record);
-  int sendFrameLocked(MessageRecord* record);
-  int putLocked(MessageRecord* record);
-  MessageRecord* getLocked();
-  MessageRecord* peekLocked() const;
-  void clearLocked();
-  void sendFreshHeadLocked();
-  void sendAckLocked(uint8_t index, uint8_t count);
-  int queueBuiltLocked(int length);
+  MessageRecord* allocLocked(const uint8_t* payload, int length) REQUIRES(lock_);
+  void freeLocked(MessageRecord* record) REQUIRES(lock_);
+  int sendRecordLocked(MessageRecord* record) REQUIRES(lock_);
+  int sendFrameLocked(MessageRecord* record) REQUIRES(lock_);
+  int putLocked(MessageRecord* record) REQUIRES(lock_);
+  MessageRecord* getLocked() REQUIRES(lock_);
+  MessageRecord* peekLocked() const REQUIRES(lock_);
+  void clearLocked() REQUIRES(lock_);
+  void sendFreshHeadLocked() REQUIRES(lock_);
+  void sendAckLocked(uint8_t index, uint8_t count) REQUIRES(lock_);
+  int queueBuiltLocked(int length) REQUIRES(lock_);
   int encode(int code, std::initializer_list<uint8_t> head, const uint8_t* tail = nullptr,
              int tailLength = 0);
   void respondToTest(const MessageRecord* record);
@@ -145,18 +147,20 @@ class SysExMessageQueue {
   // disconnects after a bad edition.
   void deliver(const juce::Message::Ptr& response, bool badEdition);
 
-  mutable std::mutex lock_;
-  std::unique_ptr<Pools> pools_;
-  SysExOutput* output_ = nullptr;
+  mutable Mutex lock_;
+  std::unique_ptr<Pools> pools_ PT_GUARDED_BY(lock_);
+  // MIDI input thread only.
+  std::unique_ptr<InputText> inputText_;
+  SysExOutput* output_ GUARDED_BY(lock_) = nullptr;
   // Message thread only.
   LinkCallbacks callbacks_;
   juce::MessageListener* recipient_ = nullptr;
   bool sendOnRetire_ = true;
-  bool errorLatched_ = false;
-  bool enabled_ = true;
-  int head_ = 0;
-  int tail_ = 0;
-  int currentSlice_ = 0;
+  bool errorLatched_ GUARDED_BY(lock_) = false;
+  bool enabled_ GUARDED_BY(lock_) = true;
+  int head_ GUARDED_BY(lock_) = 0;
+  int tail_ GUARDED_BY(lock_) = 0;
+  int currentSlice_ GUARDED_BY(lock_) = 0;
   MessageThreadCalls<SysExMessageQueue> calls_;
 };
 

@@ -19,6 +19,10 @@ struct SysExMessageQueue::Pools {
   std::array<uint8_t, kBuildBufferSize> build{};
   std::array<uint8_t, kMaxPacket> decode{};
   std::array<uint8_t, 7 + Base64EncodedSize(4 + kLongPayload)> encode{};
+};
+
+// The received frame's text, which only the MIDI input thread uses.
+struct SysExMessageQueue::InputText {
   std::array<char, kTextBufferSize> text{};
 };
 

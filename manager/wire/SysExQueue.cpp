@@ -11,42 +11,42 @@
 namespace corvantide {
 
 int SysExMessageQueue::PutQueue(MessageRecord* record) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return putLocked(record);
 }
 
 MessageRecord* SysExMessageQueue::GetQueue() {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return getLocked();
 }
 
 MessageRecord* SysExMessageQueue::PeekQueue() {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return peekLocked();
 }
 
 void SysExMessageQueue::ClearQueue() {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   clearLocked();
 }
 
 bool SysExMessageQueue::errorLatched() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return errorLatched_;
 }
 
 void SysExMessageQueue::clearErrorLatched() {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   errorLatched_ = false;
 }
 
 bool SysExMessageQueue::enabled() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return enabled_;
 }
 
 int SysExMessageQueue::queuedCount() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   return (tail_ - head_ + kRingSize) % kRingSize;
 }
 
@@ -91,7 +91,7 @@ void SysExMessageQueue::clearLocked() {
 }
 
 int SysExMessageQueue::CheckRemoveReq(const MessageRecord* received) {
-  std::lock_guard<std::mutex> guard(lock_);
+  const MutexLock guard(lock_);
   const MessageRecord* head = peekLocked();
   if (head == nullptr) return 1;
   const int code = received->code();
@@ -132,7 +132,7 @@ void SysExMessageQueue::tick(int elapsedMs) {
   MessageRecord* failed = nullptr;
   int retry = 0;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    const MutexLock guard(lock_);
     MessageRecord* head = peekLocked();
     if (errorLatched_ || !enabled_ || head == nullptr) return;
     if (head->countdown > 0) {
@@ -184,7 +184,7 @@ void SysExMessageQueue::tick(int elapsedMs) {
 
 void SysExMessageQueue::RaiseCommError(MessageRecord* record) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    const MutexLock guard(lock_);
     errorLatched_ = true;
     freeLocked(record);
     clearLocked();

@@ -10,6 +10,7 @@
 
 #include "manager/connection/ManagerConnection.h"
 #include "manager/data/CorvaBank.h"
+#include "manager_app/ManagerPorts.h"
 
 namespace corvantide::testkit {
 namespace {
@@ -77,18 +78,26 @@ class Connection : public ::testing::Test {
       juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     return done();
   }
+  // The options' ports, as the programs prepare them, and the connection on
+  // them.
+  bool open(const ConnectionOptions& options, std::string& error) {
+    if (!ports.prepare(options, error)) return false;
+    connection.open(ports.provider());
+    return true;
+  }
 
   juce::ScopedJuceInitialiser_GUI juce_;
   Events listener;
   std::vector<std::string> status;
+  ManagerPorts ports;
   ManagerConnection connection{[this](const juce::String& text) { status.push_back(text.toStdString()); },
                                &listener};
 };
 
 TEST_F(Connection, ASimulatedUnitIsListedBesideTheSystemsPortsAndTellsWhoItIs) {
   std::string error;
-  ASSERT_TRUE(connection.open({.unitOptions = "GR:latency=1,version=1802"}, error)) << error;
-  const auto outputs = connection.ports().provider().outputNames();
+  ASSERT_TRUE(open({.unitOptions = "GR:latency=1,version=1802"}, error)) << error;
+  const auto outputs = ports.provider().outputNames();
   ASSERT_FALSE(outputs.empty());
   EXPECT_EQ(outputs.back(), "CORVANTIDE GRANDE (virtual)") << "after the system's ports";
 
@@ -114,7 +123,7 @@ TEST_F(Connection, TheDevicesDialogConnectsTheChosenPorts) {
     }
   } chooser;
   std::string error;
-  ASSERT_TRUE(connection.open({.unitOptions = "WD:latency=1"}, error)) << error;
+  ASSERT_TRUE(open({.unitOptions = "WD:latency=1"}, error)) << error;
   std::vector<bool> done;
   connection.selectDevice(chooser, [&](bool connected) { done.push_back(connected); });
   EXPECT_EQ(done, std::vector<bool>{true});
@@ -127,7 +136,7 @@ TEST_F(Connection, TheDevicesDialogConnectsTheChosenPorts) {
 
 TEST_F(Connection, AUnitThatReportsABadEditionIsLost) {
   std::string error;
-  ASSERT_TRUE(connection.open({.unitOptions = "FS:latency=1,badedition=7"}, error)) << error;
+  ASSERT_TRUE(open({.unitOptions = "FS:latency=1,badedition=7"}, error)) << error;
   ASSERT_TRUE(connection.autoConnect());
   ASSERT_TRUE(runUntil([&] { return !connection.isConnected(); }));
   EXPECT_THAT(listener.events, ElementsAre("connected", "info 8 banks, edition -1", "lost"));
@@ -137,12 +146,12 @@ TEST_F(Connection, AUnitThatReportsABadEditionIsLost) {
 
 TEST_F(Connection, NamesThatAreNotThereOpenNothing) {
   std::string error;
-  ASSERT_TRUE(connection.open({.unitOptions = "FS"}, error));
+  ASSERT_TRUE(open({.unitOptions = "FS"}, error));
   EXPECT_EQ(connection.connectTo("Nowhere"), ManagerConnection::Opened::NoInput);
   EXPECT_FALSE(connection.isConnected());
   EXPECT_THAT(listener.events, IsEmpty());
-  ManagerConnection other([](const juce::String&) {});
-  EXPECT_FALSE(other.open({.unitOptions = "XX"}, error));
+  ManagerPorts other;
+  EXPECT_FALSE(other.prepare({.unitOptions = "XX"}, error));
   EXPECT_EQ(error, "--virtual: unknown edition \"XX\" (FS, CP, WD or GR)");
 }
 
@@ -154,7 +163,7 @@ TEST_P(LossDuringTransfer, IsIgnoredOnlyWhenAsked) {
   const bool ignore = GetParam();
   connection.setIgnoreLossDuringTransfer(ignore);
   std::string error;
-  ASSERT_TRUE(connection.open({.unitOptions = "FS:latency=1,bandwidth=1000"}, error)) << error;
+  ASSERT_TRUE(open({.unitOptions = "FS:latency=1,bandwidth=1000"}, error)) << error;
   ASSERT_TRUE(connection.autoConnect());
   auto& engine = connection.engine();
   ASSERT_TRUE(runUntil([&] { return connection.unitInfo().complete() && engine.idle(); }));
@@ -162,7 +171,7 @@ TEST_P(LossDuringTransfer, IsIgnoredOnlyWhenAsked) {
   CorvaBank bank(0, connection.requests());
   engine.openUnitBank(0, bank);
   ASSERT_TRUE(runUntil([&] { return engine.transferState().dialogOpen(); }));
-  connection.ports().virtualPorts()->setPlugged(0, false);
+  ports.virtualPorts()->setPlugged(0, false);
   runUntil([&] { return !connection.isConnected(); }, 1500);
   EXPECT_EQ(connection.isConnected(), ignore);
   EXPECT_EQ(listener.events.back(), ignore ? "info 8 banks, edition 1" : "lost");

@@ -12,7 +12,8 @@
 #include "manager/data/BankFileChange.h"
 #include "manager/engine/BackupImage.h"
 #include "manager/gui/ManagerEditor.h"
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
+#include "manager_app/WindowPorts.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/RecordingDialogs.h"
@@ -39,7 +40,7 @@ class Window : public ::testing::Test {
 
   ManagerEditor& open(ConnectionOptions connection = {}, juce::Rectangle<int> display = kFullHd) {
     ManagerWindowSetup setup;
-    setup.connection = std::move(connection);
+    ports = giveWindowPorts(setup, connection);
     setup.folders = folders;
     setup.usableArea = [display] { return std::optional<juce::Rectangle<int>>(display); };
     setup.dialogs = &dialogs;
@@ -86,6 +87,7 @@ class Window : public ::testing::Test {
   RecordingDialogs dialogs;
   int64_t now = 0;
   std::vector<std::string> opened;
+  std::shared_ptr<ManagerPorts> ports;
   std::unique_ptr<ManagerEditor> window;
 };
 
@@ -272,7 +274,7 @@ TEST_F(Window, ConnectsToTheSimulatedGrandeShowsItsFirmwareAndForgetsItWhenItIsG
 
   w.modeChosen(true);
   EXPECT_TRUE(w.isMultiMode());
-  w.connection().ports().virtualPorts()->setPlugged(0, false);
+  ports->virtualPorts()->setPlugged(0, false);
   ASSERT_TRUE(runUntil([&] { return w.edition() == kNoEdition; }));
   EXPECT_EQ(w.versionDisplay().firmwareVersion(), "");
   EXPECT_FALSE(w.connectionPanel().connected());
@@ -348,8 +350,7 @@ TEST_F(Window, CtrlSRefreshesBothBrowsers) {
   demo.load(folders.bankRoot.getChildFile("demo.corva").getFullPathName().toStdString());
   test::putPatch(demo, 0, "OUTSIDE");
   const auto renamed = test::makePatch("RENAMED");
-  w.connection().ports().virtualUnit()->withUnit(
-      [&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
+  ports->virtualUnit()->withUnit([&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
   EXPECT_EQ(left.model().name(0), "");
   EXPECT_NE(right.model().name(0), "RENAMED");
 
@@ -387,7 +388,7 @@ TEST_F(Window, BackupAndRestoreNeedAUnit) {
 TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
   auto& w = open({.unitOptions = "GR"});
   ASSERT_TRUE(waitForUnit());
-  auto* unit = w.connection().ports().virtualUnit();
+  auto* unit = ports->virtualUnit();
   sim::UnitMemory before;
   unit->withUnit([&](sim::MidiUnit& u) { before = u.memory(); });
 
@@ -460,7 +461,7 @@ TEST_F(Window, ClosingDuringABackupAsksAndCancelsItBeforeQuitting) {
   ASSERT_TRUE(runUntil([&] { return quits == 2; }, ManagerEditor::kCancelWaitMs + 5000));
   EXPECT_FALSE(w.isTransferring());
   bool silent = true;
-  w.connection().ports().virtualUnit()->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
+  ports->virtualUnit()->withUnit([&](sim::MidiUnit& u) { silent = u.silent(); });
   EXPECT_FALSE(silent);
 }
 

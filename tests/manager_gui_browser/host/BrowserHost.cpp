@@ -24,6 +24,7 @@
 #include "manager/gui/files/ManagerSettingsStore.h"
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/ManagerLookAndFeel.h"
+#include "manager_app/ManagerPorts.h"
 
 namespace corvantide {
 namespace {
@@ -66,10 +67,11 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
     auto& banks = BankDatManager::getInstance();
     banks.setStatusLine([this](const juce::String& text) { show(text); });
     std::string error;
-    if (connection_.open(options.connection, error)) {
+    if (ports_.prepare(options.connection, error)) {
+      connection_.open(ports_.provider());
       banks.setUnitRequests(&connection_.requests());
       connection_.engine().transferState().setView(&transfer_);
-      if (auto* unit = connection_.ports().virtualUnit())
+      if (auto* unit = ports_.virtualUnit())
         connection_.connectTo(unit->portName());
       else
         connection_.autoConnect();
@@ -160,6 +162,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
   HostOptions options_;
   PrintedTransfer transfer_;
   ManagerSettingsStore settings_;
+  ManagerPorts ports_;
   ManagerConnection connection_;
   std::unique_ptr<PatchBrowser> left_;
   std::unique_ptr<PatchBrowser> right_;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/gui/ManagerProcessor.h"
+#include "manager_app/ManagerProcessor.h"
 
-#include "manager/gui/ManagerCommandLine.h"
 #include "manager/gui/ManagerEditor.h"
+#include "manager_app/ManagerCommandLine.h"
+#include "manager_app/WindowPorts.h"
 
 namespace corvantide {
 namespace {
@@ -23,7 +24,7 @@ juce::AudioProcessorEditor* ManagerProcessor::createEditor() {
     args.push_back(arg.toStdString());
   ManagerWindowSetup setup;
   const auto line = readManagerCommandLine(std::move(args));
-  setup.connection = line.connection;
+  giveWindowPorts(setup, line.connection);
   setup.openFiles = line.files;
   setup.usableArea = mainDisplayArea;
   return new ManagerEditor(*this, std::move(setup));

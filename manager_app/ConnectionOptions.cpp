@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/connection/ConnectionOptions.h"
+#include "manager_app/ConnectionOptions.h"
 
 #include <algorithm>
 #include <optional>

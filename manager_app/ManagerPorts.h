@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "manager/connection/ConnectionOptions.h"
 #include "manager/connection/JuceMidiPorts.h"
 #include "manager/connection/MidiPorts.h"
 #include "manager/connection/TracingMidiPorts.h"
+#include "manager_app/ConnectionOptions.h"
 #include "sim/midi/VirtualUnit.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 #include "trace/WireTrace.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/connection/ConnectionOptions.h"
+#include "manager_app/ConnectionOptions.h"
 
 namespace corvantide {
 

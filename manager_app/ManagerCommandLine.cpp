@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/gui/ManagerCommandLine.h"
+#include "manager_app/ManagerCommandLine.h"
 
 #include <algorithm>
 

@@ -12,9 +12,9 @@
 #include <iostream>
 
 #include "manager/data/BankHistory.h"
-#include "manager/gui/ManagerCommandLine.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/OneWindowPerSession.h"
+#include "manager_app/ManagerCommandLine.h"
 #include "window_icon/ProgramIcon.h"
 
 namespace corvantide {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manager/connection/ManagerPorts.h"
+#include "manager_app/ManagerPorts.h"
 
 #include "sim/midi/VirtualOptions.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // corvantide-manager's main: the plug-in in JUCE's standalone host, which
 // answers --help and --version itself first.
-#include "manager/gui/ManagerCommandLine.h"
+#include "manager_app/ManagerCommandLine.h"
 #include "program/JuceProgramMain.h"
 
 int main(int argc, char* argv[]) {
