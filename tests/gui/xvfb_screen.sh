@@ -3,11 +3,11 @@
 
 # xvfb_harness NAME: what every such script starts with. Makes a scratch
 # folder $work and a trap that, when the script ends, stops $second_pid,
-# $program_pid, a window manager ($manager_pid) and the screen ($xvfb_pid)
-# and removes $work. After it, fail MESSAGE says "NAME: MESSAGE" on standard
-# error, then every non-empty file named in $fail_logs with each line after
-# "  $fail_label: " (program by default), runs on_fail when the script
-# defines one, and exits 1.
+# $program_pid, $manager_pid (a window manager, or the manager program) and
+# the screen ($xvfb_pid), and removes $work. After it, fail MESSAGE says
+# "NAME: MESSAGE" on standard error, then every non-empty file named in
+# $fail_logs with each line after "  $fail_label: " (program by default),
+# runs on_fail when the script defines one, and exits 1.
 xvfb_harness() {
   harness_name=$1
   work=$(mktemp -d)

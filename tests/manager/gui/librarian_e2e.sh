@@ -15,20 +15,10 @@ set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
 manager=$1 cli=$2 wm=$3 shots=$4
 
-work=$(mktemp -d)
-xvfb_pid= manager_pid=
-cleanup() {
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "librarian_e2e: $*" >&2
-  [ -s "$work/err" ] && sed 's/^/  manager: /' "$work/err" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$shots/librarian-failed.png" 2>/dev/null || true
-  exit 1
-}
+xvfb_harness librarian_e2e
+manager_pid=
+fail_logs=("$work/err") fail_label=manager
+on_fail() { [ -n "${DISPLAY:-}" ] && import -window root "$shots/librarian-failed.png" 2>/dev/null || true; }
 say() { echo "librarian_e2e: $*"; }
 
 start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
