@@ -60,6 +60,8 @@ int showBankHistory(const Args& args, CliStreams& io) {
   auto* history = historyOrSay(io);
   if (history == nullptr) return kExitFailed;
   const auto versions = history->versions(absolutePath(args[0]));
+  // An empty list is an answer too, but a silent one reads like a mistyped name.
+  if (versions.empty() && !json) io.out << "no history is kept for " << args[0] << "\n";
   if (json) io.out << "{\"versions\": [";
   bool first = true;
   for (const auto& v : versions) {
