@@ -108,11 +108,14 @@ xdotool mousemove "$tx" "$((ty + dy))"
 sleep 0.5
 import -window root "$work/drag.png"
 cp "$work/drag.png" "$shots/librarian-drag.png"
-red=$(convert "$work/drag.png" -crop "1x1+$tx+$((ty - dy - 4))" -format '%[fx:int(255*r)] %[fx:int(255*g)]' info:)
+# Half-transparent red over the cell, its frame red: red well above green and
+# blue, whether the pixel falls on the cell's fill or on a letter of its name.
+red=$(convert "$work/drag.png" -crop "1x1+$tx+$((ty - dy - 4))" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
 xdotool mouseup 1
 sleep 0.8
-read -r r g <<< "$red"
-[ "$r" -gt 150 ] && [ "$g" -lt 100 ] || fail "the replaced cell was not marked (pixel $red)"
+read -r r g b <<< "$red"
+say "the replaced cell under the drag: $red"
+[ "$r" -gt 140 ] && [ $((r - g)) -gt 80 ] && [ $((r - b)) -gt 80 ] || fail "the replaced cell was not marked (pixel $red)"
 [ "$(name_of "$patches/lead.corva" 4)" = "$(name_of "$patches/lead.corva" 9)" ] || fail "the drop did not copy"
 "$cli" bank history "$patches/lead.corva" | grep -q "copy 1 slot from lead.corva" || fail "the drop is not in the history"
 say "drop preview"
