@@ -46,14 +46,14 @@ if(CORVANTIDE_WERROR)
 endif()
 
 # Whether a folder is built: the windows' folders (a path part "gui", or a
-# name with "gui" between underscores, as tests/manager_gui_browser) only with
+# name with "gui" between underscores, as tests/manager/gui/browser) only with
 # CORVANTIDE_GUI.
 #
 # The Windows build leaves out the macOS-style window, which Windows users do
 # not get, and the windows' component tests, which run on Linux; its windows
-# are tested whole, under Wine (tests/windows_gui).
-set(CORVANTIDE_WINDOWS_LEFT_OUT updater_mac/gui tests/gui tests/updater_gui tests/updater_win_gui
-    tests/updater_mac_gui tests/manager_gui_browser tests/manager/gui)
+# are tested whole, under Wine (tests/packaging/windows_gui).
+set(CORVANTIDE_WINDOWS_LEFT_OUT updater_mac/gui tests/gui tests/updater_app/gui tests/updater_win/gui
+    tests/updater_mac/gui tests/manager/gui/browser tests/manager/gui)
 function(_corvantide_folder_wanted dir out)
   file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   if(NOT CORVANTIDE_GUI AND dir MATCHES "(^|/|_)gui(/|_|$)")
@@ -115,7 +115,7 @@ endfunction()
 # TSan cannot see GLib's locking inside umockdev; its reports from there are
 # suppressed.
 set(CORVANTIDE_UMOCKDEV_WRAPPER env ASAN_OPTIONS=verify_asan_link_order=0
-    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/usb/umockdev.tsan.supp umockdev-wrapper)
+    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/usb/umockdev.tsan.supp umockdev-wrapper)
 
 # corvantide_add_gtest(NAME name SOURCES ... LIBS ... [LABELS unit] [WRAPPER cmd...]
 #                      [DEFINITIONS ...] [DEPENDS target...])

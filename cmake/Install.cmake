@@ -43,7 +43,7 @@ endfunction()
 # packaging/applications/ID.desktop, its icon packaging/icons/ID.svg (and a
 # 256-pixel PNG drawn from it at build time) and, where one exists, its
 # AppStream metainfo packaging/metainfo/ID.metainfo.xml.in are installed too.
-# The program and its id are recorded for the tests in tests/install/.
+# The program and its id are recorded for the tests in tests/packaging/.
 function(corvantide_install_program)
   cmake_parse_arguments(ARG "" "TARGET;COMPONENT;NAME;APP_ID" "" ${ARGN})
   set(name ${ARG_NAME})

@@ -5,7 +5,7 @@
 #   build-windows/package/corvantide-VERSION-windows.zip the same programs, portable
 # with the licence texts: the programs' own, and those of the libraries
 # linked into them. With --test, the installer is then tried in a fresh Wine
-# prefix (tests/windows_gui/installer_test.sh).
+# prefix (tests/packaging/windows_gui/installer_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -41,5 +41,5 @@ zip=corvantide-$version-windows.zip
 (cd "$out" && zip -qr9 "$zip" "corvantide-$version")
 ls -l "$out/$setup" "$out/$zip" | awk '{ print $5, $9 }'
 if [ $test = 1 ]; then
-  tests/windows_gui/installer_test.sh "$out/$setup" build-windows/host/gui_wm build-windows/screenshots
+  tests/packaging/windows_gui/installer_test.sh "$out/$setup" build-windows/host/gui_wm build-windows/screenshots
 fi

@@ -19,7 +19,7 @@
 
 #include "package/ComponentTable.h"
 #include "sim/update/FlashDump.h"
-#include "tests/job/JobFixture.h"
+#include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_mac/RecordingMacView.h"
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "tests/job/JobFixture.h"
+#include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_mac/RecordingMacView.h"
-#include "tests/usb/UsbTestbed.h"
+#include "tests/support/usb/UsbTestbed.h"
 #include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/MacBulkLink.h"
 

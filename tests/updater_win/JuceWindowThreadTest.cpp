@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "sim/update/SimulatedLink.h"
-#include "tests/job/JobFixture.h"
+#include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_win/RecordingView.h"
 

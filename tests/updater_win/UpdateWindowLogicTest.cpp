@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/job/JobFixture.h"
+#include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_win/RecordingView.h"
 #include "updater_win/UpdaterInfo.h"

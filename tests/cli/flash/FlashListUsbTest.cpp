@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/usb/UsbTestbed.h"
+#include "tests/support/usb/UsbTestbed.h"
 
 namespace corvantide {
 namespace {

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browsers on scratch folders: the initial and demo banks, the menu tree,
+// the unit's items, read-only data, drops, keys, dropped files and the
+// settings lines each of them writes.
+#include <gtest/gtest.h>
+
+#include "manager/data/EditMessages.h"
+#include "manager/gui/browser/BrowserTexts.h"
+#include "manager/gui/files/FileTexts.h"
+#include "tests/manager/gui/browser/BrowserFixture.h"
+
+namespace corvantide {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Line numbers of the settings file (1-based as in the file).
+constexpr int kSingleSide1 = 2;
+constexpr int kSingleSide0 = 3;
+constexpr int kMultiSide0 = 5;
+constexpr int kImportFolder = 6;
+
+class Browser : public test::BrowserFixture {
+ protected:
+  juce::String line(int number) { return settingsLines()[number - 1]; }
+};
+
+TEST_F(Browser, FirstStartCreatesAndShowsTheDemoBankOfEachMode) {
+  PatchBrowser browser(0, services());
+  const auto demo = folders.bankRoot.getChildFile("demo.corva");
+  EXPECT_TRUE(demo.existsAsFile());
+  EXPECT_EQ(browser.selector().currentPath(), demo.getFullPathName());
+  EXPECT_EQ(browser.selector().displayText(), "demo.corva");
+  EXPECT_GE(browser.entry(), 0);
+  EXPECT_TRUE(browser.isEditable());
+  EXPECT_EQ(line(kSingleSide0), demo.getFullPathName());
+
+  browser.setMultiMode(true);
+  const auto multiDemo = folders.bankRoot.getChildFile("demo.corvamulti");
+  EXPECT_TRUE(multiDemo.existsAsFile());
+  EXPECT_EQ(browser.selector().currentPath(), multiDemo.getFullPathName());
+  EXPECT_EQ(line(kMultiSide0), multiDemo.getFullPathName());
+  EXPECT_EQ(line(kSingleSide0), demo.getFullPathName());
+}
+
+TEST_F(Browser, ARememberedBankIsShownInItsTickedFolder) {
+  const auto packed = singleBank(folders.packs.getChildFile("Lead.corva"), {0, 1});
+  singleBank(folders.user.getChildFile("Mine.corva"), {0});
+  singleBank(folders.bankRoot.getChildFile("b.corva"), {0});
+  singleBank(folders.bankRoot.getChildFile("a.corva"), {0});
+  store().values().singleBankFile[1] = packed.getFullPathName();
+  PatchBrowser browser(1, services());
+
+  EXPECT_EQ(browser.selector().displayText(), "Packs/Lead.corva");
+  EXPECT_FALSE(folders.bankRoot.getChildFile("demo.corva").exists());
+  EXPECT_EQ(browser.model().name(1), "p1");
+
+  // The root's menu as the popup lists it: the folders (sorted, Packs
+  // ticked), then the root's banks sorted, then (after a separator) the
+  // history of the bank shown.
+  browser.listBankRoot();
+  Strings entries;
+  for (juce::PopupMenu::MenuItemIterator it(*browser.selector().comboBox().getRootMenu()); it.next();) {
+    const auto& item = it.getItem();
+    entries.push_back(item.text.toStdString() + (item.subMenu ? (item.isTicked ? "/+" : "/") : ""));
+  }
+  EXPECT_EQ(entries, (Strings{"Packs/+", "User/", "a.corva", "b.corva", "", "History..."}));
+}
+
+TEST_F(Browser, ChoosingABankRemembersItForItsSide) {
+  const auto a = singleBank(folders.bankRoot.getChildFile("a.corva"), {0});
+  const auto b = singleBank(folders.bankRoot.getChildFile("b.corva"), {0, 1, 2});
+  PatchBrowser left(1, services());
+  EXPECT_EQ(line(kSingleSide1), a.getFullPathName());
+  left.selector().selectItem(left.selector().findFileItem(b), juce::sendNotificationSync);
+  EXPECT_EQ(line(kSingleSide1), b.getFullPathName());
+  EXPECT_EQ(left.model().name(2), "p2");
+  EXPECT_EQ(line(kSingleSide0), "");
+}
+
+TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
+  connected = true;
+  PatchBrowser browser(0, services());
+  browser.setSource(kUnitSource);
+  EXPECT_EQ(bankListRequests, 1);
+  EXPECT_FALSE(browser.selector().revealButton().isEnabled());
+  EXPECT_EQ(callback.calls, (Strings{"show", "mode", "repaint", "hide", "mode", "repaint"}));
+
+  // A Grande lists 23 banks: the single banks, the parts, then its multis,
+  // which are not offered as single banks.
+  juce::StringArray names;
+  for (int i = 0; i < 23; ++i) names.add("n" + juce::String(i));
+  browser.bankListReceived(names);
+  Strings labels;
+  for (int i = 1; i <= browser.selector().numItems(); ++i)
+    labels.push_back(browser.selector().findItem(i).label.toStdString());
+  EXPECT_EQ(labels, (Strings{"Bank A", "Bank B", "Bank C", "Bank D", "Bank E", "Bank F", "Bank G", "Bank H",
+                             "Bank M1-L", "Bank M1-U", "Bank M2-L", "Bank M2-U", "Bank M3-L", "Bank M3-U",
+                             "Bank M4-L", "Bank M4-U", "Bank M5-L", "Bank M5-U"}));
+  EXPECT_EQ(browser.selector().displayText(), "Bank A");
+  EXPECT_EQ(unit.calls.back(), "openUnitBank 0");
+
+  // Multi banks e with 2e + 8 < N.
+  browser.setMultiMode(true);
+  names.removeRange(12, 11);
+  browser.bankListReceived(names);
+  ASSERT_EQ(browser.selector().numItems(), 2);
+  EXPECT_EQ(browser.selector().findItem(2).label, "Bank M2");
+  EXPECT_EQ(browser.selector().findItem(2).kind, DataKind::MultiUnitBank);
+  EXPECT_EQ(browser.selector().findItem(3).number, -1);
+}
+
+TEST(BankLabels, CoverEveryCode) {
+  EXPECT_EQ(bankLabel(0), "Bank A");
+  EXPECT_EQ(bankLabel(7), "Bank H");
+  EXPECT_EQ(bankLabel(8), "Bank M1-U");
+  EXPECT_EQ(bankLabel(12), "Bank M5-U");
+  EXPECT_EQ(bankLabel(13), "Bank M1-L");
+  EXPECT_EQ(bankLabel(17), "Bank M5-L");
+  EXPECT_EQ(bankLabel(18), "error");
+  EXPECT_EQ(bankLabel(-1), "error");
+  EXPECT_EQ(multiBankLabel(0), "Bank M1");
+  EXPECT_EQ(multiBankLabel(4), "Bank M5");
+  EXPECT_EQ(multiBankLabel(5), "error");
+}
+
+TEST_F(Browser, TheUnitIsOfferedOnlyWhileConnected) {
+  PatchBrowser browser(0, services());
+  browser.setSource(kUnitSource);
+  EXPECT_EQ(lastStatus(), browsertexts::kConnectFirst);
+  EXPECT_FALSE(browser.showsUnit());
+  EXPECT_EQ(browser.selector().sourceSwitch().state(), kComputerSource);
+  EXPECT_EQ(bankListRequests, 0);
+  EXPECT_TRUE(browser.selector().revealButton().isEnabled());
+
+  // Read again after the unit went: back to the computer.
+  connected = true;
+  browser.setSource(kUnitSource);
+  EXPECT_TRUE(browser.showsUnit());
+  connected = false;
+  status.clear();
+  browser.setSource(browser.source());
+  EXPECT_EQ(status, Strings{browsertexts::kConnectFirst});
+  EXPECT_FALSE(browser.showsUnit());
+  EXPECT_EQ(browser.selector().displayText(), "demo.corva");
+}
+
+TEST_F(Browser, PartsOfMultisOnTheUnitAreReadOnly) {
+  connected = true;
+  PatchBrowser browser(0, services());
+  browser.setSource(kUnitSource);
+  juce::StringArray names;
+  for (int i = 0; i < 18; ++i) names.add("n");
+  browser.bankListReceived(names);
+  auto& selector = browser.selector();
+  for (int i = 1; i <= selector.numItems(); ++i)
+    if (selector.findItem(i).label == "Bank M2-U") selector.selectItem(i, juce::sendNotificationSync);
+  EXPECT_EQ(unit.calls.back(), "openUnitBank 9");
+  EXPECT_TRUE(browser.isPartOfMulti());
+  EXPECT_FALSE(browser.isEditable());
+
+  browser.model().drop(3, kDropMiddle, kFromSameGrid, SlotSelection::range(0, 1), browser.entry());
+  EXPECT_EQ(lastStatus(), messages::kReadOnly);
+  status.clear();
+  browser.model().rename(0);
+  EXPECT_EQ(status, Strings{messages::kReadOnly});
+}
+
+// Drops on a grid, by where they come from and the zone.
+class Drops : public Browser {
+ protected:
+  juce::File bankFile =
+      singleBank(folders.bankRoot.getChildFile("drops.corva"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+};
+
+TEST_F(Drops, SameGridInsertsAtTheQuartersAndSwapsInTheMiddle) {
+  PatchBrowser browser(0, services());
+  auto& model = browser.model();
+  const int entry = browser.entry();
+  model.drop(10, kDropTop, kFromSameGrid, SlotSelection::range(2, 3), entry);
+  EXPECT_EQ(namesInFile(bankFile, 12),
+            (Strings{"p0", "p1", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p2", "p10", "p11"}));
+  model.drop(10, kDropBottom, kFromSameGrid, SlotSelection::range(0, 1), entry);
+  EXPECT_EQ(namesInFile(bankFile, 12),
+            (Strings{"p1", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p2", "p10", "p0", "p11"}));
+  model.drop(11, kDropMiddle, kFromSameGrid, SlotSelection::range(0, 1), entry);
+  EXPECT_EQ(namesInFile(bankFile, 12),
+            (Strings{"p11", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p2", "p10", "p0", "p1"}));
+  // The grid shows what the file holds.
+  EXPECT_EQ(model.name(0), "p11");
+}
+
+TEST_F(Drops, TheOtherGridCopiesAndAnythingElseDoesNothing) {
+  const auto target = singleBank(folders.user.getChildFile("target.corva"), {});
+  PatchBrowser source(0, services());
+  store().values().singleBankFile[1] = target.getFullPathName();
+  PatchBrowser other(1, services());
+  other.model().drop(5, kDropTop, kFromOtherGrid, SlotSelection::range(1, 3), source.entry());
+  EXPECT_EQ(namesInFile(target, 8), (Strings{"", "", "", "", "", "p1", "p2", ""}));
+  other.model().drop(0, kDropMiddle, kFromElsewhere, SlotSelection::range(1, 3), -1);
+  EXPECT_EQ(namesInFile(target, 8), (Strings{"", "", "", "", "", "p1", "p2", ""}));
+  EXPECT_TRUE(status.empty());
+}
+
+TEST_F(Drops, KeysSelectCopyPasteAndDeleteAndAreAllConsumed) {
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
+  PatchBrowserCommands commands(left, right, statusLine);
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress('a', juce::ModifierKeys::ctrlModifier, 0)));
+  EXPECT_EQ(left.selection().count(), 128);
+  EXPECT_EQ(left.grid().anchor(), 127);
+  left.clearSelection();
+
+  left.grid().clickSlot(3, {});
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress('c', juce::ModifierKeys::ctrlModifier, 0)));
+  EXPECT_EQ(banks.singleClipboard().getName(0), "p3");
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "p1", "p2", "", "p4"}));
+  left.grid().clickSlot(4, {});
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "p1", "p2", "", ""}));
+  left.grid().clickSlot(3, {});
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress('v', juce::ModifierKeys::ctrlModifier, 0)));
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "p1", "p2", "p3", ""}));
+
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress('q', {}, 'q')));
+  EXPECT_TRUE(left.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+  EXPECT_FALSE(left.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+  EXPECT_FALSE(left.keyPressed(juce::KeyPress('r', juce::ModifierKeys::ctrlModifier, 0)));
+}
+
+TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
+  PatchBrowser browser(0, services());
+  auto& grid = browser.grid();
+  grid.clickSlot(5, {});
+  grid.clickSlot(9, juce::ModifierKeys::shiftModifier);
+  EXPECT_EQ(test::describe(grid.selection()), "5-9");
+  grid.clickSlot(7, juce::ModifierKeys::ctrlModifier);
+  EXPECT_EQ(test::describe(grid.selection()), "5-6,8-9");
+  grid.clickSlot(8, juce::ModifierKeys::rightButtonModifier);
+  EXPECT_EQ(test::describe(grid.selection()), "5-6,8-9");
+  grid.clickSlot(2, juce::ModifierKeys::rightButtonModifier);
+  EXPECT_EQ(test::describe(grid.selection()), "2-2");
+  EXPECT_EQ(grid.anchor(), 2);
+}
+
+TEST_F(Browser, BanksDroppedFromTheDesktopAreImportedIntoPacks) {
+  const auto outside = singleBank(scratch_.scratch.file("Downloads/Pads.corva"), {0});
+  scratch_.scratch.file("Downloads/notes.txt").replaceWithText("x");
+  PatchBrowser browser(0, services());
+  const juce::StringArray dropped{outside.getFullPathName(),
+                                  scratch_.scratch.file("Downloads/notes.txt").getFullPathName()};
+  EXPECT_TRUE(browser.isInterestedInFileDrag(dropped));
+  EXPECT_FALSE(
+      browser.isInterestedInFileDrag({scratch_.scratch.file("Downloads/notes.txt").getFullPathName()}));
+  browser.filesDropped(dropped, 10, 10);
+  EXPECT_TRUE(folders.packs.getChildFile("Pads.corva").existsAsFile());
+  EXPECT_FALSE(folders.packs.getChildFile("notes.txt").exists());
+  EXPECT_EQ(status, Strings{filetexts::kImportCompleted});
+  EXPECT_EQ(line(kImportFolder), outside.getParentDirectory().getFullPathName());
+  EXPECT_GT(browser.selector().findFileItem(folders.packs.getChildFile("Pads.corva")), 0);
+}
+
+}  // namespace
+}  // namespace corvantide

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# under_wine.sh TEST [ARGS...]: runs a window test whose programs run under
+# Wine on the test's own X screen (scripts/wine-run.sh --x11), and ends the
+# Wine server afterwards: the next test's screen is another one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$root/build-windows/wineprefix-x11}
+# A new prefix takes seconds, which no window's start may include.
+"$root/scripts/wine-run.sh" --x11
+status=0
+"$@" || status=$?
+wineserver --kill 2>/dev/null || true
+wineserver --wait 2>/dev/null || true
+exit $status
