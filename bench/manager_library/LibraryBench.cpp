@@ -65,9 +65,9 @@ fs::path generated(int count) {
   return root;
 }
 
-std::vector<const BankPrint*> printsOf(const std::vector<IndexedBank>& banks) {
+std::vector<const BankPrint*> pointersTo(const std::vector<BankPrint>& banks) {
   std::vector<const BankPrint*> prints;
-  for (const auto& b : banks) prints.push_back(&b.print);
+  for (const auto& b : banks) prints.push_back(&b);
   return prints;
 }
 
@@ -93,7 +93,7 @@ void BM_Find10000Banks(benchmark::State& state) {
     ScanCounts counts;
     start = Clock::now();
     auto banks = NameIndex(indexFile).scan(root, &counts);
-    auto found = findByName(printsOf(banks), "warm p*d 1?");
+    auto found = findByName(banks, "warm p*d 1?");
     const double coldMs = msSince(start);
     if (counts.read != files) state.SkipWithError("the cold search did not read every bank");
 
@@ -109,7 +109,7 @@ void BM_Find10000Banks(benchmark::State& state) {
 
     start = Clock::now();
     banks = NameIndex(indexFile).scan(root, &counts);
-    const auto warmFound = findByName(printsOf(banks), "warm p*d 1?");
+    const auto warmFound = findByName(banks, "warm p*d 1?");
     const double warmMs = msSince(start);
     if (counts.read != 0 || counts.known != files || warmFound.size() != found.size())
       state.SkipWithError("the warm search read banks again or found something else");
@@ -183,14 +183,14 @@ void BM_Dupes1000Banks(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     auto banks = NameIndex(indexFile).scan(root);
-    const auto found = findByName(printsOf(banks), "pad");
+    const auto found = findByName(banks, "pad");
     const double findMs = msSince(start);
     start = Clock::now();
     banks = NameIndex(indexFile).scan(root);
-    const auto groups = findDuplicates(printsOf(banks));
+    const auto groups = findDuplicates(pointersTo(banks.prints()));
     const double dupesMs = msSince(start);
     state.SetIterationTime(dupesMs / 1000);
-    state.counters["slots"] = static_cast<double>(banks.size() * kSlotCount);
+    state.counters["slots"] = static_cast<double>(banks.slotCount());
     state.counters["same_sound_groups"] = static_cast<double>(groups.sameSound.size());
     state.counters["same_name_groups"] = static_cast<double>(groups.sameName.size());
     state.counters["dupes_ms"] = dupesMs;

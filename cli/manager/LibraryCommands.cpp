@@ -54,11 +54,10 @@ std::optional<SearchArgs> parseSearch(const Args& arguments, const char* usage, 
 
 // The bank files under the folder, then (with a unit) the unit's banks.
 struct Searched {
-  std::vector<IndexedBank> files;
+  NameTable files;
   std::vector<BankPrint> unit;
-  std::vector<const BankPrint*> all() const {
+  std::vector<const BankPrint*> unitPrints() const {
     std::vector<const BankPrint*> prints;
-    for (const auto& f : files) prints.push_back(&f.print);
     for (const auto& u : unit) prints.push_back(&u);
     return prints;
   }
@@ -156,7 +155,9 @@ int runFindCommand(const Args& arguments, CliStreams& io) {
   }
   const auto searched = gather(*args, false, io);
   if (!searched) return kExitFailed;
-  const auto found = findByName(searched->all(), args->rest[0]);
+  auto found = findByName(searched->files, args->rest[0]);
+  const auto onUnit = findByName(searched->unitPrints(), args->rest[0]);
+  found.insert(found.end(), onUnit.begin(), onUnit.end());
   if (args->json) {
     io.out << "{\"slots\": [";
     for (size_t i = 0; i < found.size(); ++i) io.out << (i == 0 ? "" : ", ") << refJson(found[i]);
@@ -176,7 +177,12 @@ int runDupesCommand(const Args& arguments, CliStreams& io) {
   }
   const auto searched = gather(*args, true, io);
   if (!searched) return kExitFailed;
-  const auto groups = findDuplicates(searched->all());
+  // The files first, as find lists them.
+  const auto files = searched->files.prints();
+  std::vector<const BankPrint*> prints;
+  for (const auto& file : files) prints.push_back(&file);
+  for (const auto* unit : searched->unitPrints()) prints.push_back(unit);
+  const auto groups = findDuplicates(prints);
   if (args->json) {
     io.out << "{\"same_sound\": [";
     printGroups(groups.sameSound, true, io.out);

@@ -123,13 +123,14 @@ fs::path BankHistory::folderOf(const fs::path& bank) const {
   return folder_ / juce::MD5(text.data(), text.size()).toHexString().toStdString();
 }
 
-bool BankHistory::fail(const std::string& what) const {
+bool BankHistory::fail(const std::string& what) {
   if (!problemSaid_ && onProblem_) onProblem_("The history of bank files cannot be kept: " + what);
   problemSaid_ = true;
   return false;
 }
 
 bool BankHistory::keep(const fs::path& bank, const ChangeNote& note, int position, int newest) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   const auto bankFolder = folderOf(bank);
   std::error_code error;
   fs::create_directories(bankFolder, error);
@@ -162,22 +163,27 @@ bool BankHistory::keep(const fs::path& bank, const ChangeNote& note, int positio
   v.changeId = note.id;
   v.description = note.description.empty() ? std::string("change") : oneLine(note.description);
   index.bankPath = oneLine(textOf(fs::absolute(bank, error)));
+  const int64_t added = keptBytes(v);
   index.list.push_back(std::move(v));
-  dropOldest(bankFolder, index.list);
+  const int64_t dropped = dropOldest(bankFolder, index.list);
   if (!writeIndex(bankFolder, index)) return fail(textOf(bankFolder / kIndexName) + ": cannot be written");
-  keepTotalBound();
+  if (total_) *total_ += added - dropped;
+  if (!total_ || *total_ > limits_.totalBytes || ++changesSinceCount_ >= kRecountEvery) keepTotalBound();
   return true;
 }
 
-void BankHistory::dropOldest(const fs::path& bankFolder, std::vector<HistoryVersion>& list) const {
+int64_t BankHistory::dropOldest(const fs::path& bankFolder, std::vector<HistoryVersion>& list) const {
   std::error_code ignored;
+  int64_t dropped = 0;
   while (static_cast<int>(list.size()) > std::max(limits_.versionsPerFile, 1)) {
     fs::remove(versionFile(bankFolder, list.front().number), ignored);
+    dropped += keptBytes(list.front());
     list.erase(list.begin());
   }
+  return dropped;
 }
 
-void BankHistory::keepTotalBound() const {
+void BankHistory::keepTotalBound() {
   struct Kept {
     fs::path folder;
     Index index;
@@ -205,6 +211,8 @@ void BankHistory::keepTotalBound() const {
     if (std::find(changed.begin(), changed.end(), oldest) == changed.end()) changed.push_back(oldest);
   }
   for (auto* kept : changed) writeIndex(kept->folder, kept->index);
+  total_ = total;
+  changesSinceCount_ = 0;
 }
 
 void BankHistory::separateNewest(const fs::path& bank) const {

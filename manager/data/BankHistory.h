@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,14 +74,24 @@ class BankHistory {
 
  private:
   std::filesystem::path folderOf(const std::filesystem::path& bank) const;
-  void dropOldest(const std::filesystem::path& bankFolder, std::vector<HistoryVersion>& list) const;
-  void keepTotalBound() const;
-  bool fail(const std::string& what) const;
+  // The bytes dropped.
+  int64_t dropOldest(const std::filesystem::path& bankFolder, std::vector<HistoryVersion>& list) const;
+  void keepTotalBound();
+  bool fail(const std::string& what);
 
   std::filesystem::path folder_;
   Limits limits_;
   ProblemSink onProblem_;
-  mutable bool problemSaid_ = false;
+  // Writes of different bank files may keep versions from several threads.
+  std::mutex mutex_;
+  bool problemSaid_ = false;
+  // The history's size as last counted, with what this process kept since.
+  // Counting reads every bank's index, so it is done at the first change,
+  // when this sum passes the bound, and every kRecountEvery changes (other
+  // programs keep versions too).
+  std::optional<int64_t> total_;
+  int changesSinceCount_ = 0;
+  static constexpr int kRecountEvery = 64;
 };
 
 // The history every bank-file write of this process goes through; none until

@@ -5,22 +5,11 @@
 // bank file is read only when its size or modification time differs from
 // what the index holds. Find, duplicates and the window's find box use it.
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "manager/data/BankPrint.h"
+#include "manager/data/NameTable.h"
 
 namespace corvantide {
-
-struct IndexedBank {
-  std::string path;
-  int64_t size = 0;
-  int64_t modified = 0;  // the file's modification time, in the file system's ticks
-  BankPrint print;       // label: the path
-};
 
 struct ScanCounts {
   int read = 0;        // bank files read
@@ -39,11 +28,10 @@ class NameIndex {
   // Every .corva and .corvamulti file under `root`, sorted by path; the
   // index file is rewritten when anything changed. A file that cannot be
   // read is left out.
-  std::vector<IndexedBank> scan(const std::filesystem::path& root, ScanCounts* counts = nullptr);
+  NameTable scan(const std::filesystem::path& root, ScanCounts* counts = nullptr);
 
  private:
-  std::unordered_map<std::string, IndexedBank> load() const;
-  bool save(const std::vector<IndexedBank>& banks) const;
+  NameTable load() const;
 
   std::filesystem::path file_;
 };

@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/NamePattern.h"
 
-#include <cctype>
-
 namespace corvantide {
 namespace {
 
-bool sameLetter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+char lowered(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Glob matching of the whole name, backtracking only to the last `*`.
-bool globMatch(const std::string& pattern, const std::string& name) {
-  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+// `pattern` is lower-cased; the name is folded as it is read unless it is
+// lower-cased already.
+template <bool kFold>
+bool globMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || sameLetter(pattern[p], name[n]))) {
+    const char c = kFold ? lowered(name[n]) : name[n];
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == c)) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (star != std::string::npos) {
+    } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++resume;
     } else {
@@ -33,8 +35,25 @@ bool globMatch(const std::string& pattern, const std::string& name) {
 
 }  // namespace
 
+NamePattern::NamePattern(std::string_view text) {
+  lowered_.reserve(text.size());
+  for (char c : text) {
+    lowered_.push_back(lowered(c));
+    plain_ = plain_ && c != '*' && c != '?';
+  }
+  glob_ = "*" + lowered_ + "*";
+}
+
+bool NamePattern::matchesLowered(std::string_view lowered) const {
+  return plain_ ? lowered.find(lowered_) != std::string_view::npos : globMatch<false>(glob_, lowered);
+}
+
+bool NamePattern::matches(std::string_view name) const {
+  return globMatch<true>(glob_, name);
+}
+
 bool nameMatches(const std::string& text, const std::string& name) {
-  return globMatch("*" + text + "*", name);
+  return NamePattern(text).matches(name);
 }
 
 }  // namespace corvantide

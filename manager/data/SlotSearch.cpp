@@ -6,6 +6,7 @@
 #include <set>
 
 #include "manager/data/NamePattern.h"
+#include "manager/data/NameTable.h"
 
 namespace corvantide {
 namespace {
@@ -19,12 +20,25 @@ std::string lowerCase(std::string text) {
 }  // namespace
 
 std::vector<SlotRef> findByName(const std::vector<const BankPrint*>& banks, const std::string& text) {
+  const NamePattern pattern(text);
   std::vector<SlotRef> found;
   for (const auto* bank : banks)
     for (int slot = 0; slot < kSlotCount; ++slot) {
       const auto& s = bank->slots[slot];
-      if (s.filled && nameMatches(text, s.name)) found.push_back({bank->label, slot, s.name});
+      if (s.filled && pattern.matches(s.name)) found.push_back({bank->label, slot, s.name});
     }
+  return found;
+}
+
+std::vector<SlotRef> findByName(const NameTable& banks, const std::string& text) {
+  const NamePattern pattern(text);
+  std::vector<SlotRef> found;
+  for (size_t b = 0; b < banks.bankCount(); ++b) {
+    const auto bank = banks.bank(b);
+    for (size_t row = bank.firstSlot; row < bank.firstSlot + bank.slotCount; ++row)
+      if (const auto s = banks.slot(row); pattern.matchesLowered(s.lowered))
+        found.push_back({std::string(bank.path), s.slot, std::string(s.name)});
+  }
   return found;
 }
 
@@ -65,6 +79,29 @@ std::vector<SlotRef> otherCopies(const std::vector<const BankPrint*>& banks, con
     for (int s = 0; s < kSlotCount; ++s)
       if (bank->multi == home->multi && bank->slots[s].sound == sound && !(bank == home && s == slot))
         copies.push_back({bank->label, s, bank->slots[s].name});
+  return copies;
+}
+
+std::vector<SlotRef> otherCopies(const NameTable& banks, const std::string& location, int slot) {
+  size_t home = banks.bankCount();
+  uint64_t sound = 0;
+  for (size_t b = 0; b < banks.bankCount() && home == banks.bankCount(); ++b) {
+    const auto bank = banks.bank(b);
+    if (bank.path != location) continue;
+    home = b;
+    for (size_t row = bank.firstSlot; row < bank.firstSlot + bank.slotCount; ++row)
+      if (banks.slot(row).slot == slot) sound = banks.slot(row).sound;
+  }
+  if (sound == 0) return {};
+  const bool multi = banks.bank(home).multi;
+  std::vector<SlotRef> copies;
+  for (size_t b = 0; b < banks.bankCount(); ++b) {
+    const auto bank = banks.bank(b);
+    if (bank.multi != multi) continue;
+    for (size_t row = bank.firstSlot; row < bank.firstSlot + bank.slotCount; ++row)
+      if (const auto s = banks.slot(row); s.sound == sound && !(b == home && s.slot == slot))
+        copies.push_back({std::string(bank.path), s.slot, std::string(s.name)});
+  }
   return copies;
 }
 

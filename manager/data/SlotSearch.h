@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Searches over bank prints (BankPrint.h): slots by name, slots with the same
-// sound, and what changed between two versions of a bank.
+// Searches over bank prints (BankPrint.h) and over the name index's table
+// (NameTable.h): slots by name, slots with the same sound, and what changed
+// between two versions of a bank.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "manager/data/BankPrint.h"
 
 namespace corvantide {
+
+class NameTable;
 
 struct SlotRef {
   std::string location;  // the bank's label
@@ -18,6 +21,7 @@ struct SlotRef {
 
 // Every filled slot whose name contains `text` (NamePattern.h), bank by bank.
 std::vector<SlotRef> findByName(const std::vector<const BankPrint*>& banks, const std::string& text);
+std::vector<SlotRef> findByName(const NameTable& banks, const std::string& text);
 
 struct DuplicateGroups {
   // Slots whose sounds are the same apart from their names.
@@ -32,6 +36,7 @@ DuplicateGroups findDuplicates(const std::vector<const BankPrint*>& banks);
 // The other slots with the sound of `location`/`slot` (none when unknown).
 std::vector<SlotRef> otherCopies(const std::vector<const BankPrint*>& banks, const std::string& location,
                                  int slot);
+std::vector<SlotRef> otherCopies(const NameTable& banks, const std::string& location, int slot);
 
 enum class SlotChange { Added, Removed, Renamed, Changed };
 const char* slotChangeName(SlotChange change);  // "added", "removed", "renamed", "changed"

@@ -9,6 +9,7 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/NameIndex.h"
 #include "manager/data/NamePattern.h"
+#include "manager/data/NameTable.h"
 #include "manager/data/SlotSearch.h"
 #include "tests/manager/data/TestPatches.h"
 
@@ -109,11 +110,7 @@ class Index : public testing::Test {
     std::filesystem::create_directories((root() / relative).parent_path());
     writeSingleBankFile(bank, textOf(root() / relative));
   }
-  std::vector<SlotRef> find(const std::vector<IndexedBank>& banks, const std::string& text) {
-    std::vector<const BankPrint*> prints;
-    for (const auto& b : banks) prints.push_back(&b.print);
-    return findByName(prints, text);
-  }
+  std::vector<SlotRef> find(const NameTable& banks, const std::string& text) { return findByName(banks, text); }
   test::ScratchFolder scratch;
 };
 
@@ -149,11 +146,57 @@ TEST_F(Index, ReadsOnlyWhatChangedAndFindsInEveryBankUnderTheFolder) {
   EXPECT_EQ(find(banks, "pad").size(), 1u);
   EXPECT_EQ(find(banks, "cold").size(), 1u);
 
+  // The file that is no bank is not read again while it stays as it is.
+  EXPECT_EQ(counts.unreadable, 1);
+  EXPECT_EQ(counts.read + counts.known, 2);
+
   // A damaged index is read as none: every bank is read again.
-  std::ofstream(indexFile(), std::ios::binary | std::ios::trunc) << "CVNIDX1\ngarbage";
+  std::ofstream(indexFile(), std::ios::binary | std::ios::trunc) << "CVNIDX2\ngarbage";
   banks = NameIndex(indexFile()).scan(root(), &counts);
   EXPECT_EQ(counts.read, 2);
   EXPECT_EQ(find(banks, "cold").size(), 1u);
+}
+
+// The index's table is taken only whole: a table cut short or with an offset
+// outside it is refused, never read past its end.
+TEST(NameTables, AreTakenOnlyWhenEveryOffsetLiesInside) {
+  NameTableBuilder builder;
+  builder.addBank("/p/a.corva", 10, 20, printWith({{"Warm Pad", 1}, {"Bass", 2}}, "a"));
+  builder.addUnreadable("/p/b.corva", 3, 4);
+  builder.addBank("/p/c.corva", 5, 6, printWith({{"", 0}, {"Copy", 1}}, "c"));
+  const auto good = builder.finish().bytes();
+  const auto table = NameTable::fromBytes(good);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->bankCount(), 3u);
+  EXPECT_EQ(table->bank(0).path, "/p/a.corva");
+  EXPECT_EQ(table->bank(0).modified, 20);
+  EXPECT_FALSE(table->bank(1).readable);
+  EXPECT_EQ(table->slot(1).name, "Bass");
+  EXPECT_EQ(table->slot(0).lowered, "warm pad");
+  EXPECT_EQ(findByName(*table, "w?rm").size(), 1u);
+  EXPECT_EQ(table->prints().size(), 2u);
+  const auto copies = otherCopies(*table, "/p/a.corva", 0);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].location, "/p/c.corva");
+  EXPECT_EQ(copies[0].slot, 1);
+  EXPECT_TRUE(otherCopies(*table, "/p/a.corva", 1).empty());
+
+  // Offsets in the layout: a header of 24 bytes, bank rows of 32, slot rows of 16.
+  constexpr size_t kBank = 24, kSlot = 24 + 3 * 32;
+  struct Damage {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  };
+  for (const auto& damage : {Damage{"bank count", 8, 4}, Damage{"path length", kBank + 20, 200},
+                             Damage{"first slot row", kBank + 64 + 24, 1}, Damage{"slot count", kBank + 28, 3},
+                             Damage{"name offset", kSlot + 8, 250}, Damage{"slot number", kSlot + 12, 128},
+                             Damage{"multi flag", kBank + 30, 2}}) {
+    auto bytes = good;
+    bytes[damage.at] = damage.value;
+    EXPECT_FALSE(NameTable::fromBytes(bytes)) << damage.what;
+  }
+  EXPECT_FALSE(NameTable::fromBytes({good.begin(), good.end() - 1}));
 }
 
 }  // namespace
