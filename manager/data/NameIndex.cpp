@@ -68,25 +68,34 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
   byPath.reserve(known.bankCount());
   for (size_t b = 0; b < known.bankCount(); ++b) byPath.emplace(known.bank(b).path, b);
 
-  // Unchanged banks are taken as they are; when nothing changed at all the
-  // index read is the answer.
-  NameTableBuilder table;
+  // Which banks the index holds as they are; when that is all of them, in
+  // the same order, the index read is the answer.
+  constexpr size_t kNotKnown = static_cast<size_t>(-1);
+  std::vector<size_t> sameAs(seen.size(), kNotKnown);
   bool changed = seen.size() != known.bankCount();
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (const auto found = byPath.find(textOf(seen[i].path)); found != byPath.end()) {
+      const auto bank = known.bank(found->second);
+      if (bank.size == seen[i].size && bank.modified == seen[i].modified) sameAs[i] = found->second;
+    }
+    changed = changed || sameAs[i] != i;
+  }
+  if (!changed) {
+    for (size_t i = 0; i < seen.size(); ++i) ++(known.bank(i).readable ? tally.known : tally.unreadable);
+    return known;
+  }
+
+  NameTableBuilder table;
   auto single = std::make_unique<CorvaDat>();
   auto multi = std::make_unique<MultiCorvaDat>();
   for (size_t i = 0; i < seen.size(); ++i) {
     const auto& file = seen[i];
-    const auto path = textOf(file.path);
-    if (const auto found = byPath.find(path); found != byPath.end()) {
-      const auto bank = known.bank(found->second);
-      if (bank.size == file.size && bank.modified == file.modified) {
-        table.copyBank(known, found->second);
-        changed = changed || found->second != i;
-        ++(bank.readable ? tally.known : tally.unreadable);
-        continue;
-      }
+    if (sameAs[i] != kNotKnown) {
+      table.copyBank(known, sameAs[i]);
+      ++(known.bank(sameAs[i]).readable ? tally.known : tally.unreadable);
+      continue;
     }
-    changed = true;
+    const auto path = textOf(file.path);
     const bool isMulti = hasFileExtension(file.path, kMultiBankExtension);
     single->clear();
     multi->clear();
@@ -99,7 +108,6 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
     table.addBank(path, file.size, file.modified, isMulti ? printOf(*multi, path) : printOf(*single, path));
     ++tally.read;
   }
-  if (!changed) return known;
   auto result = table.finish();
   if (!file_.empty()) {
     fs::create_directories(file_.parent_path(), error);

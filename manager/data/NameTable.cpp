@@ -44,7 +44,8 @@ std::optional<NameTable> NameTable::fromBytes(std::vector<uint8_t> bytes) {
   if (nextRow != table.slotCount_) return std::nullopt;
   for (size_t s = 0; s < table.slotCount_; ++s) {
     const uint8_t* row = table.at(table.slots_ + s * kSlotRowBytes);
-    if (row[12] >= kSlotCount || uint64_t{ReadLe32(row + 8)} + row[13] >= table.nameBytes_) return std::nullopt;
+    if (row[12] >= kSlotCount || uint64_t{ReadLe32(row + 8)} + row[13] >= table.nameBytes_)
+      return std::nullopt;
   }
   return table;
 }
@@ -135,7 +136,8 @@ void NameTableBuilder::addSlot(int slot, uint64_t sound, std::string_view name) 
   ++slotCount_;
 }
 
-void NameTableBuilder::addBank(std::string_view path, int64_t size, int64_t modified, const BankPrint& print) {
+void NameTableBuilder::addBank(std::string_view path, int64_t size, int64_t modified,
+                               const BankPrint& print) {
   IndexedBank bank;
   bank.path = path;
   bank.size = size;

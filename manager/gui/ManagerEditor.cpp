@@ -625,10 +625,8 @@ void ManagerEditor::openFindBox() {
 }
 
 std::vector<SlotRef> ManagerEditor::findSlots(const std::string& text) {
-  std::vector<const BankPrint*> prints;
-  for (const auto& bank : findBanks_) prints.push_back(&bank.print);
-  if (text == kFindSameText) return otherCopies(prints, findSameAs_.location, findSameAs_.slot);
-  return findByName(prints, text);
+  if (text == kFindSameText) return otherCopies(findBanks_, findSameAs_.location, findSameAs_.slot);
+  return findByName(findBanks_, text);
 }
 
 void ManagerEditor::showFound(const SlotRef& slot) {

@@ -226,7 +226,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // Made at the first Ctrl+F; the banks it searches are read again (through
   // the name index) each time it opens.
   std::unique_ptr<FindBox> findBox_;
-  std::vector<IndexedBank> findBanks_;
+  NameTable findBanks_;
   SlotRef findSameAs_;
   AutoResetLabel statusLine_;
 

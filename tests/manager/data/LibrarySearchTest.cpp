@@ -110,7 +110,9 @@ class Index : public testing::Test {
     std::filesystem::create_directories((root() / relative).parent_path());
     writeSingleBankFile(bank, textOf(root() / relative));
   }
-  std::vector<SlotRef> find(const NameTable& banks, const std::string& text) { return findByName(banks, text); }
+  std::vector<SlotRef> find(const NameTable& banks, const std::string& text) {
+    return findByName(banks, text);
+  }
   test::ScratchFolder scratch;
 };
 
@@ -189,9 +191,9 @@ TEST(NameTables, AreTakenOnlyWhenEveryOffsetLiesInside) {
     uint8_t value;
   };
   for (const auto& damage : {Damage{"bank count", 8, 4}, Damage{"path length", kBank + 20, 200},
-                             Damage{"first slot row", kBank + 64 + 24, 1}, Damage{"slot count", kBank + 28, 3},
-                             Damage{"name offset", kSlot + 8, 250}, Damage{"slot number", kSlot + 12, 128},
-                             Damage{"multi flag", kBank + 30, 2}}) {
+                             Damage{"first slot row", kBank + 64 + 24, 1},
+                             Damage{"slot count", kBank + 28, 3}, Damage{"name offset", kSlot + 8, 250},
+                             Damage{"slot number", kSlot + 12, 128}, Damage{"multi flag", kBank + 30, 2}}) {
     auto bytes = good;
     bytes[damage.at] = damage.value;
     EXPECT_FALSE(NameTable::fromBytes(bytes)) << damage.what;
