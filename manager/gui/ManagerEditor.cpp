@@ -100,6 +100,7 @@ ManagerEditor::~ManagerEditor() {
   browserCommands_.reset();
   leftBrowser_.reset();
   rightBrowser_.reset();
+  copiesTip_.reset();
   BankDatManager::getInstance().setStatusLine({});
   BankDatManager::getInstance().setFileProblemReport({});
   ownDialogs_.reset();
@@ -176,6 +177,13 @@ void ManagerEditor::buildBrowsers() {
   services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
   services.requestBankList = [this] { connection().device().requestUnitInfo(); };
   services.callback = this;
+  copiesTip_ = std::make_unique<SlotCopiesTip>(
+      banks, setup_.nameIndexFile,
+      pathFromText(settings_.folders().bankRoot.getFullPathName().toStdString()));
+  services.slotTooltip = [this](const juce::String& file, int slot) {
+    return copiesTip_->tipFor(file.toStdString(), slot);
+  };
+  services.selectionChanged = [this] { copiesTip_->forget(); };
   leftBrowser_ = std::make_unique<PatchBrowser>(1, services);
   rightBrowser_ = std::make_unique<PatchBrowser>(0, services);
   browserCommands_ = std::make_unique<PatchBrowserCommands>(*leftBrowser_, *rightBrowser_, statusText());

@@ -38,6 +38,7 @@
 #include "manager/gui/ManagerToolBar.h"
 #include "manager/gui/ModeStateSwitch.h"
 #include "manager/gui/ScaleChoice.h"
+#include "manager/gui/SlotCopiesTip.h"
 #include "manager/gui/VersionDisplay.h"
 #include "manager/gui/browser/PatchBrowser.h"
 #include "manager/gui/browser/PatchBrowserCommands.h"
@@ -228,6 +229,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   std::unique_ptr<FindBox> findBox_;
   NameTable findBanks_;
   SlotRef findSameAs_;
+  // "n other copies" for a selected slot, counted off the message thread.
+  std::unique_ptr<SlotCopiesTip> copiesTip_;
   AutoResetLabel statusLine_;
 
   std::unique_ptr<ManagerDialogs> ownDialogs_;

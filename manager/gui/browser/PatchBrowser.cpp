@@ -29,6 +29,10 @@ PatchBrowser::PatchBrowser(int side, PatchBrowserServices services)
     RenameDialog::askForNames(current, browsertexts::kRenameTitle, kMaxNameCharacters, this,
                               services_.showStatusMessage, std::move(answer));
   });
+  grid_.setTooltipSource([this](int slot) {
+    return showsUnit_ || !services_.slotTooltip ? juce::String()
+                                                : services_.slotTooltip(selector_.currentPath(), slot);
+  });
   model_.setSelectionCallback([this] {
     if (services_.selectionChanged) services_.selectionChanged();
   });

@@ -11,6 +11,8 @@
 //   services.callback = this;                      // a PatchBrowser_callback
 //   PatchBrowser left(1, services), right(0, services);
 //   PatchBrowserCommands commands(left, right, services.showStatusMessage);   // Cut, Copy, ...
+#include <juce_core/juce_core.h>
+
 #include <functional>
 
 #include "manager/data/StatusLine.h"
@@ -33,6 +35,8 @@ struct PatchBrowserServices {
   PatchBrowser_callback* callback = nullptr;
   // Told after the selection of either grid changed (optional).
   std::function<void()> selectionChanged{};
+  // The tooltip of a selected slot of a shown bank file (optional).
+  std::function<juce::String(const juce::String& bankFile, int slot)> slotTooltip{};
 };
 
 }  // namespace corvantide

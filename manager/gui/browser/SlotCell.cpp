@@ -50,6 +50,9 @@ void SlotCell::mouseUp(const juce::MouseEvent& e) {
 void SlotCell::mouseDoubleClick(const juce::MouseEvent&) {
   grid_.cellDoubleClicked(slot_);
 }
+juce::String SlotCell::getTooltip() {
+  return grid_.tooltipFor(slot_);
+}
 
 bool SlotCell::fromOwnGrid(const SourceDetails& details) const {
   return details.sourceComponent.get() == &grid_;

@@ -16,7 +16,7 @@ class SlotGrid;
 // The insert zones of a drop; 0 is the middle.
 enum DropZone { kDropMiddle = 0, kDropTop = 1, kDropBottom = 2 };
 
-class SlotCell : public juce::Component, public juce::DragAndDropTarget {
+class SlotCell : public juce::Component, public juce::DragAndDropTarget, public juce::TooltipClient {
  public:
   SlotCell(SlotGrid& grid, int slot);
 
@@ -29,6 +29,8 @@ class SlotCell : public juce::Component, public juce::DragAndDropTarget {
   void mouseDrag(const juce::MouseEvent& e) override;
   void mouseUp(const juce::MouseEvent& e) override;
   void mouseDoubleClick(const juce::MouseEvent& e) override;
+  // The grid's tooltip for this slot (SlotGrid::tooltipFor).
+  juce::String getTooltip() override;
 
   bool isInterestedInDragSource(const SourceDetails& details) override;
   void itemDragEnter(const SourceDetails& details) override;

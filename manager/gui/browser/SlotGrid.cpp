@@ -163,6 +163,10 @@ void SlotGrid::cellDoubleClicked(int slot) {
   model_.rename(slot);
 }
 
+juce::String SlotGrid::tooltipFor(int slot) const {
+  return isSelected(slot) && tooltipSource_ ? tooltipSource_(slot) : juce::String();
+}
+
 void SlotGrid::cellDropped(int slot, int zone, int sourceKind, const SlotSelection& selection,
                            int sourceEntry) {
   model_.drop(slot, zone, sourceKind, selection, sourceEntry);

@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   void cellMouseDrag(int slot, const juce::MouseEvent& e);
   void cellMouseUp(int slot, const juce::MouseEvent& e);
   void cellDoubleClicked(int slot);
+  // A selected slot's tooltip, from the source the browser gives; none for
+  // a slot that is not selected.
+  void setTooltipSource(std::function<juce::String(int slot)> source) { tooltipSource_ = std::move(source); }
+  juce::String tooltipFor(int slot) const;
   void cellDropped(int slot, int zone, int sourceKind, const SlotSelection& selection, int sourceEntry);
   // While a drag is over a cell: every cell the drop would land on shows it.
   void previewDrop(int slot, int zone, int sourceKind, int count);
@@ -69,6 +74,7 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   std::vector<std::unique_ptr<SlotCell>> cells_;
   std::array<bool, kSlotCount> selected_{};
   std::array<DropHighlight, kSlotCount> preview_{};
+  std::function<juce::String(int slot)> tooltipSource_;
   int anchor_ = -1;
   bool multiSelection_ = true;
   int pendingSingleSelection_ = -1;

@@ -42,6 +42,7 @@ class Window : public ::testing::Test {
     ManagerWindowSetup setup;
     ports = giveWindowPorts(setup, connection);
     setup.folders = folders;
+    setup.nameIndexFile = home_.getChildFile("state/name-index").getFullPathName().toStdString();
     setup.usableArea = [display] { return std::optional<juce::Rectangle<int>>(display); };
     setup.dialogs = &dialogs;
     setup.statusClock = [this] { return now; };
@@ -144,6 +145,48 @@ TEST_F(Window, FilesFromTheDesktopShowImportOrRestore) {
   w.openFiles({backup.getFullPathName().toStdString()});
   EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"Import", "WARNING!"}));
   dialogs.confirmAnswers.back()(false);
+}
+
+// Bank files in the patch folder whose slots hold patches of these sounds
+// (0: an empty slot).
+void writeSounds(const juce::File& file, const std::vector<uint8_t>& sounds) {
+  CorvaDat bank;
+  for (size_t slot = 0; slot < sounds.size(); ++slot) {
+    if (sounds[slot] == 0) continue;
+    const auto patch = test::makePatch("Sound " + std::to_string(sounds[slot]) + "." + std::to_string(slot),
+                                       64, sounds[slot]);
+    bank.setPatch(static_cast<int>(slot), patch.data(), 64);
+  }
+  file.getParentDirectory().createDirectory();
+  ASSERT_TRUE(writeSingleBankFile(bank, file.getFullPathName().toStdString()));
+}
+
+TEST_F(Window, ASelectedSlotsTooltipCountsTheOtherCopiesOfItsSoundWithoutStallingTheWindow) {
+  const auto mine = folders.bankRoot.getChildFile("mine.corva");
+  const auto other = folders.bankRoot.getChildFile("User/other.corva");
+  writeSounds(mine, {1, 2, 1});
+  writeSounds(other, {0, 1, 3});
+  auto& w = open();
+  w.openFiles({mine.getFullPathName().toStdString()});
+  auto& grid = w.leftBrowser().grid();
+  const auto tipOf = [&](int slot) { return grid.cell(slot).getTooltip(); };
+  EXPECT_EQ(tipOf(0), "") << "not selected";
+
+  grid.clickSlot(0, {});
+  // The first look starts the count and shows nothing yet; a later one shows it.
+  EXPECT_EQ(tipOf(0), "");
+  ASSERT_TRUE(runUntil([&] { return tipOf(0).isNotEmpty(); }));
+  EXPECT_EQ(tipOf(0), "2 other copies");
+  grid.clickSlot(1, {});
+  ASSERT_TRUE(runUntil([&] { return tipOf(1).isNotEmpty(); }));
+  EXPECT_EQ(tipOf(1), "0 other copies");
+
+  // Another program copies the sound once more: counted again at the next selection.
+  writeSounds(other, {1, 1, 3});
+  grid.clickSlot(2, {});
+  ASSERT_TRUE(runUntil([&] { return tipOf(2).isNotEmpty(); }));
+  EXPECT_EQ(tipOf(2), "3 other copies");
+  EXPECT_EQ(SlotCopiesTip::textOf(1), "1 other copy");
 }
 
 struct SavedSizeCase {
