@@ -77,15 +77,29 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
       quit();
       return;
     }
-    session_ = std::make_unique<OneWindowPerSession>();
+    // A later start hands its files to the window that is open, named from
+    // where it was started.
+    std::vector<std::string> files;
+    for (const auto& file : line.files)
+      files.push_back(juce::File::getCurrentWorkingDirectory()
+                          .getChildFile(juce::String(file))
+                          .getFullPathName()
+                          .toStdString());
+    session_ = std::make_unique<OneWindowPerSession>(std::filesystem::path(), files);
     if (!session_->isFirst()) {
+      if (!session_->handOverProblem().empty()) {
+        std::cerr << "corvantide-manager: the files cannot be handed to the open window: "
+                  << session_->handOverProblem() << "\n";
+        setApplicationReturnValue(1);
+      }
       quit();
       return;
     }
-    session_->onRaiseRequest([this] {
+    session_->onRaiseRequest([this](const std::vector<std::string>& handed) {
       if (window_ == nullptr) return;
       window_->setMinimised(false);
       window_->toFront(true);
+      if (auto* editor = activeEditor(); editor != nullptr && !handed.empty()) editor->openFiles(handed);
     });
     // Without a sound card JUCE's host finds no audio device and says
     // nothing; the processor only makes silence, so the window works the
@@ -120,7 +134,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   void systemRequestedQuit() override {
     // A transfer under way is not dropped without asking.
     if (!closeAgreed_ && window_ != nullptr) {
-      if (auto* editor = dynamic_cast<ManagerEditor*>(window_->getAudioProcessor()->getActiveEditor())) {
+      if (auto* editor = activeEditor()) {
         editor->requestClose([this] {
           closeAgreed_ = true;
           systemRequestedQuit();
@@ -140,11 +154,14 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
  private:
-  void showStatus(const std::string& text) {
+  ManagerEditor* activeEditor() const {
     if (window_ == nullptr || window_->pluginHolder == nullptr || window_->pluginHolder->processor == nullptr)
-      return;
-    if (auto* editor = dynamic_cast<ManagerEditor*>(window_->pluginHolder->processor->getActiveEditor()))
-      editor->showStatusMessage(juce::String(text));
+      return nullptr;
+    return dynamic_cast<ManagerEditor*>(window_->pluginHolder->processor->getActiveEditor());
+  }
+
+  void showStatus(const std::string& text) {
+    if (auto* editor = activeEditor()) editor->showStatusMessage(juce::String(text));
   }
 
   juce::ApplicationProperties properties_;

@@ -9,8 +9,11 @@
 #      browser: Ctrl+Z then undoes that bank's last change;
 #   3. a slot dragged from the right grid over a filled slot of the left one
 #      marks it as replaced before the button is released (its pixels turn
-#      red), and the drop copies it without a question.
-# Screenshots of the find box and the drag land in SHOTS.
+#      red), and the drop copies it without a question;
+#   4. a second start with a bank file (named from its own folder) ends and
+#      hands the file to the open window, which shows it in the left
+#      browser: Ctrl+Z then undoes that bank's last change.
+# Screenshots of the find box, the drag and the handed file land in SHOTS.
 set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
 manager=$1 cli=$2 wm=$3 shots=$4
@@ -24,8 +27,10 @@ say() { echo "librarian_e2e: $*"; }
 start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
 mkdir -p "$shots"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_STATE_HOME=$work/home/.local/state
+export XDG_RUNTIME_DIR=$work/run
 patches=$HOME/Documents/Varnel/Corvantide/Patch
-mkdir -p "$patches"
+mkdir -p "$patches" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 "$cli" pull A "$patches/lead.corva" --virtual GR 2> /dev/null || fail "pull A"
 "$cli" pull B "$patches/other.corva" --virtual GR 2> /dev/null || fail "pull B"
 "$cli" bank rename "$patches/lead.corva" 0 Renamed || fail "rename"
@@ -119,6 +124,26 @@ say "the replaced cell under the drag: $red"
 [ "$(name_of "$patches/lead.corva" 4)" = "$(name_of "$patches/lead.corva" 9)" ] || fail "the drop did not copy"
 "$cli" bank history "$patches/lead.corva" | grep -q "copy 1 slot from lead.corva" || fail "the drop is not in the history"
 say "drop preview"
+
+# 4. A second start hands a bank file to this window; the left browser has the focus.
+mkdir -p "$patches/User"
+cp "$patches/lead.corva" "$patches/User/third.corva"
+"$cli" bank rename "$patches/User/third.corva" 2 "Third Three" || fail "rename third"
+read -r px py <<< "$(cell 0 20)"
+xdotool mousemove "$px" "$py" click 1
+sleep 0.3
+(cd "$patches/User" && exec "$manager" third.corva > "$work/out2" 2> "$work/err2") &
+second=$!
+ends_within "$second" 100 || { kill "$second"; fail "the second start did not end"; }
+wait "$second" || fail "the second start ended with status $? ($(cat "$work/err2"))"
+[ "$(stat -c %a "$XDG_RUNTIME_DIR/corvantide-manager.files")" = 700 ] || fail "the hand-over folder is open to others"
+sleep 1.2
+import -window root "$shots/librarian-handover.png"
+xdotool key ctrl+z
+sleep 0.5
+[ "$(name_of "$patches/User/third.corva" 2)" != "Third Three" ] || fail "the handed file was not shown in the left browser"
+[ "$(xdotool search --onlyvisible --name "^Corvantide Manager\$" | wc -l)" = 1 ] || fail "two windows are open"
+say "a second start handed its file over"
 
 kill "$manager_pid"
 ends_within "$manager_pid" 50 || fail "the manager did not end"
