@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/NameIndex.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -25,6 +29,35 @@ bool isBankFile(const fs::path& path) {
   return hasFileExtension(path, kSingleBankExtension) || hasFileExtension(path, kMultiBankExtension);
 }
 
+struct Seen {
+  std::string path;
+  // The path with its separators as the lowest byte: ordered as the paths'
+  // parts are, with a comparison of bytes.
+  std::string order;
+  int64_t size = 0;
+  int64_t modified = 0;
+};
+
+// A file's path, size and modification time, with one look at the file
+// where the system allows it.
+bool stamp(const fs::directory_entry& entry, Seen& file) {
+  file.path = textOf(entry.path());
+  file.order = file.path;
+  std::replace(file.order.begin(), file.order.end(), static_cast<char>(fs::path::preferred_separator), '\0');
+#ifdef _WIN32
+  std::error_code error;
+  file.size = static_cast<int64_t>(entry.file_size(error));
+  file.modified = static_cast<int64_t>(entry.last_write_time(error).time_since_epoch().count());
+  return !error;
+#else
+  struct stat status {};
+  if (::stat(entry.path().c_str(), &status) != 0) return false;
+  file.size = static_cast<int64_t>(status.st_size);
+  file.modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return true;
+#endif
+}
+
 }  // namespace
 
 NameIndex::NameIndex(fs::path file) : file_(std::move(file)) {}
@@ -46,22 +79,16 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
   auto& tally = counts != nullptr ? *counts : local;
   tally = {};
 
-  struct Seen {
-    fs::path path;
-    int64_t size;
-    int64_t modified;
-  };
   std::vector<Seen> seen;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error)) {
-    std::error_code statError;
-    if (!isBankFile(it->path()) || !it->is_regular_file(statError)) continue;
-    const auto size = static_cast<int64_t>(it->file_size(statError));
-    const auto modified = static_cast<int64_t>(it->last_write_time(statError).time_since_epoch().count());
-    if (!statError) seen.push_back({it->path(), size, modified});
+    std::error_code typeError;
+    if (!isBankFile(it->path()) || !it->is_regular_file(typeError)) continue;
+    Seen file;
+    if (stamp(*it, file)) seen.push_back(std::move(file));
   }
-  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.path < b.path; });
+  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.order < b.order; });
 
   auto known = load();
   std::unordered_map<std::string_view, size_t> byPath;
@@ -74,7 +101,7 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
   std::vector<size_t> sameAs(seen.size(), kNotKnown);
   bool changed = seen.size() != known.bankCount();
   for (size_t i = 0; i < seen.size(); ++i) {
-    if (const auto found = byPath.find(textOf(seen[i].path)); found != byPath.end()) {
+    if (const auto found = byPath.find(seen[i].path); found != byPath.end()) {
       const auto bank = known.bank(found->second);
       if (bank.size == seen[i].size && bank.modified == seen[i].modified) sameAs[i] = found->second;
     }
@@ -95,8 +122,8 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
       ++(known.bank(sameAs[i]).readable ? tally.known : tally.unreadable);
       continue;
     }
-    const auto path = textOf(file.path);
-    const bool isMulti = hasFileExtension(file.path, kMultiBankExtension);
+    const auto& path = file.path;
+    const bool isMulti = hasFileExtension(pathFromText(path), kMultiBankExtension);
     single->clear();
     multi->clear();
     if (!(isMulti ? readMultiBankFile(*multi, path) : readSingleBankFile(*single, path))) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/NamePattern.h"
 
+#include <algorithm>
+
 namespace corvantide {
 namespace {
 
@@ -42,10 +44,17 @@ NamePattern::NamePattern(std::string_view text) {
     plain_ = plain_ && c != '*' && c != '?';
   }
   glob_ = "*" + lowered_ + "*";
+  for (size_t start = 0; start <= lowered_.size();) {
+    const size_t end = std::min(lowered_.find_first_of("*?", start), lowered_.size());
+    if (end - start > needle_.size()) needle_ = lowered_.substr(start, end - start);
+    start = end + 1;
+  }
 }
 
 bool NamePattern::matchesLowered(std::string_view lowered) const {
-  return plain_ ? lowered.find(lowered_) != std::string_view::npos : globMatch<false>(glob_, lowered);
+  // Most names do not hold the pattern's longest plain run: no matching for those.
+  if (lowered.find(needle_) == std::string_view::npos) return false;
+  return plain_ || globMatch<false>(glob_, lowered);
 }
 
 bool NamePattern::matches(std::string_view name) const {

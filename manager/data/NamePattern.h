@@ -15,11 +15,15 @@ class NamePattern {
   bool matches(std::string_view name) const;
   // For a name whose ASCII letters are lower-cased already.
   bool matchesLowered(std::string_view lowered) const;
+  // The longest run of the text without wildcards (the whole text when it
+  // has none): every name that matches contains it.
+  const std::string& needle() const { return needle_; }
 
  private:
   std::string lowered_;  // the text, lower-cased
   std::string glob_;     // `*text*`
-  bool plain_ = true;    // without wildcards: a substring search
+  std::string needle_;
+  bool plain_ = true;  // without wildcards: a substring search
 };
 
 bool nameMatches(const std::string& text, const std::string& name);

@@ -42,10 +42,14 @@ std::optional<NameTable> NameTable::fromBytes(std::vector<uint8_t> bytes) {
     nextRow += ReadLe16(row + 28);
   }
   if (nextRow != table.slotCount_) return std::nullopt;
+  // Names one after the other, as the builder lays them out: a search of
+  // all names at once finds a name's row by its offset.
+  uint64_t nextName = 0;
   for (size_t s = 0; s < table.slotCount_; ++s) {
     const uint8_t* row = table.at(table.slots_ + s * kSlotRowBytes);
-    if (row[12] >= kSlotCount || uint64_t{ReadLe32(row + 8)} + row[13] >= table.nameBytes_)
-      return std::nullopt;
+    const uint64_t name = ReadLe32(row + 8);
+    if (row[12] >= kSlotCount || name < nextName || name + row[13] >= table.nameBytes_) return std::nullopt;
+    nextName = name + row[13] + 1;
   }
   return table;
 }
@@ -86,6 +90,10 @@ IndexedSlot NameTable::slot(size_t row) const {
   const size_t offset = ReadLe32(s + 8);
   return {s[12], ReadLe64(s), std::string_view(text(names_ + offset), s[13]),
           std::string_view(text(lowered_ + offset), s[13])};
+}
+
+size_t NameTable::nameOffset(size_t row) const {
+  return ReadLe32(at(slots_ + row * kSlotRowBytes + 8));
 }
 
 BankPrint NameTable::print(size_t index) const {

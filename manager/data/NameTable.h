@@ -31,7 +31,7 @@ namespace corvantide {
 struct IndexedBank {
   std::string_view path;
   int64_t size = 0;
-  int64_t modified = 0;  // the file's modification time, in the file system's ticks
+  int64_t modified = 0;  // the file's modification time (ns since 1970; the file system's ticks on Windows)
   bool multi = false;
   bool readable = true;
   size_t firstSlot = 0;  // its filled slots are the rows firstSlot .. firstSlot + slotCount - 1
@@ -57,6 +57,10 @@ class NameTable {
   size_t slotCount() const { return slotCount_; }
   IndexedBank bank(size_t index) const;
   IndexedSlot slot(size_t row) const;
+  // Every lower-cased name, each ended by a zero byte, row after row; and
+  // where a row's name starts in it.
+  std::string_view loweredNames() const { return {text(lowered_), nameBytes_}; }
+  size_t nameOffset(size_t row) const;
 
   // A bank as find, duplicates and compare take it (label: its path); the
   // readable banks only.

@@ -33,11 +33,35 @@ std::vector<SlotRef> findByName(const std::vector<const BankPrint*>& banks, cons
 std::vector<SlotRef> findByName(const NameTable& banks, const std::string& text) {
   const NamePattern pattern(text);
   std::vector<SlotRef> found;
-  for (size_t b = 0; b < banks.bankCount(); ++b) {
-    const auto bank = banks.bank(b);
-    for (size_t row = bank.firstSlot; row < bank.firstSlot + bank.slotCount; ++row)
-      if (const auto s = banks.slot(row); pattern.matchesLowered(s.lowered))
-        found.push_back({std::string(bank.path), s.slot, std::string(s.name)});
+  const auto& needle = pattern.needle();
+  if (needle.empty() || needle.find('\0') != std::string::npos) {
+    for (size_t b = 0; b < banks.bankCount(); ++b) {
+      const auto bank = banks.bank(b);
+      for (size_t row = bank.firstSlot; row < bank.firstSlot + bank.slotCount; ++row)
+        if (const auto s = banks.slot(row); pattern.matchesLowered(s.lowered))
+          found.push_back({std::string(bank.path), s.slot, std::string(s.name)});
+    }
+    return found;
+  }
+  // Every name that matches holds the needle: one search through all the
+  // names, and only the names it lands in are looked at.
+  const auto names = banks.loweredNames();
+  size_t row = 0, b = 0;
+  IndexedBank bank = banks.bankCount() > 0 ? banks.bank(0) : IndexedBank();
+  for (size_t at = names.find(needle); at != std::string_view::npos;) {
+    // The last row whose name starts at or before `at`.
+    size_t low = row, high = banks.slotCount();
+    while (high - low > 1) {
+      const size_t middle = low + (high - low) / 2;
+      (banks.nameOffset(middle) <= at ? low : high) = middle;
+    }
+    row = low;
+    while (row >= bank.firstSlot + bank.slotCount) bank = banks.bank(++b);
+    const auto s = banks.slot(row);
+    if (pattern.matchesLowered(s.lowered))
+      found.push_back({std::string(bank.path), s.slot, std::string(s.name)});
+    // On past this name (and past `at`, which a damaged table may leave between names).
+    at = names.find(needle, std::max(at + 1, banks.nameOffset(row) + s.lowered.size() + 1));
   }
   return found;
 }

@@ -201,5 +201,31 @@ TEST(NameTables, AreTakenOnlyWhenEveryOffsetLiesInside) {
   EXPECT_FALSE(NameTable::fromBytes({good.begin(), good.end() - 1}));
 }
 
+// The table's search (one pass through all names) finds what a search of
+// every name finds, bank by bank and slot by slot.
+TEST(NameTables, FindWhatASearchOfEveryNameFinds) {
+  const auto a = printWith({{"Warm Pad", 1}, {"", 0}, {"Pad Pad", 2}, {"Bass*1", 3}}, "/p/a.corva");
+  const auto b = printWith({{"warm pad", 4}, {"Padding", 5}, {"X", 6}}, "/p/b.corva");
+  const auto c = printWith({{"Dark Pad", 7}}, "/p/c.corva");
+  NameTableBuilder builder;
+  builder.addBank(a.label, 1, 1, a);
+  builder.addUnreadable("/p/broken.corva", 1, 1);
+  builder.addBank(b.label, 1, 1, b);
+  builder.addBank(c.label, 1, 1, c);
+  const auto table = builder.finish();
+  for (const char* text :
+       {"pad", "PAD", "p?d", "*", "", "w*d", "pad pad", "s*1", "bass*1", "x", "d", "zz", "?"}) {
+    SCOPED_TRACE(text);
+    const auto expected = findByName({&a, &b, &c}, text);
+    const auto found = findByName(table, text);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].location, expected[i].location);
+      EXPECT_EQ(found[i].slot, expected[i].slot);
+      EXPECT_EQ(found[i].name, expected[i].name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvantide
