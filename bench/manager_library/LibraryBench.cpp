@@ -7,7 +7,8 @@
 //   walk of the folder that looks at the same files' sizes and times;
 // - the history's cost per edit: a rename of a full bank file (128 patches of
 //   2808 bytes, rewritten and flushed to disk) with the history against the
-//   same rename without it;
+//   same rename without it (medians of 21 turns), with a history that holds
+//   no other bank and one that holds 1,000 others;
 // - dupes over 1,000 bank files (warm index) against find over the same.
 //
 // The generated banks (short patches, so that 10,000 banks take ~100 MB)
@@ -15,7 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +26,7 @@
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankDatManager.h"
 #include "manager/data/BankHistory.h"
+#include "manager/data/ChangeNote.h"
 #include "manager/data/NameIndex.h"
 #include "manager/data/SlotSearch.h"
 
@@ -34,6 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time of this thread (user and system), in ms: on a busy
+// machine the wall time mostly measures the others.
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 const char* const kWords[] = {"Warm", "Dark", "Glass", "Soft", "Icy", "Deep", "Bright", "Dusty"};
@@ -99,18 +111,22 @@ void BM_Find10000Banks(benchmark::State& state) {
 
     // Bound of the warm search: the same walk looking at sizes and times.
     start = Clock::now();
+    double cpuStart = cpuMs();
     int64_t sum = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root))
       if (entry.path().extension() == ".corva")
         sum +=
             static_cast<int64_t>(entry.file_size()) + entry.last_write_time().time_since_epoch().count() % 2;
     const double walkMs = msSince(start);
+    const double walkCpuMs = cpuMs() - cpuStart;
     benchmark::DoNotOptimize(sum);
 
     start = Clock::now();
+    cpuStart = cpuMs();
     banks = NameIndex(indexFile).scan(root, &counts);
     const auto warmFound = findByName(banks, "warm p*d 1?");
     const double warmMs = msSince(start);
+    const double warmCpuMs = cpuMs() - cpuStart;
     if (counts.read != 0 || counts.known != files || warmFound.size() != found.size())
       state.SkipWithError("the warm search read banks again or found something else");
 
@@ -125,6 +141,9 @@ void BM_Find10000Banks(benchmark::State& state) {
     state.counters["warm_ms"] = warmMs;
     state.counters["walk_ms"] = walkMs;
     state.counters["warm_over_walk"] = warmMs / walkMs;
+    state.counters["warm_cpu_ms"] = warmCpuMs;
+    state.counters["walk_cpu_ms"] = walkCpuMs;
+    state.counters["warm_over_walk_cpu"] = warmCpuMs / walkCpuMs;
   }
   fs::remove(indexFile);
 }
@@ -145,36 +164,60 @@ void BM_HistoryCostPerEdit(benchmark::State& state) {
     }
     writeSingleBankFile(bank, path);
   }
+  // The history of a user who has edited many other banks before: each
+  // with a few kept versions of another bank file.
+  {
+    BankHistory other(folder / "history");
+    for (int b = 0; b < state.range(0); ++b) {
+      const auto otherBank = folder / ("other" + std::to_string(b) + ".corva");
+      std::ofstream(otherBank) << "version of bank " << b;
+      for (int v = 0; v < 3; ++v) other.keep(otherBank, newChange("rename slot 1 to Other"));
+      fs::remove(otherBank);
+    }
+  }
   BankHistory history(folder / "history");
   BankDatManager manager(nullptr, {}, FactoryDigests());
   const int entry = manager.openSingleBankFile(path);
-  constexpr int kEdits = 20;
+  constexpr int kEdits = 21;
+  auto median = [](std::vector<double> ms) {
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+  };
   for (auto _ : state) {
-    // Turns, so that a busy moment of the machine falls on both alike.
-    double plainMs = 0, historyMs = 0;
+    // Turns, so that a busy moment of the machine falls on both alike; the
+    // medians, so that one slow flush to the disk does not decide.
+    std::vector<double> plainMs, historyMs;
     for (int i = 0; i < kEdits; ++i) {
       installBankHistory(nullptr);
       auto start = Clock::now();
       manager.renamePatch(entry, 0, "Plain " + std::to_string(i));
-      plainMs += msSince(start);
+      plainMs.push_back(msSince(start));
       installBankHistory(&history);
       start = Clock::now();
       manager.renamePatch(entry, 0, "Kept " + std::to_string(i));
-      historyMs += msSince(start);
+      historyMs.push_back(msSince(start));
     }
     installBankHistory(nullptr);
     const auto versions = history.versions(pathFromText(path));
     if (static_cast<int>(versions.size()) != kEdits) state.SkipWithError("not one version per edit");
-    state.SetIterationTime(historyMs / kEdits / 1000);
+    const double plain = median(plainMs), kept = median(historyMs);
+    state.SetIterationTime(kept / 1000);
     state.counters["file_KB"] = static_cast<double>(fs::file_size(path)) / 1e3;
-    state.counters["edit_ms"] = plainMs / kEdits;
-    state.counters["edit_with_history_ms"] = historyMs / kEdits;
-    state.counters["history_share"] = (historyMs - plainMs) / plainMs;
+    state.counters["other_histories"] = static_cast<double>(state.range(0));
+    state.counters["edit_ms"] = plain;
+    state.counters["edit_with_history_ms"] = kept;
+    state.counters["history_share"] = (kept - plain) / plain;
+    state.counters["first_edit_with_history_ms"] = historyMs.front();
   }
   manager.release(entry);
   fs::remove_all(folder);
 }
-BENCHMARK(BM_HistoryCostPerEdit)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryCostPerEdit)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Dupes1000Banks(benchmark::State& state) {
   const auto root = generated(1000);
