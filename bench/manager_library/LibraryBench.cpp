@@ -7,7 +7,7 @@
 //   walk of the folder that looks at the same files' sizes and times;
 // - the history's cost per edit: a rename of a full bank file (128 patches of
 //   2808 bytes, rewritten and flushed to disk) with the history against the
-//   same rename without it (medians of 21 turns), with a history that holds
+//   same rename without it (medians of 41 turns, and of each turn's difference), with a history that holds
 //   no other bank and one that holds 1,000 others;
 // - dupes over 1,000 bank files (warm index) against find over the same.
 //
@@ -15,6 +15,7 @@
 // are kept in the temporary folder between runs and made again when missing.
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -175,10 +176,13 @@ void BM_HistoryCostPerEdit(benchmark::State& state) {
       fs::remove(otherBank);
     }
   }
+  // What the filling left unwritten would otherwise be flushed by the first
+  // measured edits.
+  ::sync();
   BankHistory history(folder / "history");
   BankDatManager manager(nullptr, {}, FactoryDigests());
   const int entry = manager.openSingleBankFile(path);
-  constexpr int kEdits = 21;
+  constexpr int kEdits = 41;
   auto median = [](std::vector<double> ms) {
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     return ms[ms.size() / 2];
@@ -201,12 +205,18 @@ void BM_HistoryCostPerEdit(benchmark::State& state) {
     const auto versions = history.versions(pathFromText(path));
     if (static_cast<int>(versions.size()) != kEdits) state.SkipWithError("not one version per edit");
     const double plain = median(plainMs), kept = median(historyMs);
+    // Each turn's difference, so that both edits of a turn meet the same
+    // moment of the disk (every flush of this file system also writes what
+    // other programs changed).
+    std::vector<double> turnMs;
+    for (int i = 0; i < kEdits; ++i) turnMs.push_back(historyMs[i] - plainMs[i]);
     state.SetIterationTime(kept / 1000);
     state.counters["file_KB"] = static_cast<double>(fs::file_size(path)) / 1e3;
     state.counters["other_histories"] = static_cast<double>(state.range(0));
     state.counters["edit_ms"] = plain;
     state.counters["edit_with_history_ms"] = kept;
     state.counters["history_share"] = (kept - plain) / plain;
+    state.counters["turn_difference_share"] = median(turnMs) / plain;
     state.counters["first_edit_with_history_ms"] = historyMs.front();
   }
   manager.release(entry);
