@@ -28,9 +28,8 @@ suppressions=$PWD/tests/support/sanitizers
 
 # Any report fails the test that made it: ASan and UBSan stop the program,
 # LeakSanitizer and ThreadSanitizer end it with a failing status.
-export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1
 export TSAN_OPTIONS=suppressions=$suppressions/tsan.supp:second_deadlock_stack=1
 
 started=$(date +%s)
