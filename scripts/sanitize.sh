@@ -26,15 +26,26 @@ case $preset in
 esac
 suppressions=$PWD/tests/support/sanitizers
 
+started=$(date +%s)
+nice -n 10 scripts/build.sh "$preset"
+built=$(date +%s)
+
 # Any report fails the test that made it: ASan and UBSan stop the program,
 # LeakSanitizer and ThreadSanitizer end it with a failing status.
 export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export TSAN_OPTIONS=suppressions=$suppressions/tsan.supp:second_deadlock_stack=1
+if [ "$preset" = asan ]; then
+  # JUCE opens the X libraries itself and closes them when it shuts down;
+  # what they hold until then is unreachable once they are gone, and reported
+  # from "<unknown module>", which no suppression can name. Loaded for the
+  # whole run they stay: their memory stays theirs, and a real report names
+  # its library. (ASan then no longer comes first among the preloaded.)
+  x=$(dirname "$(ldconfig -p | awk '$1 == "libX11.so.6" { print $NF; exit }')")
+  export LD_PRELOAD="$x/libX11.so.6 $x/libXext.so.6 $x/libXcursor.so.1 $x/libXinerama.so.1 $x/libXrender.so.1 $x/libXrandr.so.2"
+  export ASAN_OPTIONS=verify_asan_link_order=0
+fi
 
-started=$(date +%s)
-nice -n 10 scripts/build.sh "$preset"
-built=$(date +%s)
 status=0
 ctest --test-dir "build-$preset" --output-on-failure --no-tests=error -j "${SANITIZE_JOBS:-3}" "$@" || status=$?
 ended=$(date +%s)
