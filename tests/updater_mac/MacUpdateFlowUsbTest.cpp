@@ -16,12 +16,12 @@
 #include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/MacBulkLink.h"
 
-namespace corvantide::mactest {
+namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using jobtest::Bytes;
-using jobtest::Pattern;
+using testkit::Bytes;
+using testkit::Pattern;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -74,4 +74,4 @@ TEST(MacUpdateFlowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
 }
 
 }  // namespace
-}  // namespace corvantide::mactest
+}  // namespace corvantide::testkit
