@@ -27,10 +27,10 @@ namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::Bytes;
-using testkit::Pattern;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testkit::Bytes;
+using testkit::Pattern;
 using Outcome = MacUpdateFlow::StartOutcome;
 using Components = testkit::PackageComponents;
 

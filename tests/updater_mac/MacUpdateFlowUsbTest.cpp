@@ -11,8 +11,8 @@
 
 #include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
-#include "tests/updater_mac/RecordingMacView.h"
 #include "tests/support/usb/UsbTestbed.h"
+#include "tests/updater_mac/RecordingMacView.h"
 #include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/MacBulkLink.h"
 
@@ -20,10 +20,10 @@ namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::Bytes;
-using testkit::Pattern;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testkit::Bytes;
+using testkit::Pattern;
 
 TEST(MacUpdateFlowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
   if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";

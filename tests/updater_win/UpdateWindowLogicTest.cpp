@@ -23,11 +23,11 @@ namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::Bytes;
-using testkit::Pattern;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testkit::Bytes;
+using testkit::Pattern;
 
 const Box kFinished{"Update finished. Please reboot the Corvantide.", false, false};
 constexpr const char* kPipeError =
