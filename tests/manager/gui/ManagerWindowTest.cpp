@@ -153,8 +153,8 @@ void writeSounds(const juce::File& file, const std::vector<uint8_t>& sounds) {
   CorvaDat bank;
   for (size_t slot = 0; slot < sounds.size(); ++slot) {
     if (sounds[slot] == 0) continue;
-    const auto patch = test::makePatch("Sound " + std::to_string(sounds[slot]) + "." + std::to_string(slot),
-                                       64, sounds[slot]);
+    const auto patch =
+        makePatch("Sound " + std::to_string(sounds[slot]) + "." + std::to_string(slot), 64, sounds[slot]);
     bank.setPatch(static_cast<int>(slot), patch.data(), 64);
   }
   file.getParentDirectory().createDirectory();
