@@ -106,7 +106,7 @@ TEST_F(MacWindowTest, ShowsEveryControlWithItsTextAndColours) {
 
   // CustomProgressBar: enlarged at start, white track, filled up to its value.
   const juce::Rectangle<int> bar = content().progressBar().getBounds();
-  EXPECT_EQ(bar, juce::Rectangle<int>(150, 338, 640, 20).withY(344).withHeight(33));
+  EXPECT_EQ(bar, juce::Rectangle<int>(150, 354, 640, 20).withY(360).withHeight(33));
   EXPECT_EQ(image.getPixelAt(bar.getX() + bar.getWidth() / 4, bar.getCentreY()), kFill);
   EXPECT_EQ(image.getPixelAt(bar.getX() + bar.getWidth() * 3 / 4, bar.getCentreY()), juce::Colours::white);
 
