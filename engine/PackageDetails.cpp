@@ -10,9 +10,9 @@ namespace {
 
 struct ControllerCode {
   int targetId;
-  int otherVariant;    // the target id of the same controller's other chip
-  const char* board;   // "sub-board", "keyboard"
-  const char* other;   // the other chip variant, as the probe names it
+  int otherVariant;   // the target id of the same controller's other chip
+  const char* board;  // "sub-board", "keyboard"
+  const char* other;  // the other chip variant, as the probe names it
 };
 
 constexpr std::array<ControllerCode, 4> kControllerCodes{{
@@ -30,8 +30,9 @@ std::string PassedOver(int targetId, const std::vector<int>& targets) {
     if (code.targetId != targetId) continue;
     bool packageHasOther = false;
     for (const int target : targets) packageHasOther = packageHasOther || target == code.otherVariant;
-    std::string text = std::string("passed over when the ") + code.board + " is " + code.other;
-    if (!packageHasOther) text += ", and the update stops there: the package holds no code for it";
+    std::string text = std::string("passed over on ") + (code.other[0] == 'S' ? "an " : "a ") + code.other +
+                       " " + code.board;
+    if (!packageHasOther) text += ", which stops the update";
     return text;
   }
   return {};

@@ -21,8 +21,9 @@ struct ComponentDetails {
   std::string version;
   int32_t size = 0;
   std::string chip;  // the receiving chip
-  // For controller code: when the update passes it over ("passed over when
-  // the sub-board is GD32"); empty for a component that is always written.
+  // For controller code: when the update passes it over ("passed over on a
+  // GD32 sub-board", ", which stops the update" when the package holds no
+  // code for that variant); empty for a component that is always written.
   std::string passedOver;
 };
 

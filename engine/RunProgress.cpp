@@ -46,7 +46,8 @@ void RunProgress::pause() {
 }
 
 std::optional<long> RunProgress::secondsLeft() const {
-  const std::chrono::milliseconds writing = writing_ + (since_ ? clock_() - *since_ : std::chrono::milliseconds(0));
+  const std::chrono::milliseconds writing =
+      writing_ + (since_ ? clock_() - *since_ : std::chrono::milliseconds(0));
   const int64_t written = done_ - doneAtStart_;
   if (writing < std::chrono::seconds(1) || written <= 0) return std::nullopt;
   const double perMs = static_cast<double>(written) / static_cast<double>(writing.count());

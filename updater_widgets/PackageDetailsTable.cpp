@@ -46,9 +46,10 @@ void PackageDetailsTable::paint(juce::Graphics& g) {
   const size_t count = details_.components.size();
   for (size_t i = 0; i < count; ++i) {
     const ComponentDetails& component = details_.components[i];
-    const juce::String cells[] = {juce::String(i + 1) + ".", Shown(component.name),
-                                  component.version.empty() ? juce::String("no version") : Shown(component.version),
-                                  juce::String(ByteCount(component.size)), juce::String(component.chip)};
+    const juce::String cells[] = {
+        juce::String(i + 1) + ".", Shown(component.name),
+        component.version.empty() ? juce::String("no version") : Shown(component.version),
+        juce::String(ByteCount(component.size)), juce::String(component.chip)};
     g.setColour(look_.text);
     for (size_t c = 0; c < 5; ++c) {
       const int x = static_cast<int>(width * kColumns[c]);
@@ -56,7 +57,8 @@ void PackageDetailsTable::paint(juce::Graphics& g) {
       g.drawText(cells[c], x, y, right - x, h, juce::Justification::centredLeft, true);
     }
     y += h;
-    if (!component.passedOver.empty()) line(juce::String(component.passedOver), look_.passedOver, kColumns[1]);
+    if (!component.passedOver.empty())
+      line(juce::String(component.passedOver), look_.passedOver, kColumns[1]);
   }
   line("In all: " + juce::String(ByteCount(details_.totalBytes)), look_.text, 0.0f);
 }

@@ -34,13 +34,12 @@ TEST(PackageDetails, NamesTheEditionEachComponentAndWhenAControllersVariantPasse
   EXPECT_THAT(
       DetailLines(details),
       ElementsAre("Edition: Corvantide Fullsize", "1/4 R8 code, version 2.1, 300,000 bytes, main board",
-                  "2/4 stm32 code, version none, 1,000 bytes, sub-board controller (STM32): passed over when "
-                  "the sub-board is GD32",
-                  "3/4 gd32 code, version none, 1,200 bytes, sub-board controller (GD32): passed over when the "
-                  "sub-board is STM32",
+                  "2/4 stm32 code, version none, 1,000 bytes, sub-board controller (STM32): passed over on a "
+                  "GD32 sub-board",
+                  "3/4 gd32 code, version none, 1,200 bytes, sub-board controller (GD32): passed over on an "
+                  "STM32 sub-board",
                   "4/4 gd32F330 code, version none, 1,234,567 bytes, keyboard controller (GD32F330): passed "
-                  "over when the keyboard is STM32, and the update stops there: the package holds no code "
-                  "for it",
+                  "over on an STM32 keyboard, which stops the update",
                   "In all: 1,536,767 bytes"));
 
   EXPECT_EQ(DescribePackage(Package(0, {{"R8 code", 1}})).edition, "no edition: not checked");

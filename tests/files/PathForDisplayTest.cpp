@@ -23,18 +23,21 @@ TEST_P(DisplayTextCases, KeepsUtf8AndReplacesEveryOtherByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DisplayTextCases,
-    ::testing::Values(
-        TextCase{"Ascii", "/home/user/fw.dat", "/home/user/fw.dat"},
-        TextCase{"Utf8", "/home/user/caf\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8E\xB9.dat",
-                 "/home/user/caf\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8E\xB9.dat"},
-        TextCase{"Latin1", "caf\xE9.dat", std::string("caf") + kReplacement + ".dat"},
-        TextCase{"LoneContinuation", "a\x80" "b", std::string("a") + kReplacement + "b"},
-        TextCase{"CutSequence", "a\xE2\x82", std::string("a") + kReplacement + kReplacement},
-        TextCase{"Overlong", "\xC0\xAF", std::string(kReplacement) + kReplacement},
-        TextCase{"Surrogate", "\xED\xA0\x80", std::string(kReplacement) + kReplacement + kReplacement},
-        TextCase{"AboveUnicode", "\xF4\x90\x80\x80",
-                 std::string(kReplacement) + kReplacement + kReplacement + kReplacement},
-        TextCase{"Empty", "", ""}),
+    ::testing::Values(TextCase{"Ascii", "/home/user/fw.dat", "/home/user/fw.dat"},
+                      TextCase{"Utf8", "/home/user/caf\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8E\xB9.dat",
+                               "/home/user/caf\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8E\xB9.dat"},
+                      TextCase{"Latin1", "caf\xE9.dat", std::string("caf") + kReplacement + ".dat"},
+                      TextCase{"LoneContinuation",
+                               "a\x80"
+                               "b",
+                               std::string("a") + kReplacement + "b"},
+                      TextCase{"CutSequence", "a\xE2\x82", std::string("a") + kReplacement + kReplacement},
+                      TextCase{"Overlong", "\xC0\xAF", std::string(kReplacement) + kReplacement},
+                      TextCase{"Surrogate", "\xED\xA0\x80",
+                               std::string(kReplacement) + kReplacement + kReplacement},
+                      TextCase{"AboveUnicode", "\xF4\x90\x80\x80",
+                               std::string(kReplacement) + kReplacement + kReplacement + kReplacement},
+                      TextCase{"Empty", "", ""}),
     [](const auto& p) { return p.param.name; });
 
 // The number of characters of UTF-8 text.

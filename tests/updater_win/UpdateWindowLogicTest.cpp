@@ -198,13 +198,11 @@ TEST_F(UpdateWindowTest, DetailsShowWhatThePackageHoldsBeforeAnythingIsWritten) 
   EXPECT_TRUE(view.buttons[WindowButton::Details]);
   ASSERT_TRUE(window.onShowDetails());
   ASSERT_EQ(view.details.size(), 1u);
-  EXPECT_THAT(
-      DetailLines(view.details[0]),
-      ElementsAre("Edition: Corvantide Fullsize", "1/2 R8 code, version none, 3,000 bytes, main board",
-                  "2/2 stm32 code, version none, 80 bytes, sub-board controller (STM32): passed over "
-                  "when the sub-board is GD32, and the update stops there: the package holds no code "
-                  "for it",
-                  "In all: 3,080 bytes"));
+  EXPECT_THAT(DetailLines(view.details[0]),
+              ElementsAre("Edition: Corvantide Fullsize", "1/2 R8 code, version 1.0, 3,000 bytes, main board",
+                          "2/2 stm32 code, version 1.0, 80 bytes, sub-board controller (STM32): passed over "
+                          "on a GD32 sub-board, which stops the update",
+                          "In all: 3,080 bytes"));
   EXPECT_EQ(unit.counters().requests, 0);
 
   std::ofstream(dir / "junk.dat") << "not a package";

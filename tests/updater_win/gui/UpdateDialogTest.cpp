@@ -150,6 +150,27 @@ TEST_F(UpdateDialogTest, KeyboardReachesEveryButton) {
   EXPECT_FALSE(dialog_.counter().getWantsKeyboardFocus());
 }
 
+// A path whose bytes are no UTF-8 shows them as replacement characters
+// rather than blanks; the whole run's text fits beside the heading.
+TEST_F(UpdateDialogTest, ShowsPathsAndTheWholeRunAsTheyAre) {
+  dialog_.setPath("/home/user/caf\xE9.dat");
+  EXPECT_EQ(dialog_.pathBox().getText(), juce::String::fromUTF8("/home/user/caf\xEF\xBF\xBD.dat"));
+  dialog_.setOverallProgress("84.1 MB of 84.1 MB, about 1 h 5 min left");
+  const juce::Label& overall = dialog_.overallProgress();
+  EXPECT_LE(overall.getFont().getStringWidthFloat(overall.getText()) * overall.getMinimumHorizontalScale(),
+            overall.getWidth());
+  dialog_.setOverallProgress("120.0 kB of 301.0 kB, about 12 s left");
+  const juce::Image image = Snapshot(dialog_);
+  testkit::KeepPicture(image, "updater-window-overall.png");
+  EXPECT_GT(PixelsOf(image, AreaOf(overall, dialog_), juce::Colours::white, 2), 100);
+  // Details... presses as the other buttons do.
+  int details = 0;
+  dialog_.onDetails = [&] { ++details; };
+  EXPECT_TRUE(dialog_.detailsButton().keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  EXPECT_EQ(details, 1);
+}
+
 TEST_F(UpdateDialogTest, TakesOneDroppedPackageWhileSelectingIsAllowed) {
   std::vector<std::string> dropped;
   dialog_.onFileDropped = [&](const std::string& path) { dropped.push_back(path); };
