@@ -22,7 +22,7 @@ void PackageDetailsTable::setDetails(PackageDetails details) {
 }
 
 int PackageDetailsTable::rowHeight() const {
-  return static_cast<int>(std::ceil(look_.font.getHeight() * 1.25f));
+  return static_cast<int>(std::ceil(look_.font.getHeight() * 1.2f));
 }
 
 int PackageDetailsTable::rowCount() const {

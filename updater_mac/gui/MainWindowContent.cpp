@@ -25,7 +25,7 @@ constexpr const char* kMessages[] = {
 // The bar as the layout places it, before InitText enlarges it.
 const juce::Rectangle<int> kBarLayout(150, 354, 640, 20);
 // Step 3's room for what the package holds, under the path.
-const juce::Rectangle<int> kDetailsArea(150, 202, 916, 100);
+const juce::Rectangle<int> kDetailsArea(150, 202, 916, 106);
 
 }  // namespace
 
