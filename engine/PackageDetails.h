@@ -13,9 +13,6 @@
 
 namespace corvantide {
 
-// The warning before a package without an edition is written.
-inline constexpr const char* kNoEditionWarning = "This package names no edition; the unit cannot be checked.";
-
 struct ComponentDetails {
   std::string name;
   std::string version;

@@ -129,6 +129,7 @@ void MacUpdateFlow::panelClosed(const std::optional<std::string>& chosen) {
   }
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
   view_.showPackageDetails(DescribePackage(package_, kMacComponentTable));
+  view_.setOverallProgress("");
 
   view_.setProgress(0);
   view_.setComponentLabel(Fraction(0, static_cast<int>(package_.files_info.size())));
@@ -165,7 +166,7 @@ bool MacUpdateFlow::UpdateDevice() {
 
 void MacUpdateFlow::confirmUncheckedUnit() {
   asking_ = true;
-  askContinueOrExit(kNoEditionWarning, [this](PromptAnswer answer) {
+  askContinueOrExit(NoEditionWarning(), [this](PromptAnswer answer) {
     asking_ = false;
     if (answer == PromptAnswer::Exit) {
       results_.start = StartOutcome::ExitChosen;

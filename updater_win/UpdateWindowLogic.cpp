@@ -155,6 +155,7 @@ void UpdateWindowLogic::fileChosen(const std::optional<std::string>& chosen) {
   view_.enableButton(WindowButton::Details, true);
   view_.setPath(package_.m_name);
   view_.setProgress(0);
+  view_.setOverallProgress("");
 }
 
 bool UpdateWindowLogic::onStartUpdate() {
@@ -183,9 +184,9 @@ bool UpdateWindowLogic::onStartUpdate() {
 
 void UpdateWindowLogic::confirmUncheckedUnit() {
   asking_ = true;
-  view_.ShowMessageBox(kNoEditionWarning, true, true, mainThread_.guard([this](PromptAnswer answer) {
+  view_.ShowMessageBox(NoEditionWarning(), true, true, mainThread_.guard([this](PromptAnswer answer) {
     asking_ = false;
-    logEntry(std::string(kNoEditionWarning) + (answer == PromptAnswer::Exit ? " Exit" : " Continue"));
+    logEntry(std::string(NoEditionWarning()) + (answer == PromptAnswer::Exit ? " Exit" : " Continue"));
     if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
     startWorker();
   }));

@@ -6,6 +6,7 @@
 #include "cli/flash/PackageInput.h"
 #include "cli/flash/Subcommand.h"
 #include "cli/flash/Text.h"
+#include "engine/EditionPrompt.h"
 #include "engine/PackageDetails.h"
 
 namespace corvantide::cli {
@@ -36,7 +37,7 @@ int runShow(Arguments& args, std::ostream& out, std::ostream& err) {
   out << "Package: " << Printable(path) << "\n";
   for (const std::string& line : DetailLines(DescribePackage(input.package, table)))
     out << Printable(line) << "\n";
-  if (input.package.m_product == 0) out << kNoEditionWarning << "\n";
+  if (input.package.m_product == 0) out << NoEditionWarning() << "\n";
   return kExitOk;
 }
 

@@ -455,7 +455,8 @@ TEST_F(MacUpdateFlowTest, EditionZeroWarnsThenStartsWithoutAnyIdentification) {
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_EQ(unit.counters().hellos, 2);  // the components' own
   EXPECT_THAT(view.alerts, ElementsAre(warning, warning, kFinished));
-  EXPECT_EQ(view.overall.front(), "0 bytes of 20 bytes");
+  EXPECT_EQ(view.overall.front(), "");  // a new package
+  EXPECT_EQ(view.overall[1], "0 bytes of 20 bytes");
   EXPECT_EQ(view.overall.back(), "20 bytes of 20 bytes");
 }
 

@@ -84,7 +84,7 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
   EXPECT_TRUE(window.results().finished);
   // The package names no edition: the warning first, answered Continue.
   EXPECT_THAT(view.boxes,
-              ElementsAre(Box{kNoEditionWarning, true, true}, Box{"USB device not found!", false, false},
+              ElementsAre(Box{NoEditionWarning(), true, true}, Box{"USB device not found!", false, false},
                           Box{"Update finished. Please reboot the Corvantide.", false, false}));
   EXPECT_THAT(view.counters, ElementsAre("1/2", "2/2"));
   EXPECT_THAT(view.buttonEvents,

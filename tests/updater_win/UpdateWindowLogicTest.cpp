@@ -239,7 +239,9 @@ TEST_F(UpdateWindowTest, BarHoldsThroughTheNotesPauseAndTheWholeRunShowsBeside) 
   logic.runUntilIdle();
   EXPECT_THAT(shown.counters, ElementsAre("1/3", "2/3", "3/3"));
   EXPECT_THAT(shown.progress, ElementsAre(0, 0, 0, 42, 84, 100, 0, 100, 0, 80, 100));
-  EXPECT_EQ(shown.overall.front(), "0 bytes of 1.4 kB");
+  // Empty with a new package; the run's from its start.
+  EXPECT_EQ(shown.overall.front(), "");
+  EXPECT_EQ(shown.overall[1], "0 bytes of 1.4 kB");
   EXPECT_EQ(shown.overall.back(), "1.4 kB of 1.4 kB");
   EXPECT_TRUE(logic.results().finished);
 }
