@@ -14,7 +14,7 @@
 #include "tests/support/RecordedQuestions.h"
 #include "updater_win/UpdateWindowLogic.h"
 
-namespace corvantide::wintest {
+namespace corvantide::testkit {
 
 struct Box {
   std::string text;
@@ -99,4 +99,4 @@ class RecordingView : public UpdateWindowView {
   testkit::WindowThread windowThread_;
 };
 
-}  // namespace corvantide::wintest
+}  // namespace corvantide::testkit
