@@ -42,6 +42,7 @@ ManagerLookAndFeel::ManagerLookAndFeel() : juce::LookAndFeel_V4(darkScheme()) {
 juce::Typeface::Ptr ManagerLookAndFeel::getTypefaceForFont(const juce::Font& font) {
   if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     return SharedFont::typefaceFor(font);
+  SharedFont::readSystemFonts();
   return juce::LookAndFeel_V4::getTypefaceForFont(font);
 }
 
@@ -104,9 +105,13 @@ void ManagerLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& b
 ScopedDefaultLook::ScopedDefaultLook(juce::LookAndFeel& look) {
   juce::LookAndFeel::setDefaultLookAndFeel(&look);
   juce::Typeface::clearTypefaceCache();
+  SharedFont::deferSystemFonts(dynamic_cast<ManagerLookAndFeel*>(&look) != nullptr);
 }
 
 ScopedDefaultLook::~ScopedDefaultLook() {
+  // JUCE's own look asks the system for every font.
+  SharedFont::deferSystemFonts(false);
+  SharedFont::readSystemFonts();
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
   juce::Typeface::clearTypefaceCache();
 }
