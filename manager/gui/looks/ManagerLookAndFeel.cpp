@@ -3,6 +3,7 @@
 
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
+#include "window_fonts/EmbeddedTypeface.h"
 
 namespace corvantide {
 namespace {
@@ -42,7 +43,7 @@ ManagerLookAndFeel::ManagerLookAndFeel() : juce::LookAndFeel_V4(darkScheme()) {
 juce::Typeface::Ptr ManagerLookAndFeel::getTypefaceForFont(const juce::Font& font) {
   if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     return SharedFont::typefaceFor(font);
-  SharedFont::readSystemFonts();
+  EmbeddedTypeface::readSystemFonts();
   return juce::LookAndFeel_V4::getTypefaceForFont(font);
 }
 
@@ -109,9 +110,11 @@ ScopedDefaultLook::ScopedDefaultLook(juce::LookAndFeel& look) {
 }
 
 ScopedDefaultLook::~ScopedDefaultLook() {
-  // JUCE's own look asks the system for every font.
+  // JUCE's own look asks the system for every font; a program whose message
+  // loop was told to stop draws none again.
   SharedFont::deferSystemFonts(false);
-  SharedFont::readSystemFonts();
+  auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+  if (messages == nullptr || !messages->hasStopMessageBeenSent()) EmbeddedTypeface::readSystemFonts();
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
   juce::Typeface::clearTypefaceCache();
 }

@@ -19,14 +19,11 @@ juce::Typeface::Ptr semibold();
 // The face for a font of the default sans-serif name, by its weight.
 juce::Typeface::Ptr typefaceFor(const juce::Font& font);
 
-// On Linux JUCE reads every font installed on the system when its font list
-// is first made, which making the shared faces would cause: most of the
-// window's start. While the manager's look is the default one, every font
-// that is not the shared one reaches the look, which calls readSystemFonts
-// first; so the faces made then leave the system's fonts for later.
+// While the manager's look is the default one, every font that is not the
+// shared one reaches the look, which reads the system's fonts first
+// (EmbeddedTypeface::readSystemFonts); so the faces made then leave them out
+// of JUCE's font list, which would otherwise read them all at the start.
 void deferSystemFonts(bool defer);
-// Reads the system's fonts if the shared faces left them (once).
-void readSystemFonts();
 
 // A font of the shared typeface: height in pixels of the component's space.
 juce::Font font(float height, bool bold = false);
