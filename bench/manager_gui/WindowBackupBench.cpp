@@ -161,7 +161,7 @@ struct ShownWindow {
 };
 
 struct Figures {
-  std::vector<double> windowMs, stallMs, cliMs, cliConnectMs;
+  std::vector<double> windowMs, stallMs, busyMs, cliMs, cliConnectMs;
   std::vector<double> dragCpu, dragMs, pullCpu, pullConnectCpu;
 };
 
@@ -174,6 +174,7 @@ void backupOnce(ShownWindow& shown, bench::StallTracer& tracer, Figures& figures
   figures.windowMs.push_back(msSince(start));
   tracer.stop();
   figures.stallMs.push_back(tracer.longestMs());
+  figures.busyMs.push_back(tracer.longestBusyMs());
 }
 
 // The 128 slots of the unit's bank A dropped on slot 1 of the bank file.
@@ -253,6 +254,13 @@ int run() {
       runs, worst(figures.stallMs), median(figures.stallMs));
   for (double ms : figures.stallMs) std::printf(" %.1f", ms);
   std::printf("\n");
+  // On a loaded machine a stall is also time the thread waited for a
+  // processor; its own processor time within one stall is the work.
+  std::printf(
+      "  the message thread's own processor time within one stall: worst of %d %.1f ms, median %.1f ms:",
+      runs, worst(figures.busyMs), median(figures.busyMs));
+  for (double ms : figures.busyMs) std::printf(" %.1f", ms);
+  std::printf("\n");
   bench::StallTracer::reportWorst(stdout, worstStalls, 3);
   const double dragCpu = median(figures.dragCpu);
   const double pullCpu = median(figures.pullCpu) - median(figures.pullConnectCpu);
@@ -272,7 +280,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0)
       runs = std::max(1, std::atoi(argv[i] + std::strlen(kRunsFlag)));
-    if (std::strncmp(argv[i], kUnitFlag, std::strlen(kUnitFlag)) == 0) unit = argv[i] + std::strlen(kUnitFlag);
+    if (std::strncmp(argv[i], kUnitFlag, std::strlen(kUnitFlag)) == 0)
+      unit = argv[i] + std::strlen(kUnitFlag);
   }
   std::printf("simulated unit and cable: --virtual %s\n", unit.c_str());
   MakeWindowManagerAtoms();
