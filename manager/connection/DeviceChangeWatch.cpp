@@ -12,9 +12,7 @@ DeviceChangeWatch::~DeviceChangeWatch() {
 }
 
 void DeviceChangeWatch::start() {
-#ifdef _WIN32
   window_ = std::make_unique<DeviceChangeWindow>([this] { devicesChanged(); });
-#endif
   announced_ = ports_.announceChanges([this] { devicesChanged(); });
   lastTick_ = juce::Time::getMillisecondCounter();
   if (!announced_) startTimer(kPollMs);

@@ -49,9 +49,7 @@ class DeviceChangeWatch : private juce::Timer {
   int checkInMs_ = -1;  // -1: no check pending
   juce::uint32 lastTick_ = 0;
   bool announced_ = false;
-#ifdef _WIN32
   std::unique_ptr<DeviceChangeWindow> window_;
-#endif
 };
 
 }  // namespace corvantide
