@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build-windows/wineprefix-x11}
 # A new prefix takes seconds, which no window's start may include.
 "$root/scripts/wine-run.sh" --x11
+# The Windows user's folder in the prefix (Documents, AppData), for the
+# tests that look at what a program keeps there.
+export WINE_USER_FOLDER=$WINEPREFIX/drive_c/users/$(id -un)
 status=0
 "$@" || status=$?
 wineserver --kill 2>/dev/null || true
