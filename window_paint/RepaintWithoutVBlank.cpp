@@ -11,7 +11,8 @@ namespace {
 // each peer is checked before its turn.
 void repaintEveryWindowNow() {
   std::vector<juce::ComponentPeer*> peers;
-  for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) peers.push_back(juce::ComponentPeer::getPeer(i));
+  for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+    peers.push_back(juce::ComponentPeer::getPeer(i));
   for (auto* peer : peers)
     if (juce::ComponentPeer::isValidPeer(peer)) peer->performAnyPendingRepaintsNow();
 }
@@ -27,17 +28,14 @@ RepaintWithoutVBlank::~RepaintWithoutVBlank() {
   stopTimer();
 }
 
-void RepaintWithoutVBlank::look() {
-  const bool signalled = std::exchange(signalled_, false);
-  if (signalled) {
-    if (standingIn_ || getTimerInterval() != kLookWhileSignalledMs) startTimer(kLookWhileSignalledMs);
+void RepaintWithoutVBlank::timerCallback() {
+  // The signal came since the last look: JUCE repaints by it.
+  if (std::exchange(signalled_, false)) {
     standingIn_ = false;
+    if (getTimerInterval() != kLookWhileSignalledMs) startTimer(kLookWhileSignalledMs);
     return;
   }
-  if (!standingIn_) {
-    standingIn_ = true;
-    startTimerHz(kStandInHz);
-  }
+  if (!std::exchange(standingIn_, true)) startTimerHz(kStandInHz);
   repaintEveryWindowNow();
 }
 

@@ -22,19 +22,12 @@ class RepaintWithoutVBlank : private juce::Timer {
   RepaintWithoutVBlank(const RepaintWithoutVBlank&) = delete;
   RepaintWithoutVBlank& operator=(const RepaintWithoutVBlank&) = delete;
 
-  // Whether the repaints are being handed on here (no signal since the
-  // last look).
-  bool standingIn() const { return standingIn_; }
-
-  // One look: what the timer runs. Public so that tests drive it.
-  void look();
-
   static constexpr int kFirstLookMs = 100;
   static constexpr int kLookWhileSignalledMs = 1000;
   static constexpr int kStandInHz = 60;
 
  private:
-  void timerCallback() override { look(); }
+  void timerCallback() override;
 
   juce::VBlankAttachment vblank_;
   bool signalled_ = false;

@@ -11,8 +11,8 @@
 
 #include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
-#include "tests/updater_mac/RecordingMacView.h"
 #include "tests/support/usb/UsbTestbed.h"
+#include "tests/updater_mac/RecordingMacView.h"
 #include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/MacBulkLink.h"
 

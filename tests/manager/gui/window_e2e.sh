@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# window_e2e.sh MANAGER CLI GUI_WM SHOTS
+# window_e2e.sh MANAGER CLI GUI_WM SHOTS [connect]
 # corvantide-manager as a user drives it, on an Xvfb screen with xdotool,
 # against a simulated Grande whose memory lives in a state folder, in a
 # scratch HOME:
@@ -14,13 +14,14 @@
 #   4. after the unit was changed, a second start comes up at 100 % and
 #      Restore Unit (file, then WARNING! answered with Return) brings the
 #      unit back.
-# Every start must end without a word on standard error when its window is
-# closed. Under Wine (WINE_USER_FOLDER set, tests/packaging/windows_gui) the
+# With "connect" the run ends after 1, with a screenshot and the window
+# closed. Every start must end without a word on standard error when its
+# window is closed. Under Wine (WINE_USER_FOLDER set, tests/packaging/windows_gui) the
 # programs are the Windows ones, and the manager keeps its folders in the
 # Windows user's Documents and application-data folders of the Wine prefix.
 set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
-manager=$1 cli=$2 wm=$3 shots=$4
+manager=$1 cli=$2 wm=$3 shots=$4 steps=${5:-all}
 
 xvfb_harness window_e2e
 fail_logs=("$work/err") fail_label=manager
@@ -129,6 +130,11 @@ for _ in $(seq 50); do
 done
 [[ "$(firmware_shown)" == *1.202* ]] || fail "the firmware version is not shown: $(firmware_shown)"
 say "started at 130 %, connected, firmware 1.202 shown"
+if [ "$steps" = connect ]; then
+  import -window "$window" "$shots/corvantide-manager-connected.png"
+  stop
+  exit 0
+fi
 
 # 2. 80 %, then 100 %.
 choose_size 7 2
