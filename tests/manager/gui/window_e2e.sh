@@ -9,11 +9,10 @@
 #   2. the Size button's list chooses 80 % and then 100 % (screenshots of
 #      both land in SHOTS), which the settings file keeps;
 #   3. Backup Unit writes a backup, answered with the keyboard, which holds
-#      what corvantide-manager-cli's backup of the unit holds, and which
-#      corvantide-manager-cli reads back into another simulated unit;
+#      what corvantide-manager-cli's backup of the unit (every bank) holds;
 #   4. after the unit was changed, a second start comes up at 100 % and
-#      Restore Unit (file, then WARNING! answered with Return) brings the
-#      unit back.
+#      Restore Unit of that backup (file, then WARNING! answered with
+#      Return) brings the unit back.
 # With "connect" the run ends after 1, with a screenshot and the window
 # closed. Every start must end without a word on standard error when its
 # window is closed. Under Wine (WINE_USER_FOLDER set, tests/packaging/windows_gui) the
@@ -48,7 +47,7 @@ state=$work/unit
 unit="GR:state=$state,version=1802"
 mkdir -p "$HOME" "$state"
 
-# Bank A of the unit is made unlike a fresh unit's, so that the read-back
+# Bank A of the unit is made unlike a fresh unit's, so that the restore
 # below shows the backup holds this unit.
 "$cli" pull B "$work/b.corva" --virtual "$unit" 2> /dev/null || fail "pull B"
 "$cli" push "$work/b.corva" A --virtual "$unit" 2> /dev/null || fail "push A"
@@ -159,6 +158,7 @@ say "backup written: $(stat -c %s "$backup") bytes"
 # The same unit backed up by the command line: every entry the same, but
 # the time of the backup.
 "$cli" backup "$work/cli.corvagrdbackup" --virtual "$unit" 2> "$work/cli-backup.log" || fail "the CLI's backup"
+grep -q "8 banks, 5 multi banks" "$work/cli-backup.log" || fail "the CLI's backup lacks banks: $(cat "$work/cli-backup.log")"
 python3 - "$backup" "$work/cli.corvagrdbackup" << 'COMPARE' || fail "the backup differs from the CLI's backup of the unit"
 import sys, zipfile
 window, cli = (zipfile.ZipFile(name) for name in sys.argv[1:3])
@@ -169,14 +169,7 @@ for name in sorted(set(window_entries) | set(cli_entries)):
         print(f"  entry {name} differs", file=sys.stderr)
 sys.exit(window_entries != cli_entries)
 COMPARE
-say "the backup holds what the CLI's backup of the unit holds"
-copy="GR:state=$work/copy"
-mkdir -p "$work/copy"
-"$cli" restore "$backup" --yes --virtual "$copy" 2> "$work/readback.log" || fail "the CLI could not restore the backup"
-grep -q "8 banks, 5 multi banks" "$work/readback.log" || fail "the backup lacks banks: $(cat "$work/readback.log")"
-"$cli" pull A "$work/a-copy.corva" --virtual "$copy" 2> /dev/null || fail "pull A from the copy"
-cmp -s "$work/a-before.corva" "$work/a-copy.corva" || fail "the backup does not hold the unit's bank A"
-say "corvantide-manager-cli read the backup back: $(tr -d '\r' < "$work/readback.log" | grep banks | tail -n1)"
+say "the backup holds what the CLI's backup of the unit holds: $(tr -d '\r' < "$work/cli-backup.log" | tail -n1)"
 
 # 4. The unit changes; the second start keeps 100 % and restores it.
 "$cli" pull C "$work/c.corva" --virtual "$unit" 2> /dev/null || fail "pull C"
