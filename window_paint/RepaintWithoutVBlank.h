@@ -2,9 +2,10 @@
 #pragma once
 // On Windows a JUCE window collects its repaints and hands them to the
 // system only when the display's vertical blank is signalled (DXGI's
-// WaitForVBlank). Where the display gives no such signal (some virtual
-// machines and remote sessions, and Wine) a window draws its first frame,
-// from the system's own paint request, and then never shows a change.
+// WaitForVBlank). Where no such signal comes (in Wine, which does not
+// implement it, and on displays for which DXGI lists no output, as can
+// happen in virtual machines and remote sessions) a window draws its first
+// frame, from the system's own paint request, and then never a change.
 //
 // This watches for the signal on a program's main window. While none comes,
 // it hands the pending repaints of every window of the program to the
@@ -22,11 +23,11 @@ class RepaintWithoutVBlank : private juce::Timer {
   RepaintWithoutVBlank(const RepaintWithoutVBlank&) = delete;
   RepaintWithoutVBlank& operator=(const RepaintWithoutVBlank&) = delete;
 
+ private:
   static constexpr int kFirstLookMs = 100;
   static constexpr int kLookWhileSignalledMs = 1000;
   static constexpr int kStandInHz = 60;
 
- private:
   void timerCallback() override;
 
   juce::VBlankAttachment vblank_;

@@ -26,7 +26,9 @@ scripts/wine-run.sh --x11
 wineserver --persistent
 rounds=${1:-11}
 "$build/host/first_frame_bench" "$build/wine/corvantide-updater" "$build/wine/minimal_juce_window" "$rounds"
-# The manager's sample point lies on its logo, which its editor paints.
+# The manager's sample point lies on the orange source switch of its left
+# browser, which its editor paints. Its one-window lock lives in a runtime
+# folder of the run's own.
 mkdir -p "$work/run"
 XDG_RUNTIME_DIR=$work/run "$build/host/first_frame_bench" "$build/wine/corvantide-manager" \
-  "$build/wine/minimal_juce_window" "$rounds" "Corvantide Manager" "$MANAGER_X" "$MANAGER_Y" --virtual GR
+  "$build/wine/minimal_juce_window" "$rounds" "Corvantide Manager" 60 180 --virtual GR
