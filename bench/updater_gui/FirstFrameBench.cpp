@@ -165,13 +165,18 @@ int main(int argc, char** argv) {
     // A first run finds the colour and warms the file cache for both.
     const pid_t pid = Spawn(measured);
     std::optional<Window> window;
-    for (int i = 0; i < 400 && !window; ++i) {
+    // A first start under Wine on a busy machine takes seconds.
+    for (int i = 0; i < 2000 && !window; ++i) {
       window = FindWindow(display, title);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     if (window) background = Pixel(display, *window, x, y).value_or(0);
     End(pid);
+    if (!window) {
+      std::fprintf(stderr, "%s: no window titled \"%s\" within 20 s\n", measured.program(), title.c_str());
+      return 1;
+    }
     Launch(display, yardstick, "Minimal JUCE window", x, y, 0x336699);
   }
   for (int i = 0; i < rounds; ++i) {
