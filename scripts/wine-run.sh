@@ -51,8 +51,9 @@ if [ ! -e "$ready" ]; then
     for link in "$users"/*; do
       if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
     done
-    # Processes started with the old driver (the desktop) go with the server.
-    wineserver --kill
+    # Processes started with the old driver (the desktop) go with the server,
+    # which may have ended by itself already.
+    wineserver --kill || true
     wineserver --wait
     touch "$ready"
   fi
