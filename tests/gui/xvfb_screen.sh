@@ -109,14 +109,16 @@ close_and_wait() {
   return 0
 }
 
-# wait_until_drawn WINDOW [TENTHS]: waits until WINDOW shows something other
-# than black, its colour before its first paint (within TENTHS tenths of a
-# second, 100 by default), so that a screenshot shows what the window drew.
-# Fails when it stays black.
+# wait_until_drawn WINDOW [TENTHS]: waits until the middle of WINDOW shows
+# something other than black, its colour before its first paint (within
+# TENTHS tenths of a second, 100 by default), so that a screenshot shows what
+# the window drew; a title bar the system draws does not count. Fails when
+# it stays black.
 wait_until_drawn() {
   local brightest
   for _ in $(seq "${2:-100}"); do
-    brightest=$(import -window "$1" png:- 2>/dev/null | /usr/bin/convert - -format '%[fx:maxima]' info: 2>/dev/null || true)
+    brightest=$(import -window "$1" png:- 2>/dev/null |
+      /usr/bin/convert - -gravity center -crop 50%x50%+0+0 -format '%[fx:maxima]' info: 2>/dev/null || true)
     [ -n "$brightest" ] && [ "$brightest" != 0 ] && return 0
     sleep 0.1
   done

@@ -145,7 +145,10 @@ case "$scenario" in
     unit=FS want="$finished"
     [ "$scenario" = incompatible ] && unit=CP want="Incompatible file!"
     start --simulate "$unit" --dump-flash "$work/dump" "$work/fw.dat"
-    [ "$scenario" = update ] && import -window "$main" "$shots/$name-window.png"
+    if [ "$scenario" = update ]; then
+      wait_until_drawn "$main"
+      import -window "$main" "$shots/$name-window.png"
+    fi
     press "${tabs[@]}"
     sleep 0.2
     press space
