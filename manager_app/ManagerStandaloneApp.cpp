@@ -16,6 +16,7 @@
 #include "manager/gui/OneWindowPerSession.h"
 #include "manager_app/ManagerCommandLine.h"
 #include "window_icon/ProgramIcon.h"
+#include "window_paint/RepaintWithoutVBlank.h"
 
 namespace corvantide {
 namespace {
@@ -116,6 +117,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
         properties_.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
     window_->setVisible(true);
+    repaints_ = std::make_unique<RepaintWithoutVBlank>(*window_);
     // The icon after the first frame: drawing it from its SVG need not delay it.
     juce::MessageManager::callAsync(
         [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
@@ -124,6 +126,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
   void shutdown() override {
+    repaints_ = nullptr;
     window_ = nullptr;
     session_ = nullptr;
     installBankHistory(nullptr);
@@ -168,6 +171,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   std::unique_ptr<OneWindowPerSession> session_;
   std::unique_ptr<BankHistory> history_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
+  std::unique_ptr<RepaintWithoutVBlank> repaints_;
   bool closeAgreed_ = false;
 };
 

@@ -16,10 +16,20 @@
 #   close-during  closing the window during an update asks first; Continue
 #                 updating (Return) goes on, Stop ends the program at once
 #                 with status 1 and says so
+#   system-menu   (win, a Windows program) the system menu that the icon at
+#                 the left of the title bar opens ends with "About Corvantide
+#                 Updater..."; choosing it with the keyboard opens the About
+#                 box
 #   keys          keys only, never a click or a window focused by hand:
 #                 after START disables itself, after the About box (win),
-#                 after the stop question and after the finished box the
-#                 keyboard still drives the window
+#                 after the stop question (asked on Escape) and after the
+#                 finished box the keyboard still drives the window
+#   details       what the package holds before it is written: Details...
+#                 (win) opens a box, the macOS-style window shows it in step 3
+#   no-edition    a package that names no edition warns first; Return
+#                 answers Exit, and nothing is written
+#   latin1-path   a package whose file name is no UTF-8 shows a replacement
+#                 character, and the update writes that very file
 # With evilwm the screen has that window manager as well (a small one from
 # Debian); without it there is none. STYLE is win (corvantide-updater) or mac (corvantide-updater-mac). Boxes
 # are read with tesseract when it is installed. Screenshots land in SHOTS.
@@ -141,7 +151,10 @@ case "$scenario" in
     unit=FS want="$finished"
     [ "$scenario" = incompatible ] && unit=CP want="Incompatible file!"
     start --simulate "$unit" --dump-flash "$work/dump" "$work/fw.dat"
-    [ "$scenario" = update ] && import -window "$main" "$shots/$name-window.png"
+    if [ "$scenario" = update ]; then
+      wait_until_drawn "$main"
+      import -window "$main" "$shots/$name-window.png"
+    fi
     press "${tabs[@]}"
     sleep 0.2
     press space
@@ -217,6 +230,9 @@ case "$scenario" in
     keys Return
     wait_main
     kill -0 "$program_pid" 2>/dev/null || fail "ended although Continue updating was chosen"
+    # The bar, the counter and the whole run's bytes and time left.
+    sleep 1.5
+    import -window "$main" "$shots/$name-during.png"
     "$wm" close "$main" || fail "could not ask the window to close"
     wait_box $boxes_up
     keys Tab
@@ -241,10 +257,8 @@ case "$scenario" in
       wait_box 1 "About $box_title"
       keys Return
       wait_main "About $box_title" 0
-      keys Escape
-    else
-      keys ctrl+q
     fi
+    keys Escape
     wait_box $boxes_up
     keys Escape
     wait_main
@@ -265,6 +279,88 @@ case "$scenario" in
       keys Escape
       wait_main "About $box_title" 0
     fi
+    close_main 50
+    ;;
+  details)
+    start --simulate FS "$work/fw.dat"
+    if [ "$style" = win ]; then
+      # Tab from SELECT DAT FILE: START UPDATE, then Details...
+      press Tab Tab
+      sleep 0.2
+      press space
+      wait_box $boxes_up
+      read_box "In all: 301,000 bytes" box
+      keys Return
+      wait_main
+    else
+      sleep 0.5
+      import -window "$main" "$shots/$name-details.png"
+      if command -v tesseract > /dev/null; then
+        /usr/bin/convert "$shots/$name-details.png" -crop 920x110+146+198 -negate -resize 200% \
+          -colorspace Gray "$work/ocr.png"
+        tesseract "$work/ocr.png" - 2> /dev/null | tr '\n' ' ' > "$work/ocr.txt"
+        grep -qF "In all: 301,000 bytes" "$work/ocr.txt" || fail "step 3 reads \"$(cat "$work/ocr.txt")\""
+      fi
+    fi
+    close_main 50
+    ;;
+  no-edition)
+    "$flash" pack --edition none -o "$work/update.dat" "R8 code=$work/code.bin" > /dev/null
+    start --simulate FS --dump-flash "$work/dump" "$work/update.dat"
+    press "${tabs[@]}"
+    sleep 0.2
+    press space
+    wait_box $boxes_up
+    read_box "names no edition" question
+    # Return: Exit, the default.
+    keys Return
+    wait_main
+    close_main 50
+    expect_nothing_written
+    ;;
+  latin1-path)
+    latin1="$work/caf"$'\xe9'"-FS.dat"
+    cp "$work/fw.dat" "$latin1"
+    start --simulate FS --dump-flash "$work/dump" "$latin1"
+    sleep 0.3
+    import -window "$main" "$shots/$name-latin1-path.png"
+    press "${tabs[@]}"
+    sleep 0.2
+    press space
+    wait_box $boxes_up
+    read_box "$finished" box
+    keys Return
+    wait_main
+    close_main 50
+    cmp "$work/dump/main-40020000.bin" "$work/code.bin" || fail "the main board's flash is not the package's"
+    ;;
+  system-menu)
+    start
+    sleep 0.5
+    # The icon at the title bar's left end.
+    xdotool mousemove --window "$main" 10 10 click 1
+    sleep 1
+    # The menu hangs below the icon; its small dark letters on light are
+    # read as they are, enlarged, and a misread letter in the name passes.
+    read -r x y <<< "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^[XY]=//p' | tr '\n' ' ')"
+    import -window root -crop "215x180+$((x + 3))+$((y + 20))" "$shots/$name-system-menu.png"
+    if command -v tesseract > /dev/null; then
+      /usr/bin/convert "$shots/$name-system-menu.png" -resize 300% -colorspace Gray "$work/ocr.png"
+      tesseract "$work/ocr.png" - 2> /dev/null | tr '\n' ' ' > "$work/ocr.txt"
+      grep -qE "About Corvant[a-z]* Updater\.\.\. *$" "$work/ocr.txt" || fail "the system menu reads \"$(cat "$work/ocr.txt")\""
+    fi
+    # The last entry: Up from none chosen, then Return.
+    keys Up
+    keys Return
+    # Wine keeps the X focus on the window whose menu it was; the keys go to
+    # the window the program gave the focus.
+    wait_windows "About $box_title" 1
+    sleep 0.5
+    about=$(windows "About $box_title" | tail -n1)
+    import -window "$about" "$shots/$name-about.png"
+    check_box_text "Corvantide Updater Version 2.1.0" "$shots/$name-about.png"
+    keys Return
+    wait_windows "About $box_title" 0
     close_main 50
     ;;
   *) fail "unknown scenario" ;;
