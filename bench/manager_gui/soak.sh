@@ -9,7 +9,7 @@
 # default). After every step it checks that the settings file still holds
 # the chosen size (80 %, its first line "2") and that the window still says
 # CONNECTED (its panel's colour; the text is read with tesseract when it is
-# not); every 30 steps the window
+# not); every 10 steps the window
 # is closed and started again, and must come up at that size. Each finding
 # is logged with the step before it and a screenshot. Too long for the test suite: run by
 # hand, for example
@@ -227,7 +227,7 @@ restarts=0
 while [ "$SECONDS" -lt "$end" ]; do
   kill -0 "$manager_pid" 2>/dev/null || fail "the manager ended"
   steps=$((steps + 1))
-  if [ $((steps % 30)) = 0 ]; then
+  if [ $((steps % 10)) = 0 ]; then
     # Closed and started again, every other time with a bank from Packs
     # shown (the one whose name is no UTF-8 when it was imported).
     restarts=$((restarts + 1))
