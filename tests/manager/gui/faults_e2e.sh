@@ -166,10 +166,15 @@ box_stays_and_says() {  # SHOT FILE_NAME WORDS...
   grep -qiF -- "$1" <<< "$text" || fail "no box saying \"$1\": \"$text\""
   sleep 7
   # The unit is asked to leave its transfer mode after a failed transfer;
-  # the progress dialog may show meanwhile.
+  # the progress dialog shows over the box until it has answered.
   wait_transfer_over
+  for _ in $(seq 20); do
+    text=$(screen_text)
+    grep -qF "Retrieving data" <<< "$text" || break
+    sleep 2
+  done
+  grep -qF "Retrieving data" <<< "$text" && fail "the progress dialog stays after the failed transfer"
   import -window root "$shots/$shot"
-  text=$(screen_text)
   grep -qF -- "$name" <<< "$text" || fail "the box did not stay, or does not name $name: \"$text\""
   for word in "$@"; do
     grep -qiF -- "$word" <<< "$text" || fail "the box does not say \"$word\": \"$text\""
