@@ -193,10 +193,11 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
   const auto path = item.path.toStdString();
   int entry = -1;
   bool partOfMulti = false;
+  juce::String unreadable;
   switch (item.kind) {
     case DataKind::SingleFile:
       services_.settings.rememberBankFile(side_, false, item.path);
-      entry = banks.openSingleBankFile(path);
+      entry = banks.openSingleBankFile(path, &unreadable);
       break;
     case DataKind::SingleUnitBank:
       partOfMulti = isPartOfMultiLabel(item.label);
@@ -205,7 +206,7 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
       break;
     case DataKind::MultiFile:
       services_.settings.rememberBankFile(side_, true, item.path);
-      entry = banks.openMultiBankFile(path);
+      entry = banks.openMultiBankFile(path, &unreadable);
       break;
     case DataKind::MultiUnitBank:
       lastUnitBank_ = item.bankCode;
@@ -215,6 +216,7 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
   model_.setEntry(entry);
   model_.setPartOfMulti(partOfMulti);
   model_.setEditable(!(banks.isFactoryData() || partOfMulti));
+  model_.setUnreadable(unreadable);
   model_.reload();
   grid_.repaint();
 }
@@ -273,7 +275,7 @@ void PatchBrowser::filesDropped(const juce::StringArray& files, int, int) {
   for (const auto& f : files)
     if (isImportableBank(juce::File(f))) banks.add(juce::File(f));
   if (banks.isEmpty()) return;
-  importBanks(banks, services_.settings, services_.showStatusMessage);
+  importBanks(banks, services_.settings, services_.showStatusMessage, services_.showProblem);
   if (!showsUnit_) listBankRoot();
 }
 
