@@ -30,7 +30,10 @@ bool mayReplace(const std::filesystem::path& file, std::string& reason) {
     reason = kNotRegular;
     return false;
   }
-  return mayWrite(file) || fail(reason, EACCES);
+  errno = 0;
+  if (mayWrite(file)) return true;
+  // A read-only file system says so; anything else is a permission.
+  return fail(reason, errno == EROFS ? EROFS : EACCES);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ int BankDatManager::takeEntry(std::unique_ptr<BankDatBase> data) {
   return -1;
 }
 
-int BankDatManager::openFile(DataKind kind, const std::string& path) {
+int BankDatManager::openFile(DataKind kind, const std::string& path, juce::String* unreadable) {
   int index = findShared(kind, -1, path);
   if (index >= 0) {
     ++entries_[index].users;
@@ -90,7 +90,9 @@ int BankDatManager::openFile(DataKind kind, const std::string& path) {
     // A file that cannot be read is never opened: an edit would replace it
     // with what little was read, and a copy from it would copy nothing.
     if (loaded != 0) {
-      refuse(messages::cannotReadBankFile(path, problem));
+      const auto message = messages::cannotReadBankFile(path, problem);
+      if (unreadable != nullptr) *unreadable = message;
+      refuse(message);
       return -1;
     }
     index = takeEntry(std::move(data));
@@ -123,11 +125,11 @@ int BankDatManager::openUnit(DataKind kind, int bank) {
   return index;
 }
 
-int BankDatManager::openSingleBankFile(const std::string& path) {
-  return openFile(DataKind::SingleFile, path);
+int BankDatManager::openSingleBankFile(const std::string& path, juce::String* unreadable) {
+  return openFile(DataKind::SingleFile, path, unreadable);
 }
-int BankDatManager::openMultiBankFile(const std::string& path) {
-  return openFile(DataKind::MultiFile, path);
+int BankDatManager::openMultiBankFile(const std::string& path, juce::String* unreadable) {
+  return openFile(DataKind::MultiFile, path, unreadable);
 }
 int BankDatManager::openSingleUnitBank(int bank) {
   return openUnit(DataKind::SingleUnitBank, bank);

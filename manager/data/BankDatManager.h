@@ -57,9 +57,10 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   // Each returns the entry index, or -1 when both entries hold other data (or,
   // for unit banks, when there is no transfer engine). A bank file that is
-  // there but cannot be read is refused with a message naming it.
-  int openSingleBankFile(const std::string& path);
-  int openMultiBankFile(const std::string& path);
+  // there but cannot be read is refused with a message naming it and why,
+  // which `unreadable` also receives.
+  int openSingleBankFile(const std::string& path, juce::String* unreadable = nullptr);
+  int openMultiBankFile(const std::string& path, juce::String* unreadable = nullptr);
   int openSingleUnitBank(int bank);
   int openMultiUnitBank(int multiBank);
   // One user less; the last user's release destroys the data.
@@ -110,7 +111,7 @@ class BankDatManager : public SlotEditOperations, public BankDatBase::Listener {
 
   int findShared(DataKind kind, int bankIndex, const std::string& path) const;
   int takeEntry(std::unique_ptr<BankDatBase> data);
-  int openFile(DataKind kind, const std::string& path);
+  int openFile(DataKind kind, const std::string& path, juce::String* unreadable);
   int openUnit(DataKind kind, int bank);
   BankDatBase* dataAt(int entry) const;
   bool refuse(const juce::String& message) const;

@@ -2,7 +2,9 @@
 #pragma once
 // The status-line texts of the editing operations, exactly as the user sees them.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "manager/data/ByteText.h"
 
@@ -26,6 +28,23 @@ inline juce::String saveFailed(const std::string& path, const std::string& chang
                                const std::string& reason) {
   return "Saving the bank file failed: " + textOfBytes(path) + " (" + textOfBytes(change) +
          "): " + textOfBytes(reason) + ". It shows what the file holds.";
+}
+// The slots (from 0) a failed fetch into a bank file did not save, as the
+// grid numbers them: "Not saved: slots 42-88."
+inline juce::String notSaved(std::vector<int> slots) {
+  if (slots.empty()) return {};
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  juce::StringArray ranges;
+  for (size_t i = 0; i < slots.size();) {
+    size_t last = i;
+    while (last + 1 < slots.size() && slots[last + 1] == slots[last] + 1) ++last;
+    ranges.add(last == i ? juce::String(slots[i] + 1)
+                         : juce::String(slots[i] + 1) + "-" + juce::String(slots[last] + 1));
+    i = last + 1;
+  }
+  return "Not saved: " + juce::String(slots.size() == 1 ? "slot " : "slots ") + ranges.joinIntoString(", ") +
+         ".";
 }
 // An edit of slots that another program changed since they were shown.
 inline juce::String changedOnDisk(const std::string& path, const std::string& change) {

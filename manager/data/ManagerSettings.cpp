@@ -29,13 +29,28 @@ bool isScaleLine(const juce::String& line) {
   return line.length() == 1 && line[0] >= '0' && line[0] <= '9';
 }
 
+// One line's bytes as text; a line that is no UTF-8 (a path with a Latin-1
+// name, say) reads as empty, so it keeps its default and the lines beside it
+// are still taken. JUCE's conversion trusts its input: each line is checked
+// first.
+juce::String lineText(const char* bytes, size_t size) {
+  const auto length = static_cast<int>(size);
+  if (!juce::CharPointer_UTF8::isValidString(bytes, length)) return {};
+  return juce::String::fromUTF8(bytes, length);
+}
+
 // Splits at LF, dropping the CRs before it; what follows the last line break
 // is the tab padding, or a last line written without its break (its CRs go
 // too once the padding is off, so it reads as it will once written back).
-juce::StringArray splitLines(const juce::String& text) {
+juce::StringArray splitLines(const char* bytes, size_t size) {
   juce::StringArray lines;
-  lines.addTokens(text, "\n", "");
-  for (auto& line : lines) line = line.trimCharactersAtEnd("\r");
+  size_t start = 0;
+  for (bool more = true; more;) {
+    const auto lineEnd = static_cast<size_t>(std::find(bytes + start, bytes + size, '\n') - bytes);
+    lines.add(lineText(bytes + start, lineEnd - start).trimCharactersAtEnd("\r"));
+    more = lineEnd < size;
+    start = lineEnd + 1;
+  }
   if (!lines.isEmpty()) {
     auto& tail = lines.getReference(lines.size() - 1);
     tail = tail.trimCharactersAtEnd("\t").trimCharactersAtEnd("\r");
@@ -60,10 +75,8 @@ juce::MemoryBlock settingsFileBytes(const ManagerSettings& settings) {
 
 ManagerSettings parseSettings(const void* data, size_t size) {
   const auto* bytes = static_cast<const char*>(data);
-  const auto textSize = static_cast<int>(std::find(bytes, bytes + size, '\0') - bytes);
-  // JUCE's conversion trusts its input: a damaged file is checked first.
-  if (!juce::CharPointer_UTF8::isValidString(bytes, textSize)) return {};
-  const auto lines = splitLines(juce::String::fromUTF8(bytes, textSize));
+  const auto textSize = static_cast<size_t>(std::find(bytes, bytes + size, '\0') - bytes);
+  const auto lines = splitLines(bytes, textSize);
 
   ManagerSettings settings;
   if (lines.size() > 0 && isScaleLine(lines[0])) settings.scaleChoice = lines[0].getIntValue();

@@ -42,6 +42,7 @@ void BackupRestore::backupUnit(int edition, Started started) {
 // read next is as that backup left it, and that writing's outcome is not
 // taken for the next command's.
 void BackupRestore::startOver() {
+  restoreRunning_ = false;
   if (env_.finishWrites) env_.finishWrites();
   image_.clear();
 }
@@ -94,9 +95,24 @@ void BackupRestore::postBackup(int edition) {
   engine_.leaveSilence();
 }
 
-juce::String BackupRestore::unfinishedRestoreText() const {
-  const auto stored = static_cast<size_t>(
+size_t BackupRestore::storedSteps() const {
+  return static_cast<size_t>(
       std::clamp(engine_.burnsAnswered() - burnsBeforeRestore_, 0, static_cast<int>(restoreSteps_.size())));
+}
+
+void BackupRestore::restoreEnded() {
+  if (!restoreRunning_) return;
+  restoreRunning_ = false;
+  if (storedSteps() == restoreSteps_.size()) return;
+  // The command line's words, as a sentence.
+  auto text = unfinishedRestoreText();
+  text = text.substring(0, 1).toUpperCase() + text.substring(1) + ".";
+  const auto& show = env_.showProblem ? env_.showProblem : env_.showStatusMessage;
+  if (show) show(text);
+}
+
+juce::String BackupRestore::unfinishedRestoreText() const {
+  const auto stored = storedSteps();
   const auto join = [this](size_t from, size_t to) {
     juce::StringArray names;
     for (size_t i = from; i < to; ++i) names.add(restoreSteps_[i]);
@@ -115,6 +131,7 @@ juce::String BackupRestore::unfinishedRestoreText() const {
 
 void BackupRestore::postRestore() {
   // An incomplete bank is left as the unit has it.
+  restoreRunning_ = true;
   restoreSteps_.clear();
   burnsBeforeRestore_ = engine_.burnsAnswered();
   for (int b = 0; b < kBackupSingleBanks; ++b) {

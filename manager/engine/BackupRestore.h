@@ -64,6 +64,9 @@ class BackupRestore {
     // Waits for the writings of the image's file still under way
     // (BackupWriter::finish); none when the file is written at once.
     std::function<void()> finishWrites = {};
+    // Where a restore that did not finish is reported (restoreEnded): a text
+    // that stays until the user acts. The status line when empty.
+    StatusLine showProblem = {};
   };
 
   // The engine's tuningStored callback is expected to write the image's file
@@ -83,6 +86,12 @@ class BackupRestore {
   // is stored in flash once it is written, so the banks stored before the
   // failure are the backup's and the rest keep what the unit had.
   juce::String unfinishedRestoreText() const;
+  // Whether a restore was started and restoreEnded has not been told since.
+  bool restoreRunning() const { return restoreRunning_; }
+  // Told once the transfer of a restore is over (its dialog closed and the
+  // engine idle, or the unit gone): when not everything was stored, the
+  // unfinished text says which banks were and which were not.
+  void restoreEnded();
 
  private:
   bool refuseWithoutUnit(const Started& started);
@@ -91,6 +100,8 @@ class BackupRestore {
   bool restoreFrom(const std::string& path);
   void postBackup(int edition);
   void postRestore();
+  // How many of the restore's steps the unit has stored in flash.
+  size_t storedSteps() const;
 
   MsgProc& engine_;
   BackupImage& image_;
@@ -100,6 +111,7 @@ class BackupRestore {
   // favourites and tuning tables; and the engine's burn count before it.
   std::vector<juce::String> restoreSteps_;
   int burnsBeforeRestore_ = 0;
+  bool restoreRunning_ = false;
   // The dialogs' answers reach the commands only while they exist.
   JUCE_DECLARE_WEAK_REFERENCEABLE(BackupRestore)
 };

@@ -24,7 +24,7 @@ FileFetchWrites::~FileFetchWrites() {
   writeAll();
 }
 
-void FileFetchWrites::add(BankDatBase& data, Store store) {
+void FileFetchWrites::add(BankDatBase& data, int slot, Store store) {
   const auto info = data.getDataInfo();
   if (!isFileKind(info.kind) || info.filePath.empty()) {
     changeBankFile(data, fetchedPatches(std::move(store)));
@@ -33,26 +33,27 @@ void FileFetchWrites::add(BankDatBase& data, Store store) {
   if (pending_.empty()) lastWriteMs_ = clock_();
   for (auto& pending : pending_) {
     if (pending.data.get() == &data) {
+      pending.slots.push_back(slot);
       pending.stores.push_back(std::move(store));
       return;
     }
   }
-  pending_.push_back({&data, {}});
+  pending_.push_back({&data, {slot}, {}});
   pending_.back().stores.push_back(std::move(store));
 }
 
-juce::String FileFetchWrites::writeDue() {
+FileFetchWrites::Failure FileFetchWrites::writeDue() {
   if (pending_.empty() || clock_() - lastWriteMs_ < kWriteEveryMs) return {};
   lastWriteMs_ = clock_();
   return write(false);
 }
 
-juce::String FileFetchWrites::writeAll() {
+FileFetchWrites::Failure FileFetchWrites::writeAll() {
   return write(true);
 }
 
-juce::String FileFetchWrites::write(bool multiBanksToo) {
-  juce::String problem;
+FileFetchWrites::Failure FileFetchWrites::write(bool multiBanksToo) {
+  Failure problem;
   // A listener told of one file may end the transfer: the list is taken first.
   auto pending = std::move(pending_);
   pending_.clear();
@@ -67,7 +68,8 @@ juce::String FileFetchWrites::write(bool multiBanksToo) {
       for (const auto& store : file.stores) store(bank);
       return true;
     }));
-    if (result.outcome == ChangeOutcome::Failed && problem.isEmpty()) problem = result.message;
+    if (result.outcome == ChangeOutcome::Failed && !problem.failed())
+      problem = {result.message, file.data, std::move(file.slots)};
   }
   return problem;
 }

@@ -29,6 +29,15 @@ class FileFetchWrites {
   using Store = std::function<bool(BankDatBase&)>;
   static constexpr int64_t kWriteEveryMs = 250;
 
+  // A writing that failed: its message (naming the file and why), the data
+  // of that file and the slots whose patches it could not store.
+  struct Failure {
+    juce::String message;
+    juce::WeakReference<BankDatBase> data;
+    std::vector<int> slots;
+    bool failed() const { return message.isNotEmpty(); }
+  };
+
   // The real clock by default.
   explicit FileFetchWrites(Clock clock = {});
   // Writes what is still kept.
@@ -36,24 +45,24 @@ class FileFetchWrites {
   FileFetchWrites(const FileFetchWrites&) = delete;
   FileFetchWrites& operator=(const FileFetchWrites&) = delete;
 
-  // A fetched patch for `data`, which `store` puts in its slot. Data that
+  // A fetched patch for `data`, which `store` puts in `slot`. Data that
   // goes away before the writing is simply forgotten.
-  void add(BankDatBase& data, Store store);
+  void add(BankDatBase& data, int slot, Store store);
   // Writes the kept patches of single bank files when 250 ms have passed
-  // since the last writing.
-  // Empty, or the message of a writing that failed (it names the file and why).
-  juce::String writeDue();
-  // Writes every kept patch; empty, or the message of a writing that failed.
-  juce::String writeAll();
+  // since the last writing; the first writing that failed, if one did.
+  Failure writeDue();
+  // Writes every kept patch; the first writing that failed, if one did.
+  Failure writeAll();
   bool holdsAny() const { return !pending_.empty(); }
 
  private:
   struct Pending {
     juce::WeakReference<BankDatBase> data;
+    std::vector<int> slots;
     std::vector<Store> stores;
   };
 
-  juce::String write(bool multiBanksToo);
+  Failure write(bool multiBanksToo);
 
   Clock clock_;
   std::vector<Pending> pending_;

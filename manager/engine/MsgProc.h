@@ -130,9 +130,10 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   bool apply(const CommMessage& response, CommMessage& front);
   // Stores a fetched patch into its destination (a bank file's at most every
   // 250 ms); a bank file that cannot take it fails the transfer.
-  void storeReceived(BankDatBase& destination, FileFetchWrites::Store store);
-  // Fails the transfer with a bank file's writing problem, if there is one.
-  void failOnWriteProblem(const juce::String& problem);
+  void storeReceived(BankDatBase& destination, int slot, FileFetchWrites::Store store);
+  // Fails the transfer with a bank file's writing problem, if there is one,
+  // naming the slots of that file that were not saved.
+  void failOnWriteProblem(const FileFetchWrites::Failure& failure);
   void setUnitAnswered(bool answered);
   int burnsAnswered_ = 0;
   // Hands pending requests to the queue while fewer than 31 are in flight.

@@ -48,13 +48,23 @@ bool sameSlot(const CommMessage& response, int bankCode, int slot) {
 
 }  // namespace
 
-void MsgProc::storeReceived(BankDatBase& destination, FileFetchWrites::Store store) {
-  fileWrites_.add(destination, std::move(store));
+void MsgProc::storeReceived(BankDatBase& destination, int slot, FileFetchWrites::Store store) {
+  fileWrites_.add(destination, slot, std::move(store));
   failOnWriteProblem(fileWrites_.writeDue());
 }
 
-void MsgProc::failOnWriteProblem(const juce::String& problem) {
-  if (problem.isNotEmpty()) transferState_.failLasting(problem);
+void MsgProc::failOnWriteProblem(const FileFetchWrites::Failure& failure) {
+  if (!failure.failed()) return;
+  // What the failed writing held and what was still to come for that file:
+  // none of it is in the file, and the transfer ends here.
+  std::vector<int> slots = failure.slots;
+  if (auto* data = failure.data.get())
+    for (const auto* list : {&inFlightList_, &pendingList_})
+      for (const auto& request : *list)
+        if (const auto* fetch = dynamic_cast<const ReqFetchMsg*>(request.get());
+            fetch != nullptr && fetch->destData.get() == data)
+          slots.push_back(fetch->destSlot);
+  transferState_.failLasting(failure.message + " " + messages::notSaved(slots));
 }
 
 bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
@@ -77,7 +87,7 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
       auto& p = static_cast<ReqUploadMsg&>(front);
       if (r.bankCode != p.bankCode || r.slot != p.slot) return false;
       if (auto* destination = p.destData.get())
-        storeReceived(*destination,
+        storeReceived(*destination, p.destSlot,
                       [slot = p.destSlot, data = r.data, length = r.dataLength](BankDatBase& bank) {
                         bank.setPatch(slot, data.data(), length);
                         return true;
@@ -99,7 +109,7 @@ bool MsgProc::apply(const CommMessage& response, CommMessage& front) {
         const int length = std::clamp(r.dataLength, 0, static_cast<int>(r.data.size()));
         if (length <= kMultiRecordCapacity) std::copy_n(r.data.begin(), length, multi->multi.begin());
         multi->multiLength = r.dataLength;  // one longer than a slot is refused whole
-        storeReceived(*destination, [slot = p.destSlot, multi](BankDatBase& bank) {
+        storeReceived(*destination, p.destSlot, [slot = p.destSlot, multi](BankDatBase& bank) {
           bank.setMultiPatch(slot, *multi);
           return true;
         });

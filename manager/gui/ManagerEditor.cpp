@@ -166,14 +166,19 @@ StatusLine ManagerEditor::statusText() {
   return [this](const juce::String& text) { statusLine_.showStatusMessage(text); };
 }
 
+StatusLine ManagerEditor::lastingProblem() {
+  return [this](const juce::String& text) { showLastingProblem(text); };
+}
+
 void ManagerEditor::buildBrowsers() {
   auto& banks = BankDatManager::getInstance();
   banks.setStatusLine(statusText());
   // A bank file that could not be changed stays on screen until the user
   // answers: the status line alone clears itself.
-  banks.setFileProblemReport([this](const juce::String& text) { showLastingProblem(text); });
+  banks.setFileProblemReport(lastingProblem());
   PatchBrowserServices services{banks, settings_};
   services.showStatusMessage = statusText();
+  services.showProblem = lastingProblem();
   services.isUnitConnected = [this] { return connection_ != nullptr && connection_->isConnected(); };
   services.requestBankList = [this] { connection().device().requestUnitInfo(); };
   services.callback = this;
@@ -223,7 +228,8 @@ void ManagerEditor::openConnection() {
   backup_ = std::make_unique<BackupRestore>(
       connection_->engine(), BackupImage::instance(), *givenBackup_,
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
-                                 setup_.folders.backup, [this] { connection_->finishBackupWrites(); }});
+                                 setup_.folders.backup, [this] { connection_->finishBackupWrites(); },
+                                 lastingProblem()});
   if (setup_.port.empty()) {
     connection_->autoConnect();
     return;
@@ -332,7 +338,7 @@ void ManagerEditor::createBank(bool multi, bool thenRefresh) {
 
 void ManagerEditor::importBanks() {
   importWithDialog(
-      settings_, statusText(),
+      settings_, statusText(), lastingProblem(),
       [self = juce::Component::SafePointer<ManagerEditor>(this)](int copied) {
         if (self == nullptr || copied == 0) return;
         self->leftBrowser_->listBankRoot();
@@ -366,7 +372,8 @@ void ManagerEditor::openFiles(const std::vector<std::string>& files) {
       dialogs_->backupDialogs().confirm(question, [self = juce::Component::SafePointer<ManagerEditor>(this),
                                                    file](bool yes) {
         if (self == nullptr || !yes) return;
-        if (corvantide::importBanks(juce::Array<juce::File>{file}, self->settings_, self->statusText()) == 0)
+        if (corvantide::importBanks(juce::Array<juce::File>{file}, self->settings_, self->statusText(),
+                                    self->lastingProblem()) == 0)
           return;
         self->rightBrowser_->listBankRoot();
         self->showFound(
@@ -497,11 +504,15 @@ void ManagerEditor::repaintPanels() {
 
 void ManagerEditor::unitLost() {
   showDisconnected();
+  if (backup_ != nullptr) backup_->restoreEnded();
 }
 
 void ManagerEditor::timerCallback() {
   openConnection();
   rereadChangedFiles();
+  // A restore that ended without storing everything says what the unit holds.
+  if (backup_ != nullptr && backup_->restoreRunning() && !isTransferring() && connection_->engine().idle())
+    backup_->restoreEnded();
 }
 
 void ManagerEditor::mouseEnter(const juce::MouseEvent&) {

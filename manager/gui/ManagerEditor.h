@@ -186,9 +186,11 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void rereadBrowsers();
   void toComputerSide();
   StatusLine statusText();
-  // A bank file that could not be changed: the status line clears itself,
-  // so a box keeps it on screen until the user answers.
+  // A bank file that could not be changed, or banks that were not imported:
+  // the status line clears itself, so a box keeps it on screen until the
+  // user answers.
   void showLastingProblem(const juce::String& text);
+  StatusLine lastingProblem();
 
   // PatchBrowser_callback
   void showCutAndDeleteButtons(bool show) override;

@@ -29,6 +29,11 @@ inline constexpr uint32_t kDropLine = 0xFF008000;
 // Over a filled cell that a drop would replace.
 inline constexpr uint32_t kDropReplaceFill = 0x80FF0000;
 inline constexpr int kDropThickness = 3;
+// The notice over the grid of a bank that cannot be read.
+inline constexpr uint32_t kUnreadableFill = 0xE0400000;
+inline constexpr uint32_t kUnreadableFrame = 0xFFFF4040;
+inline constexpr uint32_t kUnreadableText = 0xFFFFFFFF;
+inline constexpr float kUnreadableFontHeight = 16.0f;
 
 inline constexpr uint32_t kSelectorBackground = ManagerColours::kPanel;
 inline constexpr uint32_t kSelectorOutline = ManagerColours::kOutline;

@@ -197,10 +197,11 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
   const auto path = item.path.toStdString();
   int entry = -1;
   bool partOfMulti = false;
+  juce::String unreadable;
   switch (item.kind) {
     case DataKind::SingleFile:
       services_.settings.rememberBankFile(side_, false, item.path);
-      entry = banks.openSingleBankFile(path);
+      entry = banks.openSingleBankFile(path, &unreadable);
       break;
     case DataKind::SingleUnitBank:
       partOfMulti = isPartOfMultiLabel(item.label);
@@ -209,7 +210,7 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
       break;
     case DataKind::MultiFile:
       services_.settings.rememberBankFile(side_, true, item.path);
-      entry = banks.openMultiBankFile(path);
+      entry = banks.openMultiBankFile(path, &unreadable);
       break;
     case DataKind::MultiUnitBank:
       lastUnitBank_ = item.bankCode;
@@ -219,6 +220,7 @@ void PatchBrowser::locationChanged(const LocationItem& item) {
   model_.setEntry(entry);
   model_.setPartOfMulti(partOfMulti);
   model_.setEditable(!(banks.isFactoryData() || partOfMulti));
+  model_.setUnreadable(unreadable);
   model_.reload();
   grid_.repaint();
 }
@@ -277,7 +279,7 @@ void PatchBrowser::filesDropped(const juce::StringArray& files, int, int) {
   for (const auto& f : files)
     if (isImportableBank(juce::File(f))) banks.add(juce::File(f));
   if (banks.isEmpty()) return;
-  importBanks(banks, services_.settings, services_.showStatusMessage);
+  importBanks(banks, services_.settings, services_.showStatusMessage, services_.showProblem);
   if (!showsUnit_) listBankRoot();
 }
 

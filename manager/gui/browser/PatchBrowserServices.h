@@ -27,6 +27,9 @@ struct PatchBrowserServices {
   BankDatManager& banks;
   ManagerSettingsStore& settings;
   StatusLine showStatusMessage{};
+  // A problem that stays on screen until the user acts (a box); the status
+  // line when empty.
+  StatusLine showProblem{};
   // Whether the unit's ports are open; a browser switches to the unit only then.
   std::function<bool()> isUnitConnected{};
   // Asks the unit for its bank list; the answer reaches every browser through

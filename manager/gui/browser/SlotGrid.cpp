@@ -120,8 +120,20 @@ void SlotGrid::paint(juce::Graphics& g) {
 }
 
 void SlotGrid::paintOverChildren(juce::Graphics& g) {
+  using namespace browserlooks;
+  if (const auto& unreadable = model_.unreadable(); unreadable.isNotEmpty()) {
+    // A band across the middle, so the empty cells are not taken for an empty bank.
+    const auto band = getLocalBounds().withSizeKeepingCentre(getWidth() * 5 / 6, getHeight() / 4);
+    g.setColour(juce::Colour(kUnreadableFill));
+    g.fillRoundedRectangle(band.toFloat(), 6.0f);
+    g.setColour(juce::Colour(kUnreadableFrame));
+    g.drawRoundedRectangle(band.toFloat().reduced(1.0f), 6.0f, 2.0f);
+    g.setColour(juce::Colour(kUnreadableText));
+    g.setFont(juce::Font(kUnreadableFontHeight));
+    g.drawFittedText(unreadable, band.reduced(12), juce::Justification::centred, 5);
+  }
   if (!hasKeyboardFocus(false)) return;
-  g.setColour(juce::Colour(browserlooks::kSwitchActive));
+  g.setColour(juce::Colour(kSwitchActive));
   g.drawRect(getLocalBounds(), 1);
 }
 

@@ -45,7 +45,8 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   void clickSlot(int slot, juce::ModifierKeys modifiers);
 
   void paint(juce::Graphics& g) override;
-  // A thin accent frame while the grid has the keyboard focus.
+  // A bank that cannot be read says so across the grid; a thin accent frame
+  // while the grid has the keyboard focus.
   void paintOverChildren(juce::Graphics& g) override;
   void focusGained(FocusChangeType) override { repaint(); }
   void focusLost(FocusChangeType) override { repaint(); }

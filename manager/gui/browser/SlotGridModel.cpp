@@ -28,12 +28,18 @@ SlotGridModel::~SlotGridModel() {
 
 void SlotGridModel::clear() {
   entry_ = -1;
+  unreadable_.clear();
   multi_ = false;
   multiBankIndex_ = -1;
   names_.clear();
   upperNames_.clear();
   lowerNames_.clear();
   for (auto& text : texts_) text.size = {-1, -1};
+  if (grid_ != nullptr) grid_->repaint();
+}
+
+void SlotGridModel::setUnreadable(const juce::String& message) {
+  unreadable_ = message;
   if (grid_ != nullptr) grid_->repaint();
 }
 
@@ -221,8 +227,8 @@ juce::String SlotGridModel::lowerName(int slot) const {
 }
 
 bool SlotGridModel::refuseReadOnly() const {
-  if (editable_) return false;
-  if (showStatusMessage_) showStatusMessage_(messages::kReadOnly);
+  if (editable_ && unreadable_.isEmpty()) return false;
+  if (showStatusMessage_) showStatusMessage_(unreadable_.isEmpty() ? messages::kReadOnly : unreadable_);
   return true;
 }
 

@@ -52,12 +52,17 @@ class SlotGridModel : private BankDatManager::Listener {
   void setEntry(int entry) { entry_ = entry; }
   int getEntry() const { return entry_; }
   void setEditable(bool editable) { editable_ = editable; }
-  bool isEditable() const { return editable_; }
+  bool isEditable() const { return editable_ && unreadable_.isEmpty(); }
   void setPartOfMulti(bool part) { partOfMulti_ = part; }
   bool isPartOfMulti() const { return partOfMulti_; }
   bool isMulti() const { return multi_; }
+  // The bank it should show could not be read: the message naming the file
+  // and why, which the grid shows over its cells until another bank is
+  // shown; every change asked of it is refused with that message.
+  void setUnreadable(const juce::String& message);
+  const juce::String& unreadable() const { return unreadable_; }
   int multiBankIndex() const { return multiBankIndex_; }
-  // Forgets the entry and every name.
+  // Forgets the entry, every name and an unreadable bank.
   void clear();
 
   // The operations, in interface order.
@@ -97,6 +102,7 @@ class SlotGridModel : private BankDatManager::Listener {
   bool partOfMulti_ = false;
   bool multi_ = false;
   int multiBankIndex_ = -1;
+  juce::String unreadable_;
   std::map<int, juce::String> names_;
   std::map<int, juce::String> upperNames_;
   std::map<int, juce::String> lowerNames_;

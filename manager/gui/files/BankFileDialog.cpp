@@ -11,6 +11,8 @@ constexpr int kMargin = 10;
 constexpr int kInstructionsHeight = 30;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonWidth = 100;
+// The instructions' colour while they show a problem.
+constexpr juce::uint32 kProblemText = 0xFFFF6060;
 
 void showAlert(juce::Component* owner, const juce::String& title, const juce::String& text) {
   juce::AlertWindow::showAsync(juce::MessageBoxOptions()
@@ -126,12 +128,14 @@ void BankFileDialog::finish(Answer answer) {
 void BankFileDialog::confirm() {
   if (answered_) return;
   Answer answer{true, browser_->chosenFiles()};
+  if (options_.mode == Mode::Save && !answer.files.isEmpty())
+    answer.files = {withExtension(answer.files.getFirst(), browser_->getRoot(), options_.extension)};
+  if (refused(answer)) return;
   if (options_.mode != Mode::Save || answer.files.isEmpty()) {
     finish(std::move(answer));
     return;
   }
-  const auto file = withExtension(answer.files.getFirst(), browser_->getRoot(), options_.extension);
-  answer.files = {file};
+  const auto file = answer.files.getFirst();
   if (!options_.askBeforeOverwriting || !file.existsAsFile()) {
     finish(std::move(answer));
     return;
@@ -147,6 +151,21 @@ void BankFileDialog::confirm() {
                                [self, answer](int result) {
                                  if (result == 1 && self != nullptr) self->finish(answer);
                                });
+}
+
+bool BankFileDialog::refused(const Answer& answer) {
+  if (!options_.problemOf) return false;
+  problem_ = options_.problemOf(answer.files.isEmpty() ? juce::File() : answer.files.getFirst());
+  if (problem_.isEmpty()) {
+    instructions_.setText(options_.instructions, juce::dontSendNotification);
+    instructions_.removeColour(juce::Label::textColourId);
+    return false;
+  }
+  instructions_.setText(problem_, juce::dontSendNotification);
+  instructions_.setColour(juce::Label::textColourId, juce::Colour(kProblemText));
+  if (options_.showStatusMessage) options_.showStatusMessage(problem_);
+  if (auto* name = browser_->filenameBox(); name != nullptr && !name->isReadOnly()) name->grabKeyboardFocus();
+  return true;
 }
 
 void BankFileDialog::cancel() {

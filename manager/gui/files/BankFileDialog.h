@@ -5,7 +5,8 @@
 // action ("Create", "Open", "Import") and "Cancel". It asks asynchronously:
 // the answer reaches a completion callback once, and the window never runs a
 // modal loop. Return in the name box or on the action button confirms,
-// Escape cancels, Tab moves between the parts.
+// Escape cancels, Tab moves between the parts. A choice the caller refuses
+// keeps the window open with the reason in it, as the rename dialog does.
 //
 // In save mode with an extension, a name that lacks it gets it; when the
 // dialog may replace files, an existing choice is first confirmed with the
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "manager/data/StatusLine.h"
 #include "manager/gui/files/BankFileList.h"
 #include "manager/gui/files/BankFileListLook.h"
 
@@ -37,6 +39,12 @@ class BankFileDialog : public juce::DocumentWindow, private juce::FileBrowserLis
     Mode mode = Mode::Open;
     juce::String extension;  // save mode: appended to a name that lacks it
     bool askBeforeOverwriting = false;
+    // Why a confirmed choice cannot be taken, or empty when it can (given
+    // the file as answered, File() for none). A refused choice keeps the
+    // dialog open with what was typed, the problem shown in place of the
+    // instructions and in the status line.
+    std::function<juce::String(const juce::File& chosen)> problemOf;
+    StatusLine showStatusMessage;
     int width = 600;
     int height = 500;
   };
@@ -69,6 +77,9 @@ class BankFileDialog : public juce::DocumentWindow, private juce::FileBrowserLis
   // The new-folder alert's answer: creates the folder or shows why not.
   void newFolderNamed(const juce::String& typedName);
 
+  // The problem shown in place of the instructions (empty when none).
+  const juce::String& shownProblem() const { return problem_; }
+
   void closeButtonPressed() override;
   bool keyPressed(const juce::KeyPress& key) override;
 
@@ -76,6 +87,8 @@ class BankFileDialog : public juce::DocumentWindow, private juce::FileBrowserLis
   class Content;
 
   void finish(Answer answer);
+  // Shows why the choice was refused; false when there is nothing to refuse.
+  bool refused(const Answer& answer);
   void selectionChanged() override {}
   void fileClicked(const juce::File&, const juce::MouseEvent&) override {}
   void fileDoubleClicked(const juce::File&) override { confirm(); }
@@ -89,6 +102,7 @@ class BankFileDialog : public juce::DocumentWindow, private juce::FileBrowserLis
   juce::TextButton actionButton_;
   juce::TextButton cancelButton_;
   juce::TextButton newFolderButton_;
+  juce::String problem_;
   bool answered_ = false;
   JUCE_DECLARE_WEAK_REFERENCEABLE(BankFileDialog)
 };

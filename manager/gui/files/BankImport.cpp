@@ -8,7 +8,7 @@
 namespace corvantide {
 namespace {
 
-void show(const StatusLine& line, const char* text) {
+void show(const StatusLine& line, const juce::String& text) {
   if (line) line(text);
 }
 
@@ -36,7 +36,7 @@ juce::File importStartFolder(const ManagerSettingsStore& settings) {
 }
 
 int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& settings,
-                const StatusLine& showStatusMessage) {
+                const StatusLine& showStatusMessage, const StatusLine& showProblem) {
   if (chosen.isEmpty()) {
     show(showStatusMessage, filetexts::kOpenWithoutName);
     return 0;
@@ -53,30 +53,39 @@ int importBanks(const juce::Array<juce::File>& chosen, ManagerSettingsStore& set
   const auto& packs = settings.folders().packs;
   int copied = 0;
   juce::StringArray refused;
+  const auto refuse = [&refused](const juce::File& file, const juce::String& why) {
+    refused.add(file.getFileName() + " (" + why + ")");
+  };
   for (const auto& file : chosen) {
     const auto target = packs.getChildFile(file.getFileName());
     if (target.exists()) {
-      show(showStatusMessage, filetexts::kAlreadyImported);
+      refuse(file, filetexts::kAlreadyImported);
       continue;
     }
     if (!file.existsAsFile()) {
-      show(showStatusMessage, filetexts::kCopySourceMissing);
+      refuse(file, filetexts::kCopySourceMissing);
       continue;
     }
     if (std::string reason; !isReadableBank(file, reason)) {
-      refused.add(file.getFileName() + " (" + juce::String(reason) + ")");
+      refuse(file, filetexts::notReadable(juce::String(reason)));
       continue;
     }
     packs.createDirectory();
     if (!file.copyFileTo(target)) {
-      show(showStatusMessage, filetexts::kCopyFailed);
-      show(showStatusMessage, filetexts::kImportFailed);
+      refuse(file, filetexts::kCopyFailed);
       continue;
     }
     ++copied;
-    show(showStatusMessage, filetexts::kImportCompleted);
   }
-  if (!refused.isEmpty() && showStatusMessage) showStatusMessage(filetexts::notImported(refused));
+  if (refused.isEmpty()) {
+    show(showStatusMessage, filetexts::kImportCompleted);
+  } else {
+    const auto text = filetexts::notImported(copied, chosen.size(), refused);
+    if (showProblem)
+      showProblem(text);
+    else if (showStatusMessage)
+      showStatusMessage(text);
+  }
   return copied;
 }
 

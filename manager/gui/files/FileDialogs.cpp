@@ -40,6 +40,8 @@ BankFileDialog::Options newFileOptions(const FileChoice& choice, const juce::Str
   options.actionButton = filetexts::kCreateButton;
   options.extension = extension;
   options.askBeforeOverwriting = mayReplace;
+  // A used name or none keeps the dialog open with what was typed.
+  options.problemOf = [mayReplace](const juce::File& chosen) { return newFileProblem(chosen, mayReplace); };
   return options;
 }
 
@@ -82,15 +84,17 @@ juce::File answerExistingFile(const BankFileDialog::Answer& answer, const Status
 }
 
 int answerImport(const BankFileDialog::Answer& answer, ManagerSettingsStore& settings,
-                 const StatusLine& showStatusMessage) {
+                 const StatusLine& showStatusMessage, const StatusLine& showProblem) {
   if (!answer.confirmed) return 0;
-  return importBanks(answer.files, settings, showStatusMessage);
+  return importBanks(answer.files, settings, showStatusMessage, showProblem);
 }
 
 void chooseNewFile(const FileChoice& choice, const juce::String& extension, bool mayReplace,
                    StatusLine showStatusMessage, FileChosen chosen, juce::Component* around) {
+  auto options = newFileOptions(choice, extension, mayReplace);
+  options.showStatusMessage = showStatusMessage;
   BankFileDialog::launch(
-      newFileOptions(choice, extension, mayReplace),
+      std::move(options),
       [mayReplace, line = std::move(showStatusMessage), chosen = std::move(chosen)](const auto& answer) {
         const auto file = answerNewFile(answer, mayReplace, line);
         if (chosen) chosen(file);
@@ -109,12 +113,13 @@ void chooseExistingFile(const FileChoice& choice, StatusLine showStatusMessage, 
       around);
 }
 
-void importWithDialog(ManagerSettingsStore& settings, StatusLine showStatusMessage,
+void importWithDialog(ManagerSettingsStore& settings, StatusLine showStatusMessage, StatusLine showProblem,
                       std::function<void(int copied)> done, juce::Component* around) {
   BankFileDialog::launch(
       importOptions(settings),
-      [&settings, line = std::move(showStatusMessage), done = std::move(done)](const auto& answer) {
-        const int copied = answerImport(answer, settings, line);
+      [&settings, line = std::move(showStatusMessage), problem = std::move(showProblem),
+       done = std::move(done)](const auto& answer) {
+        const int copied = answerImport(answer, settings, line, problem);
         if (done) done(copied);
       },
       around);

@@ -3,8 +3,8 @@
 // The file dialogs the main window and the browsers open, each asking
 // asynchronously and answering once on the message thread:
 //
-//   chooseNewFile      a new bank or backup file ("Create"); refusals go to
-//                      the status line and answer File()
+//   chooseNewFile      a new bank or backup file ("Create"); a used name or
+//                      none keeps the dialog open with the problem in it
 //   chooseExistingFile an existing file ("Open")
 //   importWithDialog   "Import Bank": the chosen banks are copied into Packs
 //   createBankWithDialog  "New Bank": a new empty bank file of the mode
@@ -39,8 +39,9 @@ void chooseNewFile(const FileChoice& choice, const juce::String& extension, bool
                    StatusLine showStatusMessage, FileChosen chosen, juce::Component* around = nullptr);
 void chooseExistingFile(const FileChoice& choice, StatusLine showStatusMessage, FileChosen chosen,
                         juce::Component* around = nullptr);
-// `done` gets the number of banks copied into Packs.
-void importWithDialog(ManagerSettingsStore& settings, StatusLine showStatusMessage,
+// `done` gets the number of banks copied into Packs; the files not imported
+// are named to `showProblem` (importBanks).
+void importWithDialog(ManagerSettingsStore& settings, StatusLine showStatusMessage, StatusLine showProblem,
                       std::function<void(int copied)> done = {}, juce::Component* around = nullptr);
 // Asks for a new ".corva" (".corvamulti") file in `folder` and creates it empty.
 void createBankWithDialog(bool multi, const juce::File& folder, StatusLine showStatusMessage,
@@ -58,6 +59,6 @@ juce::File answerNewFile(const BankFileDialog::Answer& answer, bool mayReplace,
                          const StatusLine& showStatusMessage);
 juce::File answerExistingFile(const BankFileDialog::Answer& answer, const StatusLine& showStatusMessage);
 int answerImport(const BankFileDialog::Answer& answer, ManagerSettingsStore& settings,
-                 const StatusLine& showStatusMessage);
+                 const StatusLine& showStatusMessage, const StatusLine& showProblem = {});
 
 }  // namespace corvantide

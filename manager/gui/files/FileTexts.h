@@ -28,9 +28,16 @@ inline constexpr const char* kCopySourceMissing = "Source file to copy does not 
 inline constexpr const char* kCopyFailed = "File copy failed.";
 inline constexpr const char* kImportFailed = "Import failed!";
 inline constexpr const char* kImportCompleted = "Import completed!";
-// Files the import refused, each with the reason the bank reader gave.
-inline juce::String notImported(const juce::StringArray& filesAndReasons) {
-  return "Not imported, not a readable bank file: " + filesAndReasons.joinIntoString("; ");
+inline juce::String notReadable(const juce::String& reason) {
+  return "not a readable bank file: " + reason;
+}
+// The outcome of an import that did not take every chosen bank: each refused
+// file with why ("NAME (WHY)").
+inline juce::String notImported(int copied, int chosen, const juce::StringArray& refusedFiles) {
+  const juce::String outcome =
+      copied == 0 ? juce::String(kImportFailed)
+                  : "Imported " + juce::String(copied) + " of " + juce::String(chosen) + " banks.";
+  return outcome + " Not imported: " + refusedFiles.joinIntoString("; ");
 }
 
 inline constexpr const char* kNewFolderButton = "New Folder";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/manager/data/TestPatches.h"
 
 namespace corvantide {
@@ -115,6 +117,31 @@ TEST_F(Settings, ShortDamagedOrMissingFilesLeaveTheDefaults) {
 
   const unsigned char garbage[] = {0xFF, 0xFE, '3', '\r', '\n', 0x80, 0x00, '4'};
   EXPECT_EQ(parseSettings(garbage, sizeof garbage), ManagerSettings{});
+}
+
+// A browser that showed a bank whose name is no UTF-8 (a Latin-1 "café")
+// has its path written as the system gave it: only that line is lost on
+// reading, never the chosen size and the lines after it.
+TEST_F(Settings, ALineThatIsNoUtf8LosesOnlyItself) {
+  auto settings = existing();
+  const std::string latin1Path = scratch_.folder().getFullPathName().toStdString() + "/caf\xe9.corva";
+  std::ofstream(latin1Path) << "";
+  std::string bytes = "2\r\n" + latin1Path + "\r\n" + settings.singleBankFile[0].toStdString() +
+                      "\r\n\r\n\r\n" + settings.importFolder.toStdString() + "\r\nCORVANTIDE GRANDE\r\n";
+  bytes.append(static_cast<size_t>(kSettingsMinimumLength) - bytes.size(), '\t');
+  bytes.push_back('\0');
+  const auto file = scratch_.file("ini");
+  ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+
+  const auto read = readSettingsFile(file);
+  EXPECT_EQ(read.scaleChoice, 2);
+  EXPECT_EQ(read.singleBankFile[1], "");
+  EXPECT_EQ(read.singleBankFile[0], settings.singleBankFile[0]);
+  EXPECT_EQ(read.importFolder, settings.importFolder);
+  EXPECT_EQ(read.midiDevice, "CORVANTIDE GRANDE");
+  // Written back and read again, the size is still the chosen one.
+  ASSERT_TRUE(writeSettingsFile(file, read));
+  EXPECT_EQ(readSettingsFile(file), read);
 }
 
 TEST(ManagerFolders, LiveUnderTheDocumentsAndApplicationDataFolders) {

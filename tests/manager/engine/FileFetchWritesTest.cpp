@@ -8,6 +8,7 @@
 
 #include "manager/data/BankArchive.h"
 #include "manager/data/BankFileChange.h"
+#include "manager/data/EditMessages.h"
 #include "manager/engine/FileFetchWrites.h"
 #include "tests/manager/data/TestPatches.h"
 
@@ -23,9 +24,9 @@ class FileFetchWritesTest : public ::testing::Test {
     bank.bindTo(path);
   }
   // The patch for `slot` arrives at `ms`; the writing's problem, if any.
-  juce::String arrive(int slot, int64_t ms) {
+  FileFetchWrites::Failure arrive(int slot, int64_t ms) {
     now = ms;
-    writes.add(bank, [slot](BankDatBase& data) {
+    writes.add(bank, slot, [slot](BankDatBase& data) {
       const auto patch = makePatch("P" + std::to_string(slot));
       data.setPatch(slot, patch.data(), static_cast<int>(patch.size()));
       return true;
@@ -50,11 +51,11 @@ class FileFetchWritesTest : public ::testing::Test {
 };
 
 TEST_F(FileFetchWritesTest, WritesAtMostEveryQuarterSecondAndOnceAtTheEndKeepingOtherChanges) {
-  for (auto [slot, ms] : {std::pair{0, 1000}, {1, 1100}, {2, 1249}}) ASSERT_TRUE(arrive(slot, ms).isEmpty());
+  for (auto [slot, ms] : {std::pair{0, 1000}, {1, 1100}, {2, 1249}}) ASSERT_FALSE(arrive(slot, ms).failed());
   EXPECT_TRUE(filledInFile().empty());
-  ASSERT_TRUE(arrive(3, 1250).isEmpty());
+  ASSERT_FALSE(arrive(3, 1250).failed());
   EXPECT_EQ(filledInFile(), (std::vector<int>{0, 1, 2, 3}));
-  ASSERT_TRUE(arrive(4, 1300).isEmpty());
+  ASSERT_FALSE(arrive(4, 1300).failed());
   EXPECT_EQ(filledInFile(), (std::vector<int>{0, 1, 2, 3}));
 
   // Another program fills slot 6 meanwhile: the last writing keeps it.
@@ -68,24 +69,34 @@ TEST_F(FileFetchWritesTest, WritesAtMostEveryQuarterSecondAndOnceAtTheEndKeeping
                                        return true;
                                      }})
                   .written());
-  EXPECT_TRUE(writes.writeAll().isEmpty());
+  EXPECT_FALSE(writes.writeAll().failed());
   EXPECT_EQ(filledInFile(), (std::vector<int>{0, 1, 2, 3, 4, 6}));
   EXPECT_FALSE(writes.holdsAny());
 }
 
 TEST_F(FileFetchWritesTest, AFailedWritingNamesTheFileAndDataThatWentIsForgotten) {
-  ASSERT_TRUE(arrive(0, 1000).isEmpty());
+  ASSERT_FALSE(arrive(0, 1000).failed());
   // The file cannot be read again: a folder stands in its place.
   ASSERT_TRUE(juce::File(path).deleteFile());
   ASSERT_TRUE(juce::File(path).createDirectory());
-  const auto problem = arrive(1, 1300);
-  EXPECT_TRUE(problem.contains("fetched.corva")) << problem;
+  ASSERT_FALSE(arrive(1, 1200).failed());
+  const auto problem = arrive(2, 1300);
+  EXPECT_TRUE(problem.message.contains("fetched.corva")) << problem.message;
+  EXPECT_EQ(problem.data.get(), &bank);
+  EXPECT_EQ(problem.slots, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(messages::notSaved(problem.slots), "Not saved: slots 1-3.");
 
   auto gone = std::make_unique<CorvaDat>();
   gone->bindTo(scratch.path("gone.corva"));
-  writes.add(*gone, [](BankDatBase&) { return true; });
+  writes.add(*gone, 0, [](BankDatBase&) { return true; });
   gone.reset();
-  EXPECT_TRUE(writes.writeAll().isEmpty());
+  EXPECT_FALSE(writes.writeAll().failed());
+}
+
+TEST(NotSaved, NamesTheSlotsAsTheGridNumbersThemInRanges) {
+  EXPECT_EQ(messages::notSaved({4}), "Not saved: slot 5.");
+  EXPECT_EQ(messages::notSaved({9, 1, 2, 3, 7, 10, 2}), "Not saved: slots 2-4, 8, 10-11.");
+  EXPECT_EQ(messages::notSaved({}), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "manager/data/BankFileChange.h"
 #include "manager/engine/BackupImage.h"
 #include "manager/gui/ManagerEditor.h"
+#include "manager/wire/CommandCodes.h"
 #include "manager_app/ManagerProcessor.h"
 #include "manager_app/WindowPorts.h"
 #include "sim/midi/VirtualUnit.h"
@@ -457,6 +458,41 @@ TEST_F(Window, BacksTheUnitUpAndRestoresItThroughTheToolBar) {
   ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
   ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
   unit->withUnit([&](sim::MidiUnit& u) { EXPECT_EQ(u.memory().patches[0], before.patches[0]); });
+}
+
+// A restore whose unit stops answering before the tuning tables are stored:
+// the banks are in the unit's flash already, and the box that stays says so,
+// in the command line's words.
+TEST_F(Window, ARestoreThatFailsLateSaysWhichBanksTheUnitStored) {
+  auto& w = open({.unitOptions = "FS"});
+  ASSERT_TRUE(waitForUnit());
+  auto* unit = ports->virtualUnit();
+  const auto file = folders.backup.getChildFile("unit.corvabackup");
+  w.toolButtonPressed(ToolButton::Backup);
+  dialogs.pathAnswers[0](file.getFullPathName().toStdString());
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  ASSERT_TRUE(runUntil([&] { return !dialogs.transfer.isOpen && w.connection().engine().idle(); }, 120000));
+  w.connection().finishBackupWrites();
+  sim::UnitMemory backedUp;
+  unit->withUnit([&](sim::MidiUnit& u) {
+    backedUp = u.flash();
+    u.memory().patches[2] = u.memory().patches[0];
+    u.faults().mute.insert(REQ_SET_MICRO_TUNING);
+  });
+
+  w.toolButtonPressed(ToolButton::Restore);
+  dialogs.pathAnswers[1](file.getFullPathName().toStdString());
+  dialogs.confirmAnswers[0](true);
+  ASSERT_TRUE(runUntil([&] { return dialogs.transfer.isOpen; }));
+  ASSERT_TRUE(runUntil([&] { return !dialogs.messageBoxes.empty(); }, 120000));
+  EXPECT_THAT(dialogs.messageBoxes,
+              ElementsAre("The restore did not finish; restored and stored in flash: A, B, C, D, E, F, G, H; "
+                          "not stored in flash (the unit keeps what it had stored): the favourites and "
+                          "tuning tables."));
+  unit->withUnit([&](sim::MidiUnit& u) {
+    EXPECT_EQ(u.memory().patches[2], backedUp.patches[2]);
+    EXPECT_EQ(u.flash().patches, backedUp.patches);
+  });
 }
 
 // The file is written away from the message thread; a writing that fails

@@ -166,6 +166,40 @@ TEST_F(Browser, PartsOfMultisOnTheUnitAreReadOnly) {
   EXPECT_EQ(status, Strings{messages::kReadOnly});
 }
 
+// A bank that cannot be read stays visibly unreadable: its grid says why
+// (not only the status line, which clears itself), and whatever is asked of
+// it is refused with that reason while the file is left as it is.
+TEST_F(Browser, AnUnreadableBankSaysWhyOnItsGridAndRefusesChanges) {
+  const auto source = singleBank(folders.bankRoot.getChildFile("a.corva"), {0, 1});
+  const auto damaged = folders.bankRoot.getChildFile("b.corva");
+  damaged.replaceWithText("not a bank");
+  PatchBrowser left(1, services());
+  PatchBrowser right(0, services());
+  right.selector().selectItem(right.selector().findFileItem(damaged), juce::sendNotificationSync);
+
+  const auto why = right.model().unreadable();
+  EXPECT_TRUE(why.startsWith("Cannot read the bank file " + damaged.getFullPathName() + " (")) << why;
+  EXPECT_EQ(lastStatus(), why.toStdString());
+  EXPECT_FALSE(right.isEditable());
+  // Painted across the grid: the band in its middle (left of the text) is
+  // the notice's red, not a cell.
+  right.grid().setBounds(0, 0, 672, 629);
+  const auto picture = right.grid().createComponentSnapshot(right.grid().getLocalBounds());
+  const auto band = picture.getPixelAt(62, 314);
+  EXPECT_GT(band.getRed(), 2 * band.getGreen()) << band.toDisplayString(true);
+
+  status.clear();
+  right.model().drop(3, kDropMiddle, kFromOtherGrid, SlotSelection::range(0, 2), left.entry());
+  right.model().paste(0, 1);
+  EXPECT_EQ(status, (Strings{why.toStdString(), why.toStdString()}));
+  EXPECT_EQ(damaged.loadFileAsString(), "not a bank");
+
+  // Another bank shown: the notice goes.
+  right.selector().selectItem(right.selector().findFileItem(source), juce::sendNotificationSync);
+  EXPECT_EQ(right.model().unreadable(), "");
+  EXPECT_TRUE(right.isEditable());
+}
+
 // Drops on a grid, by where they come from and the zone.
 class Drops : public Browser {
  protected:

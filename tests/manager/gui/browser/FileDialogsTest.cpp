@@ -91,13 +91,22 @@ TEST_F(FileDialogs, ImportCopiesOnlyBanksTheBrowsersCanRead) {
   std::filesystem::resize_file(huge.getFullPathName().toStdString(), 20 * 1024 * 1024);
   const auto good = singleBank(downloads.getChildFile("Good.corva"), {0});
 
-  EXPECT_EQ(importBanks({damaged, empty, huge, good}, store(), statusLine), 1);
+  // The refusals stay on screen; "Import completed!" is not said.
+  Strings problems;
+  const StatusLine problem = [&](const juce::String& text) { problems.push_back(text.toStdString()); };
+  EXPECT_EQ(importBanks({damaged, empty, huge, good}, store(), statusLine, problem), 1);
   EXPECT_TRUE(folders.packs.getChildFile("Good.corva").existsAsFile());
+  EXPECT_TRUE(status.empty());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(
+      problems[0].starts_with("Imported 1 of 4 banks. Not imported: damaged.corva (not a readable "
+                              "bank file: "))
+      << problems[0];
   for (const auto& name : {"damaged.corva", "empty.corvamulti", "huge.corva"}) {
     EXPECT_FALSE(folders.packs.getChildFile(name).exists()) << name;
-    EXPECT_NE(status.back().find(std::string(name) + " ("), std::string::npos) << status.back();
+    EXPECT_NE(problems[0].find(std::string(name) + " (not a readable bank file: "), std::string::npos);
   }
-  EXPECT_TRUE(status.back().starts_with("Not imported, not a readable bank file: damaged.corva ("));
+  EXPECT_EQ(problems[0].find("Good.corva"), std::string::npos);
 }
 
 TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {
@@ -115,14 +124,22 @@ TEST_F(FileDialogs, ImportCopiesIntoPacksOnceAndRemembersTheFolder) {
   EXPECT_EQ(settings.values().importFolder, "");
   status.clear();
 
+  // Without a place for lasting problems, the refusal goes to the status line.
   EXPECT_EQ(importBanks({pads, old, multis}, settings, statusLine), 2);
-  EXPECT_EQ(status,
-            (Strings{filetexts::kImportCompleted, filetexts::kAlreadyImported, filetexts::kImportCompleted}));
+  EXPECT_EQ(status, Strings{"Imported 2 of 3 banks. Not imported: Old.corva (Already imported previously!)"});
   EXPECT_TRUE(folders.packs.getChildFile("Pads.corva").hasIdenticalContentTo(pads));
   EXPECT_TRUE(folders.packs.getChildFile("Stacks.corvamulti").hasIdenticalContentTo(multis));
   EXPECT_EQ(namesInFile(folders.packs.getChildFile("Old.corva"), 2), (Strings{"p0", "p1"}));
   EXPECT_EQ(settingsLines()[5], downloads.getFullPathName());
   EXPECT_EQ(importStartFolder(settings), downloads);
+  status.clear();
+  // Everything taken: only then is it completed; nothing new: it failed.
+  const auto strings = singleBank(downloads.getChildFile("Strings.corva"), {0});
+  EXPECT_EQ(importBanks({strings}, settings, statusLine), 1);
+  EXPECT_EQ(importBanks({strings, pads}, settings, statusLine), 0);
+  EXPECT_EQ(status, (Strings{filetexts::kImportCompleted,
+                             "Import failed! Not imported: Strings.corva (Already imported previously!); "
+                             "Pads.corva (Already imported previously!)"}));
   downloads.deleteRecursively();
   EXPECT_EQ(importStartFolder(settings), folders.packs);
 }
@@ -145,17 +162,43 @@ TEST_F(FileDialogs, ChooserAnswersWhatWasTypedOrNothing) {
   ASSERT_EQ(answers[0].files.size(), 1);
   EXPECT_EQ(answers[0].files[0], folder.getChildFile("Strings.corva"));
 
-  BankFileDialog empty(options, [&](const Answer& a) { answers.push_back(a); });
-  empty.actionButton().triggerClick();
-  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-  ASSERT_EQ(answers.size(), 2u);
-  EXPECT_TRUE(answers[1].confirmed);
-  EXPECT_TRUE(answers[1].files.isEmpty());
-
   BankFileDialog escaped(options, [&](const Answer& a) { answers.push_back(a); });
   EXPECT_TRUE(escaped.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
-  ASSERT_EQ(answers.size(), 3u);
-  EXPECT_FALSE(answers[2].confirmed);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[1].confirmed);
+}
+
+// A used name, or none, keeps the chooser open with what was typed and the
+// problem in it; the next name that is free answers.
+TEST_F(FileDialogs, ChooserStaysOpenWithTheProblemUntilTheNameIsFree) {
+  singleBank(folder.getChildFile("Lead.corva"), {0});
+  std::vector<Answer> answers;
+  auto options =
+      newFileOptions({"New Single Bank", "Name it.", "New Bank Name:", "*.corva", folder}, ".corva", false);
+  options.showStatusMessage = statusLine;
+  BankFileDialog box(options, [&](const Answer& a) { answers.push_back(a); });
+  auto& name = *box.browser().filenameBox();
+  const struct {
+    const char* typed;
+    const char* problem;
+  } refusals[] = {{"Lead", filetexts::kNameAlreadyUsed},
+                  {"Lead.corva", filetexts::kNameAlreadyUsed},
+                  {"", filetexts::kSaveWithoutName}};
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.typed);
+    name.setText(c.typed);
+    box.actionButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(box.shownProblem(), c.problem);
+    EXPECT_EQ(name.getText(), c.typed);
+    EXPECT_EQ(status.back(), c.problem);
+  }
+  name.setText("Leads");
+  box.confirm();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].files[0], folder.getChildFile("Leads.corva"));
+  EXPECT_EQ(box.shownProblem(), "");
 }
 
 TEST_F(FileDialogs, ImportChooserTakesSeveralBanks) {

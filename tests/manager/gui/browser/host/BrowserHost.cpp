@@ -134,7 +134,7 @@ class BrowserHost final : public juce::Component, private ManagerConnection::Lis
           this);
     } else if (key == juce::KeyPress('i', juce::ModifierKeys::commandModifier, 0)) {
       importWithDialog(
-          settings_, status, [this](int) { left_->listBankRoot(); }, this);
+          settings_, status, status, [this](int) { left_->listBankRoot(); }, this);
     } else {
       return false;
     }
