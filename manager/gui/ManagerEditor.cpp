@@ -500,6 +500,17 @@ void ManagerEditor::mouseEnter(const juce::MouseEvent&) {
   if (tooltips_ == nullptr) tooltips_ = std::make_unique<juce::TooltipWindow>(this);
 }
 
+void ManagerEditor::mouseDown(const juce::MouseEvent& e) {
+  for (auto* browser : {leftBrowser_.get(), rightBrowser_.get()})
+    if (browser != nullptr && (browser == e.originalComponent || browser->isParentOf(e.originalComponent)))
+      lastClickedBrowser_ = browser;
+}
+
+void ManagerEditor::focusGained(FocusChangeType) {
+  auto* browser = lastClickedBrowser_ != nullptr ? lastClickedBrowser_ : leftBrowser_.get();
+  if (browser != nullptr) browser->grid().grabKeyboardFocus();
+}
+
 void ManagerEditor::mouseExit(const juce::MouseEvent&) {
   // From one part of the window to another is an exit and an enter: the
   // pointer has left once no part of the window has it after both.

@@ -149,6 +149,13 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // the pointer is over the window.
   void mouseEnter(const juce::MouseEvent& e) override;
   void mouseExit(const juce::MouseEvent& e) override;
+  // Notes the browser a click went to, for focusGained.
+  void mouseDown(const juce::MouseEvent& e) override;
+  // The window's keys belong to a browser: the focus given to the window
+  // passes on to the grid of the browser last clicked (the left one before
+  // any click). A click that finds the window without the system's focus
+  // cannot give it to the grid itself.
+  void focusGained(FocusChangeType cause) override;
   bool showsTooltips() const { return tooltips_ != nullptr; }
 
   // The command target.
@@ -222,6 +229,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   VersionDisplay versionComponent;
   std::unique_ptr<PatchBrowser> leftBrowser_;
   std::unique_ptr<PatchBrowser> rightBrowser_;
+  PatchBrowser* lastClickedBrowser_ = nullptr;
   std::unique_ptr<PatchBrowserCommands> browserCommands_;
   // Made at the first Ctrl+F; the banks it searches are read again (through
   // the name index) each time it opens.

@@ -146,6 +146,23 @@ TEST_F(Window, FilesFromTheDesktopShowImportOrRestore) {
   dialogs.confirmAnswers.back()(false);
 }
 
+// An import lists the bank root again; the browser on the unit keeps naming
+// the bank its grid shows.
+TEST_F(Window, AnImportLeavesTheUnitBrowserNamingItsBank) {
+  auto& w = open({.unitOptions = "GR"});
+  auto& right = w.rightBrowser();
+  ASSERT_TRUE(runUntil([&] { return right.showsUnit() && right.model().hasName(0) && waitForUnit(); }));
+  ASSERT_EQ(right.selector().displayText(), "Bank A");
+  const auto outside = home_.getChildFile("pads.corva");
+  ASSERT_TRUE(createEmptyBankFile(outside.getFullPathName().toStdString()));
+  w.openFiles({outside.getFullPathName().toStdString()});
+  ASSERT_EQ(dialogs.asked, std::vector<std::string>{"Import"});
+  dialogs.confirmAnswers.back()(true);
+  ASSERT_TRUE(folders.packs.getChildFile("pads.corva").existsAsFile());
+  EXPECT_EQ(right.selector().displayText(), "Bank A");
+  EXPECT_TRUE(right.model().hasName(0));
+}
+
 struct SavedSizeCase {
   const char* label;
   const char* firstLine;

@@ -110,6 +110,28 @@ TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
   EXPECT_EQ(browser.selector().findItem(3).number, -1);
 }
 
+// An import or a new bank lists the bank root again in both browsers: one
+// that shows the unit keeps its items and the name of the bank it shows.
+TEST_F(Browser, AUnitBrowserKeepsNamingItsBankWhenTheBankRootIsListedAgain) {
+  connected = true;
+  PatchBrowser browser(0, services());
+  browser.setSource(kUnitSource);
+  juce::StringArray names;
+  for (int i = 0; i < 23; ++i) names.add("n" + juce::String(i));
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi" : "single");
+    browser.setMultiMode(multi);
+    browser.bankListReceived(names);
+    const int items = browser.selector().numItems();
+    const auto shown = browser.selector().displayText();
+    ASSERT_EQ(shown, multi ? "Bank M1" : "Bank A");
+    browser.listBankRoot();
+    EXPECT_EQ(browser.selector().displayText(), shown);
+    EXPECT_EQ(browser.selector().numItems(), items);
+    EXPECT_FALSE(isFileKind(browser.selector().findItem(browser.selector().selectedItem()).kind));
+  }
+}
+
 TEST(BankLabels, CoverEveryCode) {
   EXPECT_EQ(bankLabel(0), "Bank A");
   EXPECT_EQ(bankLabel(7), "Bank H");
@@ -227,6 +249,95 @@ TEST_F(Drops, KeysSelectCopyPasteAndDeleteAndAreAllConsumed) {
   EXPECT_TRUE(left.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
   EXPECT_FALSE(left.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
   EXPECT_FALSE(left.keyPressed(juce::KeyPress('r', juce::ModifierKeys::ctrlModifier, 0)));
+}
+
+// The grid has the focus: its keys reach the browser, which runs the
+// commands on its selection.
+TEST_F(Drops, KeysOnTheGridSelectDeleteAndRename) {
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
+  PatchBrowserCommands commands(left, right, statusLine);
+  auto& grid = left.grid();
+  const auto ctrl = juce::ModifierKeys::commandModifier;
+  const auto shift = juce::ModifierKeys::shiftModifier;
+
+  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress('a', ctrl, 0)));
+  EXPECT_EQ(left.selection().count(), 128);
+
+  grid.clickSlot(1, {});
+  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey, shift, 0)));
+  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::deleteKey)));
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "p3", "p4"}));
+
+  // Return renames the selected slot, as the Rename command does.
+  juce::StringArray asked;
+  left.model().setNamesAsker([&](const juce::StringArray& current, SlotGridModel::NamesAnswer answer) {
+    asked = current;
+    answer({"Keyed"});
+  });
+  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey)));
+  EXPECT_EQ(test::describe(left.selection()), "3-3") << "on from the deleted slots";
+  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::returnKey)));
+  EXPECT_EQ(asked, juce::StringArray{"p3"});
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "Keyed", "p4"}));
+
+  // The window's own commands still get theirs.
+  EXPECT_FALSE(test::pressKey(grid, juce::KeyPress('r', ctrl, 0)));
+  EXPECT_FALSE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::upKey, ctrl, 0)));
+}
+
+// Slot = column * 16 + row: Up and Down go along a column and on into the
+// next, Left and Right to the same row of the next column while there is
+// one; Home and End to the ends; Shift extends from the anchor.
+TEST_F(Browser, ArrowsHomeAndEndMoveTheSelectionInTheGridsLayout) {
+  using juce::KeyPress;
+  const auto shift = juce::ModifierKeys::shiftModifier;
+  struct Case {
+    const char* label;
+    int clicked;  // -1: nothing selected yet
+    std::vector<KeyPress> keys;
+    const char* selection;
+  };
+  const Case cases[] = {
+      {"down", 5, {KeyPress(KeyPress::downKey)}, "6-6"},
+      {"up", 5, {KeyPress(KeyPress::upKey)}, "4-4"},
+      {"right", 5, {KeyPress(KeyPress::rightKey)}, "21-21"},
+      {"left from the first column", 5, {KeyPress(KeyPress::leftKey)}, "5-5"},
+      {"left", 37, {KeyPress(KeyPress::leftKey)}, "21-21"},
+      {"right from the last column", 120, {KeyPress(KeyPress::rightKey)}, "120-120"},
+      {"down from a column's foot", 15, {KeyPress(KeyPress::downKey)}, "16-16"},
+      {"up from a column's head", 16, {KeyPress(KeyPress::upKey)}, "15-15"},
+      {"up from the first slot", 0, {KeyPress(KeyPress::upKey)}, "0-0"},
+      {"down from the last slot", 127, {KeyPress(KeyPress::downKey)}, "127-127"},
+      {"home", 40, {KeyPress(KeyPress::homeKey)}, "0-0"},
+      {"end", 40, {KeyPress(KeyPress::endKey)}, "127-127"},
+      {"first arrow", -1, {KeyPress(KeyPress::rightKey)}, "0-0"},
+      {"shift down twice",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::downKey, shift, 0)},
+       "5-7"},
+      {"shift back over the anchor",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::upKey, shift, 0),
+        KeyPress(KeyPress::upKey, shift, 0)},
+       "4-5"},
+      {"shift right", 5, {KeyPress(KeyPress::rightKey, shift, 0)}, "5-21"},
+      {"shift end", 120, {KeyPress(KeyPress::endKey, shift, 0)}, "120-127"},
+      {"plain arrow after shift",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::downKey, shift, 0),
+        KeyPress(KeyPress::downKey)},
+       "8-8"},
+      {"shift first arrow", -1, {KeyPress(KeyPress::downKey, shift, 0)}, "0-0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PatchBrowser browser(0, services());
+    auto& grid = browser.grid();
+    if (c.clicked >= 0) grid.clickSlot(c.clicked, {});
+    for (const auto& key : c.keys) EXPECT_TRUE(test::pressKey(grid, key));
+    EXPECT_EQ(test::describe(browser.selection()), c.selection);
+  }
 }
 
 TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
