@@ -68,9 +68,14 @@ struct ManagerWindowSetup {
   std::vector<std::string> openFiles;
   // The name index the find box keeps (NameIndex.h).
   std::filesystem::path nameIndexFile = NameIndex::defaultFile();
-  // The main display's usable area (without the task bar) for the automatic
-  // size; none when there is no display.
+  // The main display's usable area (without the task bar) in pixels at scale
+  // 1, for the automatic size and the window's place; none when there is no
+  // display.
   std::function<std::optional<juce::Rectangle<int>>()> usableArea;
+  // What the window around the editor adds (a title bar, a border), in
+  // design units: the automatic size keeps the whole window in the usable
+  // area.
+  juce::BorderSize<int> windowFrame;
   // None: JUCE's windows.
   ManagerDialogs* dialogs = nullptr;
   AutoResetLabel::Clock statusClock;

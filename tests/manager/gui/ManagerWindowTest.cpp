@@ -241,6 +241,24 @@ TEST_F(Window, ASizeChoiceIsWrittenWithTheRememberedDevice) {
   EXPECT_EQ(folders.settingsFile.getSize(), 531) << "530 characters of text and the zero byte";
 }
 
+// A size choice moves the window to (100, 100), then up and left as far as
+// the usable area (1920 x 1040 here) needs; a window larger than the area
+// goes to its top left corner.
+TEST_F(Window, ASizeChoiceKeepsTheWindowInTheUsableArea) {
+  auto& w = open();
+  juce::DocumentWindow host("Corvantide Manager", juce::Colours::black, juce::DocumentWindow::closeButton,
+                            false);
+  host.setContentNonOwned(&w, true);
+  ASSERT_EQ(host.getHeight(), 928) << "the title bar and the border around the design size";
+  w.chooseSize(2);  // 80 %
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(100, 100));
+  w.chooseSize(5);  // 110 %: 945 high in the window's units, the window 928
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(100, 17));
+  w.chooseSize(9);  // 150 %
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(0, 0));
+  host.clearContentComponent();
+}
+
 TEST_F(Window, TheComponentsSitAtTheirPlaces) {
   auto& w = open();
   EXPECT_EQ(w.sizeChoice().getBounds(), juce::Rectangle<int>(158, 34, 80, 30));
