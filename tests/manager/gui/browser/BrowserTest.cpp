@@ -4,6 +4,8 @@
 // settings lines each of them writes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "manager/data/EditMessages.h"
 #include "manager/gui/browser/BrowserTexts.h"
 #include "manager/gui/files/FileTexts.h"
@@ -108,6 +110,53 @@ TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
   EXPECT_EQ(browser.selector().findItem(2).label, "Bank M2");
   EXPECT_EQ(browser.selector().findItem(2).kind, DataKind::MultiUnitBank);
   EXPECT_EQ(browser.selector().findItem(3).number, -1);
+}
+
+// The menu's items for a 240-character name and for one whose bytes are no
+// UTF-8: the long one shortened in the middle with its whole name in the
+// tooltip, the other with replacement characters, and each still opens its
+// own file.
+TEST_F(Browser, LongNamesAreShortenedInTheMiddleOfTheMenuAndOpenTheirFile) {
+  juce::String longName;
+  while (longName.length() < 240) longName << "Pads of the north " << longName.length() << " ";
+  longName = longName.substring(0, 240).trimEnd() + "X";
+  const auto longFile = singleBank(folders.bankRoot.getChildFile(longName + ".corva"), {0});
+  const auto latin1 = singleBank(
+      folders.bankRoot.getChildFile(juce::String(juce::CharPointer_UTF8("Caf\xe9 Pads.corva"))), {0, 1});
+  const auto plain = singleBank(folders.bankRoot.getChildFile("plain.corva"), {});
+  PatchBrowser browser(0, services());
+  const auto font = browser.selector().comboBox().getLookAndFeel().getPopupMenuFont();
+
+  std::map<std::string, const juce::PopupMenu::Item*> shown;
+  for (juce::PopupMenu::MenuItemIterator it(*browser.selector().comboBox().getRootMenu(), true); it.next();)
+    if (it.getItem().itemID > 0 && it.getItem().itemID < LocationSelector::kHistoryItemId)
+      shown[browser.selector().findItem(it.getItem().itemID).path.toStdString()] = &it.getItem();
+  ASSERT_EQ(shown.size(), 3u);
+
+  const auto& longItem = *shown.at(longFile.getFullPathName().toStdString());
+  EXPECT_TRUE(longItem.text.startsWith("Pads of the north 18 ")) << longItem.text.toStdString();
+  EXPECT_TRUE(longItem.text.endsWith("X.corva")) << longItem.text.toStdString();
+  EXPECT_TRUE(longItem.text.containsChar(0x2026)) << "an ellipsis";
+  EXPECT_LE(font.getStringWidthFloat(longItem.text), 420.0f);
+  auto* tooltip = dynamic_cast<juce::TooltipClient*>(longItem.customComponent.get());
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(tooltip->getTooltip(), longName + ".corva");
+  int idealWidth = 0, idealHeight = 0;
+  longItem.customComponent->getIdealSize(idealWidth, idealHeight);
+  EXPECT_LT(idealWidth, 600) << "the menu stays narrow";
+
+  const auto& latin1Item = *shown.at(latin1.getFullPathName().toStdString());
+  EXPECT_EQ(latin1Item.text, juce::String(juce::CharPointer_UTF8("Caf\xef\xbf\xbd Pads.corva")));
+  EXPECT_EQ(latin1Item.customComponent, nullptr) << "short enough";
+  EXPECT_EQ(shown.at(plain.getFullPathName().toStdString())->text, "plain.corva");
+
+  // Chosen, each shows its own file.
+  for (const auto& [file, names] :
+       {std::pair{latin1, Strings{"p0", "p1"}}, std::pair{longFile, Strings{"p0", ""}}}) {
+    browser.selector().selectItem(browser.selector().findFileItem(file), juce::sendNotificationSync);
+    EXPECT_EQ(browser.model().name(0).toStdString(), names[0]);
+    EXPECT_EQ(browser.model().name(1).toStdString(), names[1]);
+  }
 }
 
 // An import or a new bank lists the bank root again in both browsers: one
