@@ -38,12 +38,6 @@ class ManagerWindow final : public juce::StandaloneFilterWindow {
   void closeButtonPressed() override {
     if (auto* app = juce::JUCEApplicationBase::getInstance()) app->systemRequestedQuit();
   }
-  // JUCE gives the focus to this window when the system gives it to the
-  // window; the keys are the editor's.
-  void focusGained(FocusChangeType) override {
-    if (auto* processor = getAudioProcessor())
-      if (auto* editor = processor->getActiveEditor()) editor->grabKeyboardFocus();
-  }
 };
 
 class ManagerStandaloneApp final : public juce::JUCEApplication {

@@ -95,6 +95,7 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
 }
 
 ManagerEditor::~ManagerEditor() {
+  juce::Desktop::getInstance().removeFocusChangeListener(this);
   stopTimer();
   tooltips_.reset();
   connection_->engine().transferState().setView(nullptr);
@@ -237,6 +238,7 @@ void ManagerEditor::registerCommands() {
   commandManager_.setFirstCommandTarget(this);
   addKeyListener(commandManager_.getKeyMappings());
   setWantsKeyboardFocus(true);
+  juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 void ManagerEditor::showStatusMessage(const juce::String& text) {
@@ -518,7 +520,12 @@ void ManagerEditor::mouseDown(const juce::MouseEvent& e) {
       lastClickedBrowser_ = browser;
 }
 
-void ManagerEditor::focusGained(FocusChangeType) {
+void ManagerEditor::globalFocusChanged(juce::Component* focused) {
+  if (focused != nullptr && focused != this && focused != getTopLevelComponent()) return;
+  // Never takes the focus from another program, or from an open dialog.
+  auto* peer = getPeer();
+  if (!isShowing() || peer == nullptr || !peer->isFocused() || isCurrentlyBlockedByAnotherModalComponent())
+    return;
   auto* browser = lastClickedBrowser_ != nullptr ? lastClickedBrowser_ : leftBrowser_.get();
   if (browser != nullptr) browser->grid().grabKeyboardFocus();
 }

@@ -86,6 +86,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
                             public juce::ApplicationCommandTarget,
                             private PatchBrowser_callback,
                             private ManagerConnection::Listener,
+                            private juce::FocusChangeListener,
                             private juce::Timer {
  public:
   static constexpr int kDesignWidth = ScaleChoice::kDesignWidth;
@@ -154,13 +155,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // the pointer is over the window.
   void mouseEnter(const juce::MouseEvent& e) override;
   void mouseExit(const juce::MouseEvent& e) override;
-  // Notes the browser a click went to, for focusGained.
+  // Notes the browser a click went to, for the keys.
   void mouseDown(const juce::MouseEvent& e) override;
-  // The window's keys belong to a browser: the focus given to the window
-  // passes on to the grid of the browser last clicked (the left one before
-  // any click). A click that finds the window without the system's focus
-  // cannot give it to the grid itself.
-  void focusGained(FocusChangeType cause) override;
   bool showsTooltips() const { return tooltips_ != nullptr; }
 
   // The command target.
@@ -210,6 +206,13 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void unitConnected() override;
   void unitInfoChanged(const UnitInfo& info) override;
   void unitLost() override;
+
+  // The window's keys belong to a browser: focus that lands on the window
+  // itself, or nowhere while the window has the system's focus (a closed
+  // dialog's), passes on to the grid of the browser last clicked (the left
+  // one before any click). A click that finds the window without the
+  // system's focus cannot give it to the grid itself.
+  void globalFocusChanged(juce::Component* focused) override;
 
   void timerCallback() override;
   void quitWhenCancelled(std::function<void()> quit, int waitedMs);
