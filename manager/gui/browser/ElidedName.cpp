@@ -29,13 +29,13 @@ juce::String elideMiddle(const juce::String& text, const juce::Font& font, float
   return keeping(text, fits);
 }
 
-ElidedNameItem::ElidedNameItem(juce::String shown, juce::String fullName)
-    : shown_(std::move(shown)), fullName_(std::move(fullName)) {}
+ElidedNameItem::ElidedNameItem(juce::String shown, juce::String fullName, int standardHeight)
+    : shown_(std::move(shown)), fullName_(std::move(fullName)), standardHeight_(standardHeight) {}
 
 ElidedNameItem::~ElidedNameItem() = default;
 
 void ElidedNameItem::getIdealSize(int& idealWidth, int& idealHeight) {
-  getLookAndFeel().getIdealPopupMenuItemSize(shown_, false, 0, idealWidth, idealHeight);
+  getLookAndFeel().getIdealPopupMenuItemSize(shown_, false, standardHeight_, idealWidth, idealHeight);
 }
 
 void ElidedNameItem::paint(juce::Graphics& g) {

@@ -19,7 +19,9 @@ juce::String elideMiddle(const juce::String& text, const juce::Font& font, float
 // its own where the main window's tooltips do not reach.
 class ElidedNameItem : public juce::PopupMenu::CustomComponent, public juce::TooltipClient {
  public:
-  ElidedNameItem(juce::String shown, juce::String fullName);
+  // `standardHeight`: the height of the menu's other items (0: the look and
+  // feel's own).
+  ElidedNameItem(juce::String shown, juce::String fullName, int standardHeight);
   ~ElidedNameItem() override;
 
   const juce::String& shown() const { return shown_; }
@@ -33,6 +35,7 @@ class ElidedNameItem : public juce::PopupMenu::CustomComponent, public juce::Too
  private:
   juce::String shown_;
   juce::String fullName_;
+  int standardHeight_;
   std::unique_ptr<juce::TooltipWindow> tooltip_;
 };
 

@@ -81,9 +81,16 @@ int LocationSelector::addFileItem(juce::PopupMenu& menu, const juce::File& file,
   const auto name = nameToShow(file.getFileName());
   juce::PopupMenu::Item item(menuText(name));
   item.itemID = number;
-  if (item.text != name) item.customComponent = new ElidedNameItem(item.text, name);
+  if (item.text != name) item.customComponent = new ElidedNameItem(item.text, name, menuItemHeight());
   menu.addItem(std::move(item));
   return number;
+}
+
+int LocationSelector::menuItemHeight() const {
+  // A combo box gives its menu's items the height of its text.
+  for (auto* child : combo_.getChildren())
+    if (auto* text = dynamic_cast<juce::Label*>(child)) return text->getHeight();
+  return 0;
 }
 
 juce::String LocationSelector::menuText(const juce::String& name) const {

@@ -84,6 +84,7 @@ class LocationSelector : public juce::Component {
   void addFolder(juce::PopupMenu& menu, const BankTreeFolder& folder, DataKind kind);
   // A name as the menu shows it: shortened in the middle when it is long.
   juce::String menuText(const juce::String& name) const;
+  int menuItemHeight() const;
   void tellLocation();
 
   TargetSelectSwitch switch_;
