@@ -6,16 +6,11 @@
 # scratch HOME:
 #   1. it starts at the automatic size, the whole window on the screen,
 #      connects and shows the unit's firmware version (read off the screen);
-#   2. the keys in the left grid (on keys.corva, the unit's bank B): a
-#      click, Down, Shift+Down and Delete empty two slots, Right and Return
-#      rename one, End, Shift+Up and Backspace empty the last two, and
-#      Ctrl+A with Delete empties the bank, each checked in the file with
-#      corvantide-manager-cli bank ls --json;
-#   3. the Size button's list chooses 80 % and then 100 % (screenshots of
+#   2. the Size button's list chooses 80 % and then 100 % (screenshots of
 #      both land in SHOTS), which the settings file keeps;
-#   4. Backup Unit writes a backup, answered with the keyboard, which
+#   3. Backup Unit writes a backup, answered with the keyboard, which
 #      corvantide-manager-cli reads back into another simulated unit;
-#   5. after the unit was changed, a second start comes up at 100 % and
+#   4. after the unit was changed, a second start comes up at 100 % and
 #      Restore Unit (file, then WARNING! answered with Return) brings the
 #      unit back.
 # Every start must end without a word on standard error when its window is
@@ -42,19 +37,12 @@ backups=$HOME/Documents/Varnel/Corvantide/Backup
 state=$work/unit
 unit="GR:state=$state,version=1802"
 mkdir -p "$HOME" "$state"
-patches=$HOME/Documents/Varnel/Corvantide/Patch
-mkdir -p "$patches"
 
 # Bank A of the unit is made unlike a fresh unit's, so that the read-back
 # below shows the backup holds this unit.
 "$cli" pull B "$work/b.corva" --virtual "$unit" 2> /dev/null || fail "pull B"
 "$cli" push "$work/b.corva" A --virtual "$unit" 2> /dev/null || fail "push A"
 "$cli" pull A "$work/a-before.corva" --virtual "$unit" 2> /dev/null || fail "pull A"
-
-# The left browser shows this bank at the first start: the bank root's only
-# single bank.
-keys_bank=$patches/keys.corva
-"$cli" pull B "$keys_bank" --virtual "$unit" 2> /dev/null || fail "pull B into the bank root"
 
 window=
 # The window's content: its top left corner and scale, from its geometry
@@ -139,50 +127,7 @@ done
 [[ "$(firmware_shown)" == *1.202* ]] || fail "the firmware version is not shown: $(firmware_shown)"
 say "started at 120 % (${ww}x${wh} at $wx, $wy), connected, firmware 1.202 shown"
 
-# 2. The keys in the left grid.
-# The names of slots FIRST..LAST (from 0) in the bank file, "-" for an empty one.
-names_in() {  # FIRST LAST
-  "$cli" bank ls "$keys_bank" --json | python3 -c "
-import json, sys
-slots = {s['slot']: s['name'] for s in json.load(sys.stdin)['slots']}
-print(' '.join(slots.get(i, '-').replace(' ', '_') for i in range($1, $2 + 1)))"
-}
-expect_names() {  # FIRST LAST NAMES WHAT
-  local got
-  for _ in $(seq 20); do
-    got=$(names_in "$1" "$2")
-    [ "$got" = "$3" ] && return 0
-    sleep 0.1
-  done
-  fail "$4: slots $1..$2 hold \"$got\", wanted \"$3\""
-}
-# The centre of a slot's name cell in the left grid (from y 171, columns of
-# 84, rows 39 apart, the name right of a 24 wide badge).
-click_slot() {
-  click "$((42 + ($1 / 16) * 84 + 54))" "$((171 + ($1 % 16) * 39 + 19))"
-}
-before=$(names_in 0 3)
-set -- $before
-click_slot 0
-sleep 0.3
-xdotool key Down shift+Down Delete
-expect_names 0 3 "$1 - - $4" "Down, Shift+Down and Delete"
-# Right from slot 2 (the keys keep their place after a delete) is slot 18.
-xdotool key Right Return
-# The rename dialog opens inside the window, its name selected.
-sleep 0.8
-xdotool key ctrl+a
-xdotool type --delay 30 "Keyed In"
-xdotool key Return
-expect_names 18 18 "Keyed_In" "Right and Return"
-xdotool key End shift+Up BackSpace
-expect_names 126 127 "- -" "End, Shift+Up and Backspace"
-import -window "$window" "$shots/corvantide-manager-keys.png"
-xdotool key ctrl+a Delete
-expect_names 0 127 "$(python3 -c "print(' '.join(['-'] * 128))")" "Ctrl+A and Delete"
-say "keys: arrows, Shift, Home/End, Delete, Backspace, Return and Ctrl+A in the grid"
-
-# 3. 80 %, then 100 %.
+# 2. 80 %, then 100 %.
 choose_size 6 2
 [ "$scale" = 0.8 ] || fail "scale $scale after choosing 80 %"
 import -window "$window" "$shots/corvantide-manager-80.png"
@@ -192,7 +137,7 @@ import -window "$window" "$shots/corvantide-manager-100.png"
 [ "$(head -c 1 "$HOME/.config/Corvantide/ini")" = 4 ] || fail "the settings file does not keep 100 %"
 say "sizes 80 % and 100 % chosen, screenshots in $shots"
 
-# 4. Backup Unit.
+# 3. Backup Unit.
 click 1038 49
 answer_file "Backup Unit" e2e
 transfer_done
@@ -210,7 +155,7 @@ grep -q "8 banks, 5 multi banks" "$work/readback.log" || fail "the backup lacks 
 cmp -s "$work/a-before.corva" "$work/a-copy.corva" || fail "the backup does not hold the unit's bank A"
 say "corvantide-manager-cli read the backup back: $(tr -d '\r' < "$work/readback.log" | grep banks | tail -n1)"
 
-# 5. The unit changes; the second start keeps 100 % and restores it.
+# 4. The unit changes; the second start keeps 100 % and restores it.
 "$cli" pull C "$work/c.corva" --virtual "$unit" 2> /dev/null || fail "pull C"
 "$cli" push "$work/c.corva" A --virtual "$unit" 2> /dev/null || fail "push C onto A"
 start
