@@ -10,14 +10,14 @@
 #include <chrono>
 #include <thread>
 
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/Base64.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using corvantide::SysExMessageQueue;
+using corvantide::SysExLink;
 using corvantide::sim::VirtualOptions;
 using corvantide::sim::VirtualUnit;
 
@@ -49,11 +49,11 @@ void BM_Fetch128Patches(benchmark::State& state) {
   options.link = {1.0, 1000000};
   double bound = 0;
   for (auto _ : state) {
-    SysExMessageQueue queue;  // outlives the unit, whose thread delivers into it
+    SysExLink link;  // outlives the unit, whose thread delivers into it
     VirtualUnit unit(options, VirtualUnit::Clock::RealTime);
-    queue.setSendOnRetire(sendOnRetire);
-    queue.setOutput(&unit.hostOutput());
-    unit.setHostInput([&](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
+    link.queue().setSendOnRetire(sendOnRetire);
+    link.framer().setOutput(&unit.hostOutput());
+    unit.setHostInput([&](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
     bound = lowerBoundMs(unit);
 
     // The 100 ms timer of the message thread.
@@ -63,24 +63,24 @@ void BM_Fetch128Patches(benchmark::State& state) {
       while (!stop) {
         next += std::chrono::milliseconds(100);
         std::this_thread::sleep_until(next);
-        queue.tick(100);
+        link.queue().tick(100);
       }
     });
 
     const auto start = Clock::now();
-    for (int slot = 0; slot < kPatches; ++slot) queue.EncodeUpload(0, static_cast<uint8_t>(slot));
-    queue.tick(0);
-    while (queue.queuedCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (int slot = 0; slot < kPatches; ++slot) link.EncodeUpload(0, static_cast<uint8_t>(slot));
+    link.queue().tick(0);
+    while (link.queue().queuedCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     state.SetIterationTime(ms / 1000);
 
     stop = true;
     timer.join();
-    queue.setOutput(nullptr);
+    link.framer().setOutput(nullptr);
     state.counters["fetch_ms"] = ms;
     state.counters["bound_ms"] = bound;
     state.counters["x_bound"] = ms / bound;
-    if (queue.errorLatched()) state.SkipWithError("communication error");
+    if (link.queue().errorLatched()) state.SkipWithError("communication error");
   }
 }
 

@@ -11,7 +11,7 @@
 #include "manager/engine/BackupImage.h"
 #include "manager/engine/BackupRestore.h"
 #include "manager/engine/MsgProc.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ void BM_BackupGrande(benchmark::State& state) {
   options.edition = sim::UnitEdition::Grande;
   options.link = {1.0, 1000000};
   for (auto _ : state) {
-    SysExMessageQueue queue;
-    MsgProc engine(queue);
+    SysExLink link;
+    MsgProc engine(link);
     BackupImage image;
     FixedFile dialogs(folder.getChildFile("unit.corvagrdbackup").getFullPathName().toStdString());
     BackupRestore backup(engine, image, dialogs, {[] { return true; }, {}, folder});
@@ -64,18 +64,18 @@ void BM_BackupGrande(benchmark::State& state) {
     callbacks.tuningStored = [&image] { image.writeBackupFile(); };
     engine.setCallbacks(callbacks);
     sim::VirtualUnit unit(options, sim::VirtualUnit::Clock::RealTime);
-    queue.setOutput(&unit.hostOutput());
-    unit.setHostInput([&](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
+    link.framer().setOutput(&unit.hostOutput());
+    unit.setHostInput([&](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
     sim::UnitMemory memory;
     unit.withUnit([&](sim::MidiUnit& u) { memory = u.memory(); });
     const double bound = lowerBoundMs(unit, memory);
-    const double ms = bench::runEngineMs(queue, engine, [&] { backup.backupUnit(kGrandeEdition); });
+    const double ms = bench::runEngineMs(link, engine, [&] { backup.backupUnit(kGrandeEdition); });
     state.SetIterationTime(ms / 1000);
     state.counters["backup_ms"] = ms;
     state.counters["bound_ms"] = bound;
     state.counters["x_bound"] = ms / bound;
-    queue.setOutput(nullptr);
-    if (queue.errorLatched()) state.SkipWithError("communication error");
+    link.framer().setOutput(nullptr);
+    if (link.queue().errorLatched()) state.SkipWithError("communication error");
   }
   folder.deleteRecursively();
 }

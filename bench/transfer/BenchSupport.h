@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "manager/engine/MsgProc.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/Base64.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace corvantide::bench {
@@ -28,17 +28,17 @@ class Every : private juce::Timer {
 // Calls `start`, then runs the message loop with the queue's and the
 // engine's 100 ms timers until the engine is idle or the queue latched an
 // error. The wall time in ms from the start.
-inline double runEngineMs(SysExMessageQueue& queue, MsgProc& engine, const std::function<void()>& start) {
+inline double runEngineMs(SysExLink& link, MsgProc& engine, const std::function<void()>& start) {
   juce::uint32 last = juce::Time::getMillisecondCounter();
   Every queueTimer(100, [&] {
     const juce::uint32 now = juce::Time::getMillisecondCounter();
-    queue.tick(static_cast<int>(now - last));
+    link.queue().tick(static_cast<int>(now - last));
     last = now;
   });
   Every engineTimer(100, [&] { engine.tick(); });
   const double begin = juce::Time::getMillisecondCounterHiRes();
   start();
-  while (!engine.idle() && !queue.errorLatched())
+  while (!engine.idle() && !link.queue().errorLatched())
     juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
   return juce::Time::getMillisecondCounterHiRes() - begin;
 }

@@ -11,7 +11,7 @@
 #include "bench/transfer/BenchSupport.h"
 #include "manager/data/CorvaDat.h"
 #include "manager/engine/MsgProc.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "sim/midi/VirtualUnit.h"
 
 namespace {
@@ -34,22 +34,23 @@ void BM_FetchBankThroughEngine(benchmark::State& state) {
   sim::VirtualOptions options;
   options.link = {1.0, 1000000};
   for (auto _ : state) {
-    SysExMessageQueue queue;
-    MsgProc engine(queue);
+    SysExLink link;
+    MsgProc engine(link);
     CorvaDat bank;
     if (intoFile) bank.load(folder.getChildFile("fetched.corva").getFullPathName().toStdString());
     sim::VirtualUnit unit(options, sim::VirtualUnit::Clock::RealTime);
-    queue.setOutput(&unit.hostOutput());
-    unit.setHostInput([&](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
+    link.framer().setOutput(&unit.hostOutput());
+    unit.setHostInput([&](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
     const double bound = lowerBoundMs(unit);
     const double ms = bench::runEngineMs(
-        queue, engine, [&] { engine.readPatches(0, SlotSelection::range(0, kPatches), bank, 0); });
+        link, engine, [&] { engine.readPatches(0, SlotSelection::range(0, kPatches), bank, 0); });
     state.SetIterationTime(ms / 1000);
     state.counters["fetch_ms"] = ms;
     state.counters["bound_ms"] = bound;
     state.counters["x_bound"] = ms / bound;
-    queue.setOutput(nullptr);
-    if (queue.errorLatched() || bank.countPresent() != kPatches) state.SkipWithError("fetch incomplete");
+    link.framer().setOutput(nullptr);
+    if (link.queue().errorLatched() || bank.countPresent() != kPatches)
+      state.SkipWithError("fetch incomplete");
   }
   folder.deleteRecursively();
 }

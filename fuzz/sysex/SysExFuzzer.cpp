@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/LittleEndian.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/Base64.h"
 #include "manager/wire/Crc32.h"
-#include "manager/wire/SysExMessageQueue.h"
 
 namespace {
 
-using corvantide::SysExMessageQueue;
+using corvantide::SysExLink;
 using Bytes = std::vector<uint8_t>;
 
 class CountingOutput : public corvantide::SysExOutput {
@@ -40,41 +40,41 @@ Bytes framed(const uint8_t* payload, size_t size) {
   return frame;
 }
 
-void encode(SysExMessageQueue& queue, const uint8_t* data, size_t size) {
+void encode(SysExLink& link, const uint8_t* data, size_t size) {
   if (size < 3) return;
   const uint8_t a = data[1], b = data[2];
   const uint8_t* rest = data + 3;
   const int n = static_cast<int>(size - 3);
   switch (data[0] % 10) {
     case 0:
-      queue.EncodeGetBankList();
+      link.EncodeGetBankList();
       break;
     case 1:
-      queue.EncodeGetPatchList(a);
+      link.EncodeGetPatchList(a);
       break;
     case 2:
-      queue.EncodeUpload(a, b);
+      link.EncodeUpload(a, b);
       break;
     case 3:
-      queue.EncodeDownload(a, b, rest, n);
+      link.EncodeDownload(a, b, rest, n);
       break;
     case 4:
-      queue.EncodeRename(a, b, reinterpret_cast<const char*>(rest), n);
+      link.EncodeRename(a, b, reinterpret_cast<const char*>(rest), n);
       break;
     case 5:
-      queue.EncodeInsertPatch(a, b, rest, n);
+      link.EncodeInsertPatch(a, b, rest, n);
       break;
     case 6:
-      queue.EncodeGetHardwareVer();
+      link.EncodeGetHardwareVer();
       break;
     case 7:
-      queue.EncodeBurnPatch();
+      link.EncodeBurnPatch();
       break;
     case 8:
-      queue.EncodeGetMicroTuning(a);
+      link.EncodeGetMicroTuning(a);
       break;
     default:
-      queue.EncodeGetMultiPatch(a, b);
+      link.EncodeGetMultiPatch(a, b);
       break;
   }
 }
@@ -83,12 +83,12 @@ void encode(SysExMessageQueue& queue, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CountingOutput output;
-  static SysExMessageQueue& queue = *[] {
-    auto* q = new SysExMessageQueue;
-    q->setOutput(&output);
-    return q;
+  static SysExLink& link = *[] {
+    auto* l = new SysExLink;
+    l->framer().setOutput(&output);
+    return l;
   }();
-  queue.clearErrorLatched();
+  link.queue().clearErrorLatched();
 
   // Chunks: kind, two length bytes (little-endian), then the bytes.
   size_t at = 0;
@@ -99,30 +99,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 3 + length;
     switch (kind % 5) {
       case 0: {  // a raw MIDI message
-        queue.RecvMidiMessage(chunk, length);
+        link.framer().RecvMidiMessage(chunk, length);
         break;
       }
       case 1: {  // a payload in a good frame
         const Bytes frame = framed(chunk, length);
-        queue.RecvMidiMessage(frame.data(), frame.size());
+        link.framer().RecvMidiMessage(frame.data(), frame.size());
         break;
       }
       case 2: {  // a slice in a good frame
         Bytes slice = {22, 0};
         slice.insert(slice.end(), chunk, chunk + length);
         const Bytes frame = framed(slice.data(), slice.size());
-        queue.RecvMidiMessage(frame.data(), frame.size());
+        link.framer().RecvMidiMessage(frame.data(), frame.size());
         break;
       }
       case 3:
-        encode(queue, chunk, length);
+        encode(link, chunk, length);
         break;
       default:
-        queue.tick(length > 0 ? chunk[0] * 100 : 100);
+        link.queue().tick(length > 0 ? chunk[0] * 100 : 100);
         break;
     }
   }
-  queue.ClearQueue();
-  if (queue.recordsInUse() != 0) std::abort();
+  link.queue().ClearQueue();
+  if (link.framer().recordsInUse() != 0) std::abort();
   return 0;
 }

@@ -11,9 +11,7 @@ DeviceChangeWatch::~DeviceChangeWatch() {
 }
 
 void DeviceChangeWatch::start() {
-#ifdef _WIN32
   window_ = std::make_unique<DeviceChangeWindow>([this] { devicesChanged(); });
-#endif
   lastTick_ = juce::Time::getMillisecondCounter();
   startTimer(kPollMs);
 }

@@ -45,9 +45,7 @@ class DeviceChangeWatch : private juce::Timer {
   int sincePollMs_ = 0;
   int checkInMs_ = -1;  // -1: no check pending
   juce::uint32 lastTick_ = 0;
-#ifdef _WIN32
   std::unique_ptr<DeviceChangeWindow> window_;
-#endif
 };
 
 }  // namespace corvantide

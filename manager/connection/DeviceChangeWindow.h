@@ -4,7 +4,8 @@
 // receive the system's device-change broadcast. Broadcasts reach top-level
 // windows only, so it is not a message-only window. It belongs to the thread
 // that creates it, whose message loop (JUCE's message thread) delivers to it.
-#ifdef _WIN32
+// Elsewhere the system broadcasts no MIDI device changes, and the window is
+// nothing (native/DeviceChangeWindow_posix.cpp).
 #include <functional>
 
 namespace corvantide {
@@ -30,4 +31,3 @@ class DeviceChangeWindow {
 };
 
 }  // namespace corvantide
-#endif

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "manager/engine/BackupImage.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace corvantide {
 namespace {
@@ -37,7 +37,7 @@ void ManagerConnection::open(MidiPortProvider& ports) {
   ports_ = &ports;
   auto services = MidiDeviceBase::realServices();
   services.runOnMessageThread = calls_.poster();
-  device_ = std::make_unique<MidiDeviceBase>(*ports_, SysExMessageQueue::instance(),
+  device_ = std::make_unique<MidiDeviceBase>(*ports_, SysExLink::instance(),
                                              static_cast<device_callback*>(this), services);
   device_->setStatusLine([this](const juce::String& text) { showStatusMessage(text); });
   engineLink_ =

@@ -8,7 +8,7 @@
 #include "manager/connection/CorvaInfoWrapper.h"
 #include "manager/connection/FirmwareVersion.h"
 #include "manager/protocol/Requests.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/UnitEdition.h"
 
 namespace corvantide {
@@ -42,9 +42,9 @@ MidiDeviceBase::Services MidiDeviceBase::realServices() {
   return services;
 }
 
-MidiDeviceBase::MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue, device_callback* callback,
+MidiDeviceBase::MidiDeviceBase(MidiPortProvider& ports, SysExLink& link, device_callback* callback,
                                Services services)
-    : ports_(ports), queue_(queue), callback_(callback), services_(std::move(services)) {
+    : ports_(ports), link_(link), callback_(callback), services_(std::move(services)) {
   lastActivityMs_ = services_.nowMs();
   // The queue calls these on the message thread while they are installed;
   // the destructor takes them out again.
@@ -56,7 +56,7 @@ MidiDeviceBase::MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue
   };
   callbacks.plainDisconnect = [this] { plainDisconnect(); };
   callbacks.hardwareVersionFallback = [this] { hardwareVersionFallback(); };
-  queue_.setCallbacks(std::move(callbacks));
+  link_.queue().setCallbacks(std::move(callbacks));
   if (services_.startWatchdog) watchdog_ = std::thread([this] { runWatchdog(); });
 }
 
@@ -68,7 +68,7 @@ MidiDeviceBase::~MidiDeviceBase() {
   watchdogWake_.notify_all();
   if (watchdog_.joinable()) watchdog_.join();
   closePorts();
-  queue_.setCallbacks({});
+  link_.queue().setCallbacks({});
 }
 
 bool MidiDeviceBase::autoConnect() {
@@ -116,7 +116,7 @@ void MidiDeviceBase::connectAndRemember(const std::string& name) {
 MidiDeviceBase::OpenedPorts MidiDeviceBase::takePorts() {
   // The queue must not send into a port that is about to go; setOutput waits
   // for a send in progress.
-  queue_.setOutput(nullptr);
+  link_.framer().setOutput(nullptr);
   OpenedPorts old;
   std::lock_guard<std::mutex> guard(portLock_);
   old.input = std::move(input_);
@@ -167,7 +167,7 @@ void MidiDeviceBase::openPorts(int inputIndex, int outputIndex) {
     input_ = std::move(opened.input);
     output_ = std::move(opened.output);
   }
-  if (outputOpen) queue_.setOutput(output_.get());
+  if (outputOpen) link_.framer().setOutput(output_.get());
   if (inputOpen && outputOpen) return;
   const char* message = !inputOpen && !outputOpen ? "Open input and output MIDI device error."
                         : !inputOpen              ? "Open input MIDI device error."
@@ -201,7 +201,7 @@ std::string MidiDeviceBase::outputName() const {
 }
 
 void MidiDeviceBase::requestUnitInfo() {
-  queue_.clearErrorLatched();
+  link_.queue().clearErrorLatched();
   if (!poster_) return;
   poster_(new ReqGetBankListMsg());
   poster_(new ReqGetHardwareVer());
@@ -244,7 +244,7 @@ void MidiDeviceBase::watchdogPass() {
 }
 
 void MidiDeviceBase::handleIncomingMidi(const uint8_t* message, size_t size) {
-  queue_.RecvMidiMessage(message, size);
+  link_.framer().RecvMidiMessage(message, size);
   lastActivityMs_ = services_.nowMs();
 }
 

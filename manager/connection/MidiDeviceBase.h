@@ -30,7 +30,7 @@
 namespace corvantide {
 
 class CommMessage;
-class SysExMessageQueue;
+class SysExLink;
 
 // The main window's side: what to do when the unit is gone.
 class device_callback {
@@ -81,8 +81,8 @@ class MidiDeviceBase {
   };
   static Services realServices();
 
-  // Installs its callbacks into the queue; the queue must outlive it.
-  MidiDeviceBase(MidiPortProvider& ports, SysExMessageQueue& queue, device_callback* callback,
+  // Installs its callbacks into the link's queue; the link must outlive it.
+  MidiDeviceBase(MidiPortProvider& ports, SysExLink& link, device_callback* callback,
                  Services services = realServices());
   ~MidiDeviceBase();
   MidiDeviceBase(const MidiDeviceBase&) = delete;
@@ -156,7 +156,7 @@ class MidiDeviceBase {
   void runWatchdog();
 
   MidiPortProvider& ports_;
-  SysExMessageQueue& queue_;
+  SysExLink& link_;
   device_callback* callback_;
   Services services_;
   RequestPoster poster_;

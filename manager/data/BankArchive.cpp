@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/BankArchive.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -141,45 +142,61 @@ bool isWholeArchive(const void* data, size_t size, juce::ZipFile& archive) {
   return false;
 }
 
-bool readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder) {
+namespace {
+
+// Where the entry of one slot goes: how large it may be, and what takes it.
+struct EntryDestination {
+  size_t limit = 0;
+  std::function<void(int slot, const uint8_t* data, int length)> fill;
+};
+
+// The one reading loop of both kinds of bank: every entry under `prefix`
+// whose name carries a part tag of `tagLength` characters and then the slot
+// digits goes where `destination` says for its tag (nowhere: skipped).
+bool readBankEntries(
+    juce::ZipFile& archive, const juce::String& folder, size_t tagLength,
+    const std::function<std::optional<EntryDestination>(std::string_view tag)>& destination) {
   std::vector<uint8_t> content;
   const std::string prefix = folder.toStdString();
   bool whole = true;
   for (int i = 0; i < archive.getNumEntries(); ++i) {
     const auto name = entryName(archive, i);
     if (!name.starts_with(prefix)) continue;
-    const auto slot = parseSlotDigits(name, prefix.size());
+    const auto slot = parseSlotDigits(name, prefix.size() + tagLength);
     if (!slot) continue;
-    const auto read = readEntryLimited(archive, i, static_cast<size_t>(bank.capacity()), content);
+    const auto to = destination(name.substr(prefix.size(), tagLength));
+    if (!to) continue;
+    const auto read = readEntryLimited(archive, i, to->limit, content);
     whole = whole && read != EntryRead::Unreadable;
     if (read != EntryRead::Whole || content.empty()) continue;
-    bank.fillSlot(*slot, content.data(), static_cast<int>(content.size()));
+    to->fill(*slot, content.data(), static_cast<int>(content.size()));
   }
   return whole;
 }
 
+EntryDestination slotsOf(CorvaDat& bank) {
+  return {static_cast<size_t>(bank.capacity()),
+          [&bank](int slot, const uint8_t* data, int length) { bank.fillSlot(slot, data, length); }};
+}
+
+}  // namespace
+
+bool readSingleBankEntries(juce::ZipFile& archive, CorvaDat& bank, const juce::String& folder) {
+  return readBankEntries(archive, folder, 0, [&](std::string_view) { return std::optional(slotsOf(bank)); });
+}
+
+// A multi bank's entries name their part: "U_" and "L_" the two part banks,
+// "M_" the multi record.
 bool readMultiBankEntries(juce::ZipFile& archive, MultiCorvaDat& bank, const juce::String& folder) {
-  std::vector<uint8_t> content;
-  const std::string prefix = folder.toStdString();
-  bool whole = true;
-  for (int i = 0; i < archive.getNumEntries(); ++i) {
-    const auto name = entryName(archive, i);
-    if (!name.starts_with(prefix)) continue;
-    const auto slot = parseSlotDigits(name, prefix.size() + 2);
-    if (!slot) continue;
-    const auto tag = name.substr(prefix.size(), 2);
-    CorvaDat* part = tag == "U_" ? &bank.upperBank() : tag == "L_" ? &bank.lowerBank() : nullptr;
-    if (part == nullptr && tag != "M_") continue;
-    const size_t limit = static_cast<size_t>(part != nullptr ? part->capacity() : kMultiRecordCapacity);
-    const auto read = readEntryLimited(archive, i, limit, content);
-    whole = whole && read != EntryRead::Unreadable;
-    if (read != EntryRead::Whole || content.empty()) continue;
-    if (part != nullptr)
-      part->fillSlot(*slot, content.data(), static_cast<int>(content.size()));
-    else
-      bank.fillRecord(*slot, content.data(), static_cast<int>(content.size()));
-  }
-  return whole;
+  return readBankEntries(archive, folder, 2, [&](std::string_view tag) -> std::optional<EntryDestination> {
+    if (tag == "U_") return slotsOf(bank.upperBank());
+    if (tag == "L_") return slotsOf(bank.lowerBank());
+    if (tag == "M_")
+      return EntryDestination{
+          static_cast<size_t>(kMultiRecordCapacity),
+          [&bank](int slot, const uint8_t* data, int length) { bank.fillRecord(slot, data, length); }};
+    return std::nullopt;
+  });
 }
 
 bool readSingleBankBytes(CorvaDat& bank, const void* data, size_t size) {

@@ -5,7 +5,7 @@
 
 #include "manager/data/EditMessages.h"
 #include "manager/protocol/Requests.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace corvantide {
 namespace {
@@ -29,13 +29,13 @@ CommMessage& asComm(const juce::Message::Ptr& message) {
 
 }  // namespace
 
-MsgProc::MsgProc(SysExMessageQueue& queue, PostToMessageThread post)
-    : queue_(queue), fileWrites_([this] { return transferState_.now(); }), calls_(*this, std::move(post)) {
-  queue_.setRecipient(this);
+MsgProc::MsgProc(SysExLink& link, PostToMessageThread post)
+    : link_(link), fileWrites_([this] { return transferState_.now(); }), calls_(*this, std::move(post)) {
+  link_.setRecipient(this);
 }
 
 MsgProc::~MsgProc() {
-  queue_.setRecipient(nullptr);
+  link_.setRecipient(nullptr);
 }
 
 void MsgProc::post(CommMessage* request) {
@@ -62,7 +62,7 @@ void MsgProc::handleMessage(const juce::Message& message) {
   // The next request follows at once rather than on the next tick, so that a
   // fast unit is not held to 31 requests per tick; never into a queue that
   // has stopped after a communication error.
-  if (!queue_.errorLatched()) handOn();
+  if (!link_.queue().errorLatched()) handOn();
   // The last answer of a fetch: its files are written now.
   if (idle() && fileWrites_.holdsAny()) failOnWriteProblem(fileWrites_.writeAll());
 }

@@ -28,11 +28,11 @@
 #include "manager/engine/FileFetchWrites.h"
 #include "manager/engine/TransferState.h"
 #include "manager/protocol/CommMessage.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/MessageThread.h"
 
 namespace corvantide {
 
-class SysExMessageQueue;
 struct FavouriteList;
 class TuningStore;
 
@@ -52,8 +52,8 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   static constexpr int kMaxInFlight = 31;
   using RequestList = std::deque<juce::Message::Ptr>;
 
-  // Becomes the queue's recipient of responses for as long as it lives.
-  explicit MsgProc(SysExMessageQueue& queue, PostToMessageThread post = juceMessageThread());
+  // Becomes the link's recipient of responses for as long as it lives.
+  explicit MsgProc(SysExLink& link, PostToMessageThread post = juceMessageThread());
   ~MsgProc() override;
   MsgProc(const MsgProc&) = delete;
   MsgProc& operator=(const MsgProc&) = delete;
@@ -144,7 +144,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   bool postMultiWrite(const MultiCorvaDat& source, int sourceSlot, int multiBank, int slot,
                       UnitBankBase* target);
 
-  SysExMessageQueue& queue_;
+  SysExLink& link_;
   EngineCallbacks callbacks_;
   // The bank files being fetched into, written at most every 250 ms of the
   // transfer state's clock.
@@ -153,7 +153,7 @@ class MsgProc : public juce::MessageListener, public UnitRequests {
   RequestList pendingList_;
   RequestList inFlightList_;
   MessageThreadCalls<MsgProc> calls_;
-  TransferState transferState_{*this, queue_, calls_.poster()};
+  TransferState transferState_{*this, link_.queue(), calls_.poster()};
 };
 
 }  // namespace corvantide

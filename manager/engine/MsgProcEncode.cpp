@@ -2,18 +2,18 @@
 // The encoders table: which arguments of each request go to the queue.
 #include "manager/engine/MsgProc.h"
 #include "manager/protocol/Requests.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace corvantide {
 
 int MsgProc::encode(const CommMessage& request) {
-  auto& q = queue_;
+  auto& q = link_;
   switch (request.code) {
     case REQ_GET_BANK_LIST:
       // A new connection starts with an empty queue.
-      if (q.errorLatched()) {
-        q.clearErrorLatched();
-        q.ClearQueue();
+      if (q.queue().errorLatched()) {
+        q.queue().clearErrorLatched();
+        q.queue().ClearQueue();
       }
       return q.EncodeGetBankList();
     case REQ_GET_PATCH_LIST:

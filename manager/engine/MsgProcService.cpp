@@ -4,7 +4,7 @@
 
 #include "manager/data/BankDatManager.h"
 #include "manager/engine/MsgProc.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace corvantide {
 namespace {
@@ -21,7 +21,7 @@ class MsgProcService : private juce::Timer, private juce::DeletedAtShutdown {
     clearSingletonInstance();
   }
 
-  MsgProc engine{SysExMessageQueue::instance()};
+  MsgProc engine{SysExLink::instance()};
 
   JUCE_DECLARE_SINGLETON(MsgProcService, false)
 
@@ -34,9 +34,9 @@ JUCE_IMPLEMENT_SINGLETON(MsgProcService)
 }  // namespace
 
 MsgProc& MsgProc::instance() {
-  // The queue first: things deleted at shutdown go in reverse order of
-  // creation, so the queue outlives the engine that posts into it.
-  SysExMessageQueue::instance();
+  // The link first: things deleted at shutdown go in reverse order of
+  // creation, so the link outlives the engine that posts into it.
+  SysExLink::instance();
   return MsgProcService::getInstance()->engine;
 }
 

@@ -141,15 +141,15 @@ void ManagerEditor::buildComponents() {
   modeSwitch_.setBounds(kModeSwitchBounds);
   modeSwitch_.onModeChosen = [this](bool multi) { modeChosen(multi); };
   addChildComponent(modeSwitch_);
-  versionComponent.setBounds(kVersionBounds);
-  addAndMakeVisible(versionComponent);
+  versionDisplay_.setBounds(kVersionBounds);
+  addAndMakeVisible(versionDisplay_);
   statusLine_.setBounds(kStatusLineBounds);
   addAndMakeVisible(statusLine_);
   // The 500 ms repaint is for the browsers' names; these parts repaint
   // themselves when they change and are copied from their last picture
   // otherwise, which keeps an idle window cheap.
   for (juce::Component* part : std::initializer_list<juce::Component*>{
-           &logo_, &connectionPanel_, &modeSwitch_, &versionComponent, &statusLine_})
+           &logo_, &connectionPanel_, &modeSwitch_, &versionDisplay_, &statusLine_})
     part->setBufferedToImage(true);
 
   if (setup_.dialogs == nullptr) {
@@ -408,7 +408,7 @@ void ManagerEditor::refresh() {
     applyMode(false);
   else
     rereadBrowsers();
-  versionComponent.repaint();
+  versionDisplay_.repaint();
   connectionPanel_.repaint();
 }
 
@@ -463,7 +463,7 @@ void ManagerEditor::showDisconnected() {
   connectionPanel_.setConnected(false);
   toComputerSide();
   if (modeSwitch_.isMulti()) applyMode(false);
-  versionComponent.setFirmwareVersion({});
+  versionDisplay_.setFirmwareVersion({});
   repaint();
 }
 
@@ -475,7 +475,7 @@ void ManagerEditor::unitConnected() {
 void ManagerEditor::unitInfoChanged(const UnitInfo& info) {
   if (info.haveHardwareInfo) {
     setEdition(info.edition);
-    versionComponent.setFirmwareVersion(formatFirmwareVersion(info.firmwareVersion, info.edition));
+    versionDisplay_.setFirmwareVersion(formatFirmwareVersion(info.firmwareVersion, info.edition));
   }
   if (info.complete() && unitSideWaiting_) {
     unitSideWaiting_ = false;

@@ -145,7 +145,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   ManagerToolBar& toolBar() { return *toolBar_; }
   ConnectStatePanel& connectionPanel() { return connectionPanel_; }
   ModeStateSwitch& modeSwitch() { return modeSwitch_; }
-  VersionDisplay& versionDisplay() { return versionComponent; }
+  VersionDisplay& versionDisplay() { return versionDisplay_; }
   AutoResetLabel& statusLine() { return statusLine_; }
   juce::ComboBox& sizeChoice() { return sizeChoice_; }
   juce::ApplicationCommandManager& commandManager() { return commandManager_; }
@@ -234,7 +234,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   std::unique_ptr<ManagerToolBar> toolBar_;
   ConnectStatePanel connectionPanel_;
   ModeStateSwitch modeSwitch_;
-  VersionDisplay versionComponent;
+  VersionDisplay versionDisplay_;
   std::unique_ptr<PatchBrowser> leftBrowser_;
   std::unique_ptr<PatchBrowser> rightBrowser_;
   PatchBrowser* lastClickedBrowser_ = nullptr;

@@ -6,9 +6,33 @@
 #include "base/DebugLog.h"
 #include "manager/wire/CommandCodes.h"
 #include "manager/wire/SysExMessageQueue.h"
-#include "manager/wire/SysExPools.h"
 
 namespace corvantide {
+
+SysExMessageQueue::SysExMessageQueue(SysExFramer& framer) : framer_(framer) {}
+
+void SysExMessageQueue::setCallbacks(LinkCallbacks callbacks) {
+  callbacks_ = std::move(callbacks);
+}
+
+void SysExMessageQueue::setSendOnRetire(bool enabled) {
+  const MutexLock guard(lock_);
+  sendOnRetire_ = enabled;
+}
+
+int SysExMessageQueue::queueRequest(const uint8_t* payload, int length) {
+  // A payload over 32 slices could never be sent: refuse it here.
+  if (length > SysExFramer::kMaxPayload) return -1;
+  const MutexLock guard(lock_);
+  MessageRecord* record = framer_.AllocRecord(payload, length);
+  if (record == nullptr) return -1;
+  record->sendsLeft = SysExFramer::SysExFramer::kSends;
+  if (putLocked(record) != 0) {
+    framer_.FreeRecord(record);
+    return -2;
+  }
+  return 0;
+}
 
 int SysExMessageQueue::PutQueue(MessageRecord* record) {
   const MutexLock guard(lock_);
@@ -56,7 +80,7 @@ int SysExMessageQueue::putLocked(MessageRecord* record) {
     DebugLog("%s queue is full \n", "SysExMessageQueue::PutQueue");
     return -1;
   }
-  pools_->ring[static_cast<size_t>(tail_)] = record;
+  ring_[static_cast<size_t>(tail_)] = record;
   tail_ = next;
   return 0;
 }
@@ -66,7 +90,7 @@ MessageRecord* SysExMessageQueue::getLocked() {
     DebugLog("%s queue is empty \n", "SysExMessageQueue::GetQueue");
     return nullptr;
   }
-  auto& entry = pools_->ring[static_cast<size_t>(head_)];
+  auto& entry = ring_[static_cast<size_t>(head_)];
   MessageRecord* record = entry;
   entry = nullptr;
   head_ = (head_ + 1) % kRingSize;
@@ -74,19 +98,19 @@ MessageRecord* SysExMessageQueue::getLocked() {
 }
 
 MessageRecord* SysExMessageQueue::peekLocked() const {
-  return head_ == tail_ ? nullptr : pools_->ring[static_cast<size_t>(head_)];
+  return head_ == tail_ ? nullptr : ring_[static_cast<size_t>(head_)];
 }
 
 void SysExMessageQueue::clearLocked() {
   enabled_ = false;
-  while (head_ == tail_ || pools_->ring[static_cast<size_t>(head_)] != nullptr) {
+  while (head_ == tail_ || ring_[static_cast<size_t>(head_)] != nullptr) {
     MessageRecord* record = getLocked();
     if (record == nullptr) break;
-    freeLocked(record);
+    framer_.FreeRecord(record);
   }
   // The slices of a cleared request must not go on travelling when the unit
   // acknowledges them.
-  for (auto& s : pools_->sliceRecords) s.record.inUse = 0;
+  framer_.cancelSlices();
   enabled_ = true;
 }
 
@@ -112,7 +136,7 @@ int SysExMessageQueue::CheckRemoveReq(const MessageRecord* received) {
   }
   MessageRecord* removed = getLocked();
   if (removed != head) DebugLog("%s: queue error\n", "SysExMessageQueue::CheckRemoveReq");
-  freeLocked(removed);
+  framer_.FreeRecord(removed);
   if (sendOnRetire_) sendFreshHeadLocked();
   return 0;
 }
@@ -121,8 +145,8 @@ int SysExMessageQueue::CheckRemoveReq(const MessageRecord* received) {
 // tick, so transfers run at the speed of the link.
 void SysExMessageQueue::sendFreshHeadLocked() {
   MessageRecord* head = peekLocked();
-  if (errorLatched_ || !enabled_ || head == nullptr || head->sendsLeft != kSends) return;
-  sendRecordLocked(head);
+  if (errorLatched_ || !enabled_ || head == nullptr || head->sendsLeft != SysExFramer::kSends) return;
+  framer_.SendRecord(head);
   head->sendsLeft--;
   head->countdown = head->timeout;
 }
@@ -142,19 +166,19 @@ void SysExMessageQueue::tick(int elapsedMs) {
     if (head->sendsLeft < 1) {
       failed = getLocked();
       action = HeadAction::CommError;
-    } else if (head->sendsLeft != kSends && head->code() == REQ_GET_HARDWARE_VER) {
+    } else if (head->sendsLeft != SysExFramer::kSends && head->code() == REQ_GET_HARDWARE_VER) {
       // Never sent twice; the request leaves the queue so that the fallback
       // runs once and the requests behind it go on.
-      freeLocked(getLocked());
+      framer_.FreeRecord(getLocked());
       action = HeadAction::HardwareFallback;
-    } else if (head->sendsLeft != kSends && head->code() == REQ_GET_BANK_LIST) {
+    } else if (head->sendsLeft != SysExFramer::kSends && head->code() == REQ_GET_BANK_LIST) {
       failed = getLocked();
       action = HeadAction::BankListLost;
     } else {
-      sendRecordLocked(head);
+      framer_.SendRecord(head);
       head->sendsLeft--;
-      if (head->sendsLeft != kSends - 1) {
-        retry = kSends - 1 - head->sendsLeft;
+      if (head->sendsLeft != SysExFramer::kSends - 1) {
+        retry = SysExFramer::kSends - 1 - head->sendsLeft;
         action = HeadAction::Retry;
       }
       head->countdown = head->timeout - elapsedMs;
@@ -186,7 +210,7 @@ void SysExMessageQueue::RaiseCommError(MessageRecord* record) {
   {
     const MutexLock guard(lock_);
     errorLatched_ = true;
-    freeLocked(record);
+    framer_.FreeRecord(record);
     clearLocked();
   }
   const LinkCallbacks callbacks = callbacks_;

@@ -13,7 +13,7 @@ std::atomic<size_t> gCeiling{std::numeric_limits<size_t>::max()};
 
 }  // namespace
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 void AllocationProbe::reset() {
   gLargest = 0;
@@ -28,7 +28,7 @@ void AllocationProbe::failAbove(size_t bytes) {
   gCeiling = bytes;
 }
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit
 
 void* operator new(size_t size) {
   size_t seen = gLargest.load();

@@ -4,7 +4,7 @@
 // and a ceiling above which requests fail as if memory had run out.
 #include <cstddef>
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 struct AllocationProbe {
   // Clears the largest request and removes the ceiling.
@@ -14,4 +14,4 @@ struct AllocationProbe {
   static void failAbove(size_t bytes);
 };
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit

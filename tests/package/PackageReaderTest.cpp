@@ -14,7 +14,7 @@
 namespace corvantide {
 namespace {
 
-using test::AllocationProbe;
+using testkit::AllocationProbe;
 
 const std::string kNotFound(kTargetNotFoundText);
 const std::string kTooLarge(kSizeExceedsLimitText);

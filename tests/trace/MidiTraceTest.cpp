@@ -11,7 +11,7 @@
 
 #include "manager/connection/MidiDeviceBase.h"
 #include "manager/connection/TracingMidiPorts.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 #include "tests/trace/TraceLines.h"
 
@@ -37,19 +37,19 @@ std::string hex(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-using Request = std::function<int(SysExMessageQueue&)>;
-const Request kBankList = [](SysExMessageQueue& queue) { return queue.EncodeGetBankList(); };
-const Request kKeepSilent = [](SysExMessageQueue& queue) { return queue.EncodeKeepSilence(); };
+using Request = std::function<int(SysExLink&)>;
+const Request kBankList = [](SysExLink& link) { return link.EncodeGetBankList(); };
+const Request kKeepSilent = [](SysExLink& link) { return link.EncodeKeepSilence(); };
 
 // The frame a fresh queue sends for a request.
 std::string frameOf(const Request& request) {
-  SysExMessageQueue queue;
+  SysExLink link;
   Capture capture;
-  queue.setOutput(&capture);
-  EXPECT_EQ(request(queue), 0);
-  queue.tick(100);
+  link.framer().setOutput(&capture);
+  EXPECT_EQ(request(link), 0);
+  link.queue().tick(100);
   EXPECT_FALSE(capture.frames.empty());
-  queue.setOutput(nullptr);
+  link.framer().setOutput(nullptr);
   return capture.frames.empty() ? std::string() : hex(capture.frames.front());
 }
 
@@ -72,7 +72,7 @@ std::vector<std::string> traceRequest(sim::VirtualOptions options, const Request
   sim::VirtualMidiPorts virtualPorts({&unit});
   TracingMidiPorts ports(virtualPorts, trace, "virtual");
   {
-    SysExMessageQueue queue;
+    SysExLink link;
     NoCallback callback;
     MidiDeviceBase::Services services;
     int64_t now = 0;
@@ -80,13 +80,13 @@ std::vector<std::string> traceRequest(sim::VirtualOptions options, const Request
     services.sleepMs = [](int) {};
     services.runOnMessageThread = [](std::function<void()>) {};
     services.startWatchdog = false;
-    MidiDeviceBase device(ports, queue, &callback, services);
+    MidiDeviceBase device(ports, link, &callback, services);
     EXPECT_TRUE(device.autoConnect());
-    EXPECT_EQ(request(queue), 0);
+    EXPECT_EQ(request(link), 0);
     for (int t = 0; t < runMs; t += 100) {
       now += 100;
       unit.advanceTo(static_cast<double>(now));
-      queue.tick(100);
+      link.queue().tick(100);
     }
     device.closePorts();
   }

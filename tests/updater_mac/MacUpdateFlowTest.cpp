@@ -23,14 +23,14 @@
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_mac/RecordingMacView.h"
 
-namespace corvantide::mactest {
+namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using jobtest::Bytes;
-using jobtest::Pattern;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testkit::Bytes;
+using testkit::Pattern;
 using Outcome = MacUpdateFlow::StartOutcome;
 using Components = testkit::PackageComponents;
 
@@ -139,18 +139,18 @@ class MacUpdateFlowTest : public ::testing::Test {
   }
   MacUpdateFlow::Services services() {
     MacUpdateFlow::Services s;
-    s.links = PauseBeforeWrite(jobtest::TapFactory(unit, tap), pause);
+    s.links = PauseBeforeWrite(testkit::TapFactory(unit, tap), pause);
     s.countUnits = [this] {
       ++counts;
       return unit.pluggedIn() ? 1 : 0;
     };
-    s.clock = [] { return jobtest::FixedTime(); };
+    s.clock = [] { return testkit::FixedTime(); };
     return s;
   }
 
   fs::path dir;
   sim::UpdateModeUnit unit;
-  jobtest::Tap tap;
+  testkit::Tap tap;
   LinkPause pause;
   int counts = 0;
   RecordingMacView view;
@@ -564,4 +564,4 @@ TEST_F(MacUpdateFlowTest, QuittingDuringAnUpdateDropsWhatWasQueuedAndStopsTheWor
 }
 
 }  // namespace
-}  // namespace corvantide::mactest
+}  // namespace corvantide::testkit

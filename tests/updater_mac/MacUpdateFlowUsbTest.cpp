@@ -11,19 +11,19 @@
 
 #include "tests/engine/job/JobFixture.h"
 #include "tests/support/UpdatePackageFile.h"
-#include "tests/updater_mac/RecordingMacView.h"
 #include "tests/support/usb/UsbTestbed.h"
+#include "tests/updater_mac/RecordingMacView.h"
 #include "updater_mac/link/LibusbUsbAccess.h"
 #include "updater_mac/link/MacBulkLink.h"
 
-namespace corvantide::mactest {
+namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using jobtest::Bytes;
-using jobtest::Pattern;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testkit::Bytes;
+using testkit::Pattern;
 
 TEST(MacUpdateFlowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
   if (!testkit::UsbTestbed::available()) GTEST_SKIP() << "needs umockdev-wrapper";
@@ -74,4 +74,4 @@ TEST(MacUpdateFlowUsb, WholeComponentsThroughTheMacLinkLandInTheUnitsFlash) {
 }
 
 }  // namespace
-}  // namespace corvantide::mactest
+}  // namespace corvantide::testkit

@@ -25,7 +25,7 @@ inline void PrintTo(const AlertRequest& alert, std::ostream* os) {
 
 }  // namespace corvantide
 
-namespace corvantide::mactest {
+namespace corvantide::testkit {
 
 inline const char* const kTitle = "Corvantide Updater";
 
@@ -99,4 +99,4 @@ class RecordingMacView : public MacUpdateView {
   testkit::WindowThread mainThread_;
 };
 
-}  // namespace corvantide::mactest
+}  // namespace corvantide::testkit

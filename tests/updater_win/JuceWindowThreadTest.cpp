@@ -19,7 +19,7 @@
 #include "tests/support/UpdatePackageFile.h"
 #include "tests/updater_win/RecordingView.h"
 
-namespace corvantide::wintest {
+namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,7 +54,7 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
   const juce::ScopedJuceInitialiser_GUI juce;
   SessionState::instance().reset();
   const fs::path path = fs::temp_directory_path() / ("juce_window_" + std::to_string(::getpid()) + ".dat");
-  testkit::writePackage(path, 0, {{"R8 code", jobtest::Pattern(3000)}, {"R8 patch", jobtest::Pattern(600)}});
+  testkit::writePackage(path, 0, {{"R8 code", testkit::Pattern(3000)}, {"R8 patch", testkit::Pattern(600)}});
 
   sim::UpdateModeUnit unit;
   RecordingView view;  // made on the message thread
@@ -91,4 +91,4 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
 }
 
 }  // namespace
-}  // namespace corvantide::wintest
+}  // namespace corvantide::testkit

@@ -14,7 +14,7 @@
 #include "tests/support/RecordedQuestions.h"
 #include "updater_win/UpdateWindowLogic.h"
 
-namespace corvantide::wintest {
+namespace corvantide::testkit {
 
 struct Box {
   std::string text;
@@ -89,4 +89,4 @@ class RecordingView : public UpdateWindowView {
   testkit::WindowThread windowThread_;
 };
 
-}  // namespace corvantide::wintest
+}  // namespace corvantide::testkit

@@ -19,15 +19,15 @@
 #include "tests/updater_win/RecordingView.h"
 #include "updater_win/UpdaterInfo.h"
 
-namespace corvantide::wintest {
+namespace corvantide::testkit {
 namespace {
 
 namespace fs = std::filesystem;
-using jobtest::Bytes;
-using jobtest::Pattern;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testkit::Bytes;
+using testkit::Pattern;
 
 const Box kFinished{"Update finished. Please reboot the Corvantide.", false, false};
 constexpr const char* kPipeError =
@@ -106,17 +106,17 @@ class UpdateWindowTest : public ::testing::Test {
   UpdateWindowLogic::Services services() {
     UpdateWindowLogic::Services s;
     s.makeLinks = [this](Alert alert) {
-      return BoxBeforeWrite(jobtest::TapFactory(unit, tap), alert, boxAt);
+      return BoxBeforeWrite(testkit::TapFactory(unit, tap), alert, boxAt);
     };
     s.log = [this](const std::string& text) { log.push_back(text); };
     s.sleep = [this](int ms) { sleeps.push_back(ms); };
-    s.clock = [] { return jobtest::FixedTime(); };
+    s.clock = [] { return testkit::FixedTime(); };
     return s;
   }
 
   fs::path dir;
   sim::UpdateModeUnit unit;
-  jobtest::Tap tap;
+  testkit::Tap tap;
   LinkBox boxAt;
   RecordingView view;
   std::vector<std::string> log;
@@ -556,4 +556,4 @@ TEST_F(UpdateWindowTest, ClosingWhileTheEditionPromptIsOpenForgetsItsAnswer) {
 }
 
 }  // namespace
-}  // namespace corvantide::wintest
+}  // namespace corvantide::testkit

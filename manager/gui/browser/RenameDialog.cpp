@@ -6,7 +6,7 @@
 namespace corvantide {
 
 // Leaving an editor puts its caret at the end and highlights nothing.
-class RenameDialog::MyTextListener : public juce::TextEditor::Listener {
+class RenameDialog::CaretToEndOnLeave : public juce::TextEditor::Listener {
  public:
   void textEditorFocusLost(juce::TextEditor& editor) override {
     editor.moveCaretToEnd();
@@ -20,7 +20,7 @@ RenameDialog::RenameDialog(const juce::String& title, const juce::StringArray& c
       maxLength_(maxLength),
       multi_(currentNames.size() == 3),
       showStatusMessage_(std::move(showStatusMessage)),
-      textListener_(std::make_unique<MyTextListener>()) {
+      textListener_(std::make_unique<CaretToEndOnLeave>()) {
   setLookAndFeel(&look_);
   if (!multi_) {
     addTextEditor(kMultiNameEditor, currentNames[0], "Single Name:");

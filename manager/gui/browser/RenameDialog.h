@@ -53,7 +53,7 @@ class RenameDialog : public juce::AlertWindow {
   void namePartsToggled();
 
  private:
-  class MyTextListener;
+  class CaretToEndOnLeave;
 
   juce::StringArray editorNames() const;
   std::optional<juce::String> firstProblem() const;
@@ -63,7 +63,7 @@ class RenameDialog : public juce::AlertWindow {
   bool multi_;
   StatusLine showStatusMessage_;
   std::unique_ptr<juce::ToggleButton> toggle_;
-  std::unique_ptr<MyTextListener> textListener_;
+  std::unique_ptr<CaretToEndOnLeave> textListener_;
   juce::String problem_;
 };
 

@@ -26,7 +26,7 @@ struct Result {
 
 class BankCli : public testing::Test {
  protected:
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   FactoryDigests factory;
 
   Result run(const Args& args) {
@@ -42,14 +42,14 @@ class BankCli : public testing::Test {
   }
   std::string singleFile(const std::string& name, int count) {
     CorvaDat bank;
-    test::fillNumbered(bank, count);
+    testkit::fillNumbered(bank, count);
     writeSingleBankFile(bank, path(name));
     return path(name);
   }
   Strings names(const std::string& path, int count) {
     CorvaDat bank;
     bank.load(path);
-    return test::namesOf(bank, count);
+    return testkit::namesOf(bank, count);
   }
 };
 

@@ -23,8 +23,8 @@ TEST_F(BankCli, NewCreatesAnEmptyBankByExtensionAndLsListsIt) {
 
 TEST_F(BankCli, LsPrintsThePresentSlots) {
   CorvaDat bank;
-  test::putPatch(bank, 3, "Brass \"Lead\"", 100);
-  test::putPatch(bank, 127, "Last", 2808);
+  testkit::putPatch(bank, 3, "Brass \"Lead\"", 100);
+  testkit::putPatch(bank, 127, "Last", 2808);
   writeSingleBankFile(bank, scratch.path("l.corva"));
   const auto json = run({"bank", "ls", scratch.path("l.corva"), "--json"});
   EXPECT_EQ(json.code, kExitOk);
@@ -36,7 +36,7 @@ TEST_F(BankCli, LsPrintsThePresentSlots) {
   EXPECT_NE(text.out.find("127  Last"), std::string::npos);
 
   MultiCorvaDat multi;
-  test::putMulti(multi, 1, "Warm");
+  testkit::putMulti(multi, 1, "Warm");
   writeMultiBankFile(multi, scratch.path("l.corvamulti"));
   EXPECT_EQ(run({"bank", "ls", scratch.path("l.corvamulti"), "--json"}).out,
             "{\"kind\": \"multi\", \"factory\": false, \"slots\": [{\"slot\": 1, \"name\": \"Warm\", "
@@ -79,7 +79,7 @@ struct RefusedCase {
   int code;
   const char* err;
   friend void PrintTo(const RefusedCase& c, std::ostream* os) {
-    *os << test::label(c.args.size() > 1 ? c.args[0] + " " + c.args[1] + " " + c.err : c.err);
+    *os << testkit::label(c.args.size() > 1 ? c.args[0] + " " + c.args[1] + " " + c.err : c.err);
   }
 };
 
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SlotListCase {
   const char* text;
   std::vector<SlotRange> ranges;  // empty: refused
-  friend void PrintTo(const SlotListCase& c, std::ostream* os) { *os << test::label(c.text); }
+  friend void PrintTo(const SlotListCase& c, std::ostream* os) { *os << testkit::label(c.text); }
 };
 
 class SlotLists : public testing::TestWithParam<SlotListCase> {};

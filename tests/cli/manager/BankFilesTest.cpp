@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"Truncated", "not a bank file (no whole archive)",
                                  [](const std::string& p) {
                                    CorvaDat bank;
-                                   test::fillNumbered(bank, 128);
+                                   testkit::fillNumbered(bank, 128);
                                    writeSingleBankFile(bank, p);
                                    std::filesystem::resize_file(p, std::filesystem::file_size(p) - 30);
                                  }},
@@ -136,8 +136,8 @@ TEST_F(BankCli, FileNamesAreTheBytesGivenAndPatchNamesAreCheckedAsBytes) {
   EXPECT_EQ(namesIn(path("")), (Strings{"caf\xe9.corva"}));
   for (const std::string name : {"\xff\xfe\xfd\xfc", "caf\xe9", "\xe2\x82", "tab\there", "two\nlines"}) {
     const auto refused = run({"bank", "rename", latin1, "1", name});
-    EXPECT_EQ(refused.code, kExitFailed) << test::label(name);
-    EXPECT_EQ(refused.err, std::string(messages::kNameIllegal) + "\n") << test::label(name);
+    EXPECT_EQ(refused.code, kExitFailed) << testkit::label(name);
+    EXPECT_EQ(refused.err, std::string(messages::kNameIllegal) + "\n") << testkit::label(name);
   }
   EXPECT_EQ(names(latin1, 2), (Strings{"p0", "New Name"}));
 

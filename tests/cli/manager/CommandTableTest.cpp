@@ -32,7 +32,7 @@ TEST(CommandTable, VersionNamesTheProgramAndTheProjectVersion) {
 }
 
 TEST(CommandTable, EveryCommandAnswersHelpWithItsUsageAndRunsNothing) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   const auto here = juce::File::getCurrentWorkingDirectory();
   scratch.folder().setAsCurrentWorkingDirectory();
   for (const auto& group : commandGroups()) {

@@ -10,7 +10,7 @@
 #include "sim/update/UpdateUnitOptions.h"
 #include "tests/engine/job/JobFixture.h"
 
-namespace corvantide::jobtest {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::ElementsAre;
@@ -370,4 +370,4 @@ TEST_F(BurnComponentTest, CheckUnitGreetsAndLeavesTheLinkOpen) {
 }
 
 }  // namespace
-}  // namespace corvantide::jobtest
+}  // namespace corvantide::testkit

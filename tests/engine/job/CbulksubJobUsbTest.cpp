@@ -13,7 +13,7 @@
 #include "tests/engine/job/JobFixture.h"
 #include "tests/support/usb/UsbTestbed.h"
 
-namespace corvantide::jobtest {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::ElementsAre;
@@ -53,4 +53,4 @@ TEST(CbulksubJob, WholeComponentsThroughLibusbLandInTheUnitsFlash) {
 }
 
 }  // namespace
-}  // namespace corvantide::jobtest
+}  // namespace corvantide::testkit

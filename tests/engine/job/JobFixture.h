@@ -14,7 +14,7 @@
 #include "engine/UsbLinkFailure.h"
 #include "sim/update/SimulatedLink.h"
 
-namespace corvantide::jobtest {
+namespace corvantide::testkit {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -116,4 +116,4 @@ inline Bytes Pattern(size_t size, int seed = 0) {
   return data;
 }
 
-}  // namespace corvantide::jobtest
+}  // namespace corvantide::testkit

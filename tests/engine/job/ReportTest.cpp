@@ -7,7 +7,7 @@
 #include "engine/Report.h"
 #include "tests/engine/job/JobFixture.h"
 
-namespace corvantide::jobtest {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::ElementsAre;
@@ -49,4 +49,4 @@ TEST(Report, TextsStayBelow1024Bytes) {
 }
 
 }  // namespace
-}  // namespace corvantide::jobtest
+}  // namespace corvantide::testkit

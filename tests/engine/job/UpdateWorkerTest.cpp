@@ -9,7 +9,7 @@
 #include "engine/UpdateWorker.h"
 #include "tests/engine/job/JobFixture.h"
 
-namespace corvantide::jobtest {
+namespace corvantide::testkit {
 namespace {
 
 using ::testing::ElementsAre;
@@ -132,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(Driver, WorkerLinkFailures,
                          [](const auto& p) { return p.param.name; });
 
 }  // namespace
-}  // namespace corvantide::jobtest
+}  // namespace corvantide::testkit

@@ -8,8 +8,8 @@
 #include "manager/connection/DeviceChangeWatch.h"
 #include "manager/connection/MidiDeviceBase.h"
 #include "manager/protocol/CommMessage.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "tests/manager/connection/FakePorts.h"
 
 namespace corvantide::testkit {
@@ -26,7 +26,7 @@ class Connection : public ::testing::Test, public device_callback {
     services.sleepMs = [this](int ms) { slept.push_back(ms); };
     services.runOnMessageThread = [this](std::function<void()> fn) { scheduled.push_back(std::move(fn)); };
     services.startWatchdog = false;
-    device = std::make_unique<MidiDeviceBase>(ports, queue, this, services);
+    device = std::make_unique<MidiDeviceBase>(ports, link, this, services);
     device->setRequestPoster([this](CommMessage* request) {
       posted.push_back(request->code);
       delete request;
@@ -46,7 +46,7 @@ class Connection : public ::testing::Test, public device_callback {
   }
 
   FakePorts ports;
-  SysExMessageQueue queue;
+  SysExLink link;
   int64_t now = 1'700'000'000'000;
   std::vector<int> slept;
   std::vector<std::function<void()>> scheduled;
@@ -303,8 +303,8 @@ TEST_F(Connection, UnansweredBankListClosesThePortsAndDisconnects) {
   ports.inputs = {"CORVANTIDE IN"};
   ports.outputs = {"CORVANTIDE OUT"};
   ASSERT_TRUE(device->autoConnect());
-  ASSERT_EQ(queue.EncodeGetBankList(), 0);
-  for (int ms = 0; ms <= SysExMessageQueue::kTimeoutMs; ms += 100) queue.tick(100);
+  ASSERT_EQ(link.EncodeGetBankList(), 0);
+  for (int ms = 0; ms <= SysExFramer::kTimeoutMs; ms += 100) link.queue().tick(100);
   // Told twice, as the queue closes the ports and then raises the
   // communication error; the main window's disconnect is idempotent.
   EXPECT_GE(disconnects, 1);
@@ -325,8 +325,8 @@ TEST_F(Connection, UnansweredHardwareVersionMakesAConnectedUnitEditionOneWithUnk
   ports.outputs = {"CORVANTIDE OUT"};
   ASSERT_TRUE(device->autoConnect());
   InfoRecorder listener;
-  ASSERT_EQ(queue.EncodeGetHardwareVer(), 0);
-  for (int ms = 0; ms <= SysExMessageQueue::kTimeoutMs; ms += 100) queue.tick(100);
+  ASSERT_EQ(link.EncodeGetHardwareVer(), 0);
+  for (int ms = 0; ms <= SysExFramer::kTimeoutMs; ms += 100) link.queue().tick(100);
   EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
   EXPECT_EQ(progressCloses, 1) << "the dialog closes";
   EXPECT_EQ(progressAborts, 0) << "what is queued behind goes on";

@@ -16,8 +16,8 @@
 #include "manager/data/CorvaDat.h"
 #include "manager/engine/MsgProc.h"
 #include "manager/protocol/CommMessage.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "sim/midi/VirtualOptions.h"
 #include "sim/midiports/VirtualMidiPorts.h"
 
@@ -60,7 +60,7 @@ struct EngineRig {
     for (int t = 0; t < ms; t += 100) {
       now += 100;
       engine.tick();
-      queue.tick(100);
+      sysex.queue().tick(100);
       unit.advanceTo(static_cast<double>(now));
       juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
@@ -69,11 +69,11 @@ struct EngineRig {
   juce::ScopedJuceInitialiser_GUI juce;
   sim::VirtualUnit unit;
   sim::VirtualMidiPorts ports{{&unit}};
-  SysExMessageQueue queue;
-  MsgProc engine{queue};
+  SysExLink sysex;
+  MsgProc engine{sysex};
   Disconnects callback;
   int64_t now = 0;
-  MidiDeviceBase device{ports, queue, &callback, services()};
+  MidiDeviceBase device{ports, sysex, &callback, services()};
   TransferEngineLink link{device, engine};
 };
 
@@ -92,7 +92,7 @@ TEST(VirtualPorts, ListsTheUnitAndConnectsAutomatically) {
 TEST(VirtualPorts, SilentUnitEndsInTheCommunicationErrorAndDisconnect) {
   sim::VirtualUnit unit(optionsOf("FS:latency=1,bandwidth=1000000,mute=2"), sim::VirtualUnit::Clock::Manual);
   sim::VirtualMidiPorts ports({&unit});
-  SysExMessageQueue queue;
+  SysExLink link;
   Disconnects callback;
   std::vector<std::function<void()>> scheduled;
   MidiDeviceBase::Services services;
@@ -101,7 +101,7 @@ TEST(VirtualPorts, SilentUnitEndsInTheCommunicationErrorAndDisconnect) {
   services.sleepMs = [](int) {};
   services.runOnMessageThread = [&](std::function<void()> fn) { scheduled.push_back(std::move(fn)); };
   services.startWatchdog = false;
-  MidiDeviceBase device(ports, queue, &callback, services);
+  MidiDeviceBase device(ports, link, &callback, services);
   std::vector<std::string> status;
   device.setStatusLine([&](const juce::String& text) { status.push_back(text.toStdString()); });
   ASSERT_TRUE(device.autoConnect());
@@ -111,15 +111,15 @@ TEST(VirtualPorts, SilentUnitEndsInTheCommunicationErrorAndDisconnect) {
     for (int t = 0; t < ms; t += 100) {
       now += 100;
       unit.advanceTo(static_cast<double>(now));
-      queue.tick(100);
+      link.queue().tick(100);
     }
   };
-  ASSERT_EQ(queue.EncodeGetBankList(), 0);
+  ASSERT_EQ(link.EncodeGetBankList(), 0);
   runFor(200);
-  EXPECT_EQ(queue.queuedCount(), 0) << "the bank list was answered";
+  EXPECT_EQ(link.queue().queuedCount(), 0) << "the bank list was answered";
   EXPECT_EQ(device.lastActivityMs(), now) << "the answer counts as activity";
 
-  ASSERT_EQ(queue.EncodeGetPatchList(0), 0);
+  ASSERT_EQ(link.EncodeGetPatchList(0), 0);
   runFor(25000);
   EXPECT_THAT(status, ElementsAre("Retry 1/3.", "Retry 2/3.", "Retry 3/3.",
                                   "Communication error, please check the connection and try again."));
@@ -134,25 +134,25 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
   juce::ScopedJuceInitialiser_GUI juce;
   sim::VirtualUnit unit(optionsOf("GR:latency=1,bandwidth=1000000"), sim::VirtualUnit::Clock::RealTime);
   sim::VirtualMidiPorts ports({&unit});
-  SysExMessageQueue queue;
+  SysExLink link;
   struct Recipient : juce::MessageListener {
     void handleMessage(const juce::Message& message) override {
       codes.push_back(static_cast<const CommMessage&>(message).code);
     }
     std::vector<int> codes;
   } recipient;
-  queue.setRecipient(&recipient);
+  link.setRecipient(&recipient);
   Disconnects callback;
   auto services = MidiDeviceBase::realServices();
   services.sleepMs = [](int) {};  // the reopen delay is not what is tested here
-  auto device = std::make_unique<MidiDeviceBase>(ports, queue, &callback, services);
+  auto device = std::make_unique<MidiDeviceBase>(ports, link, &callback, services);
   DeviceChangeWatch watch(ports, [&] { device->checkAfterDeviceChange(); });
   watch.start();
   auto* messages = juce::MessageManager::getInstance();
   auto runUntil = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 600 && !done(); ++i) {
       messages->runDispatchLoopUntil(5);
-      queue.tick(10);
+      link.queue().tick(10);
     }
     return done();
   };
@@ -161,9 +161,9 @@ TEST(VirtualPorts, ThreadsOfTheConnectionWorkTogether) {
   device->openPorts(0, 0);  // reopened on the worker
   ASSERT_TRUE(device->isConnected());
   for (int round = 0; round < 3; ++round) {
-    ASSERT_EQ(queue.EncodeGetBankList(), 0);
-    ASSERT_EQ(queue.EncodeUpload(1, static_cast<uint8_t>(round)), 0);  // sliced answer, acknowledged slices
-    ASSERT_EQ(queue.EncodeGetHardwareVer(), 0);
+    ASSERT_EQ(link.EncodeGetBankList(), 0);
+    ASSERT_EQ(link.EncodeUpload(1, static_cast<uint8_t>(round)), 0);  // sliced answer, acknowledged slices
+    ASSERT_EQ(link.EncodeGetHardwareVer(), 0);
   }
   ASSERT_TRUE(runUntil([&] { return recipient.codes.size() == 9; }));
   EXPECT_THAT(recipient.codes, Contains(RESP_GET_PATCH_CONTENT).Times(3));
@@ -196,7 +196,7 @@ TEST(VirtualPorts, UnansweredHardwareVersionThroughTheTransferEngine) {
   EXPECT_EQ(listener.banks.size(), 23);
   EXPECT_THAT(listener.infos, ElementsAre(1 * 65536 + 0xFFFF));
   EXPECT_TRUE(rig.engine.idle());
-  EXPECT_EQ(rig.queue.queuedCount(), 0);
+  EXPECT_EQ(rig.sysex.queue().queuedCount(), 0);
   EXPECT_EQ(rig.callback.count, 0);
   EXPECT_TRUE(rig.device.isConnected());
   rig.unit.withUnit([&](sim::MidiUnit& u) {
@@ -228,15 +228,15 @@ TEST(VirtualPorts, ACommunicationErrorLeavesNothingForTheNextConnection) {
   CorvaDat file;
   rig.engine.readPatches(0, SlotSelection::range(0, 3), file, 0);
   rig.run(25000);
-  ASSERT_TRUE(rig.queue.errorLatched());
+  ASSERT_TRUE(rig.sysex.queue().errorLatched());
   EXPECT_GE(rig.callback.count, 1);
   EXPECT_TRUE(rig.engine.idle());
-  EXPECT_EQ(rig.queue.queuedCount(), 0) << "nothing is left to go out on the next connection";
+  EXPECT_EQ(rig.sysex.queue().queuedCount(), 0) << "nothing is left to go out on the next connection";
 
   ASSERT_TRUE(rig.device.autoConnect());
   rig.engine.tick();
-  ASSERT_NE(rig.queue.PeekQueue(), nullptr);
-  EXPECT_EQ(rig.queue.PeekQueue()->code(), REQ_GET_BANK_LIST);
+  ASSERT_NE(rig.sysex.queue().PeekQueue(), nullptr);
+  EXPECT_EQ(rig.sysex.queue().PeekQueue()->code(), REQ_GET_BANK_LIST);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 namespace corvantide {
 namespace {
 
-using test::makePatch;
-using test::putMulti;
-using test::putPatch;
+using testkit::makePatch;
+using testkit::putMulti;
+using testkit::putPatch;
 
 struct LocalHeader {
   std::string name;
@@ -82,7 +82,7 @@ juce::MemoryBlock archiveOf(const std::vector<std::pair<std::string, std::vector
 }
 
 TEST(SingleBankFile, EntriesAreStoredInSlotOrderWithTheIndexLast) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   CorvaDat bank;
   putPatch(bank, 0x7f, "Last", 100);
   putPatch(bank, 0x0a, "Brass Lead", 2808);
@@ -116,7 +116,7 @@ TEST(SingleBankFile, EntriesAreStoredInSlotOrderWithTheIndexLast) {
 }
 
 TEST(SingleBankFile, RoundTripAndRenameChangesTheEntryName) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   const auto path = scratch.path("r.corva");
   ASSERT_TRUE(createEmptyBankFile(path));
   CorvaDat bank;
@@ -145,7 +145,7 @@ TEST(SingleBankFile, PathDividersInNamesDoNotReachEntryNames) {
 struct EntryNameCase {
   const char* entryName;
   int slot;  // -1: skipped
-  friend void PrintTo(const EntryNameCase& c, std::ostream* os) { *os << test::label(c.entryName); }
+  friend void PrintTo(const EntryNameCase& c, std::ostream* os) { *os << testkit::label(c.entryName); }
 };
 
 class SlotDigitsOnReading : public testing::TestWithParam<EntryNameCase> {};
@@ -195,7 +195,7 @@ TEST(SingleBankFile, CompressedEntriesAreReadButNotTrustedForSize) {
 // bank: the load fails and leaves the bank without a path, so nothing is ever
 // saved over it. Nothing at the path is an empty bank of that path.
 TEST(SingleBankFile, BrokenFilesFailToLoadAndAreNeverWritten) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   CorvaDat good;
   for (int i = 0; i < 4; ++i) putPatch(good, i, "g");
   juce::ZipFile::Builder builder;
@@ -256,7 +256,7 @@ TEST(MultiBankFile, ReaderSkipsUnknownTagsBadDigitsAndOversizedParts) {
                                 {"U_02big.patch", makePatch("big", kMultiPartCapacity + 1)},
                                 {"M_02big.patch", std::vector<uint8_t>(kMultiRecordCapacity + 1, 1)},
                                 {"L_7Fok.patch", makePatch("low", kMultiPartCapacity)},
-                                {"M_7F.patch", test::makeMultiRecord("multi", kMultiRecordCapacity)}});
+                                {"M_7F.patch", testkit::makeMultiRecord("multi", kMultiRecordCapacity)}});
   MultiCorvaDat bank;
   readMultiBankBytes(bank, bytes.getData(), bytes.getSize());
   EXPECT_FALSE(bank.upperBank().isPresent(1));
@@ -290,7 +290,7 @@ TEST(BankFolders, BanksReadBackFromTheirFolderOnly) {
 }
 
 TEST(EmptyBankFile, ReplacesAnExistingBankAndLeavesOtherFilesAlone) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   CorvaDat full;
   putPatch(full, 0, "Gone");
   ASSERT_TRUE(writeSingleBankFile(full, scratch.path("e.corva")));

@@ -16,7 +16,7 @@ namespace corvantide {
 namespace {
 
 using Strings = std::vector<std::string>;
-using test::namesOf;
+using testkit::namesOf;
 
 struct EntryLog : BankDatManager::Listener {
   std::vector<int> entries;
@@ -25,8 +25,8 @@ struct EntryLog : BankDatManager::Listener {
 
 class Manager : public testing::Test {
  protected:
-  test::ScratchFolder scratch;
-  test::RecordingUnitRequests unit;
+  testkit::ScratchFolder scratch;
+  testkit::RecordingUnitRequests unit;
   Strings status;
   BankDatManager manager{&unit, [this](const juce::String& text) { status.push_back(text.toStdString()); },
                          FactoryDigests()};
@@ -34,7 +34,7 @@ class Manager : public testing::Test {
   // A single bank file with "p<i>" in each listed slot, opened in the manager.
   int openSingle(const std::string& name, const std::vector<int>& filled) {
     CorvaDat bank;
-    for (int i : filled) test::putPatch(bank, i, "p" + std::to_string(i));
+    for (int i : filled) testkit::putPatch(bank, i, "p" + std::to_string(i));
     writeSingleBankFile(bank, scratch.path(name));
     return manager.openSingleBankFile(scratch.path(name));
   }
@@ -45,7 +45,7 @@ class Manager : public testing::Test {
   }
   int openMulti(const std::string& name, int filledCount) {
     MultiCorvaDat bank;
-    for (int i = 0; i < filledCount; ++i) test::putMulti(bank, i, "m" + std::to_string(i));
+    for (int i = 0; i < filledCount; ++i) testkit::putMulti(bank, i, "m" + std::to_string(i));
     writeMultiBankFile(bank, scratch.path(name));
     return manager.openMultiBankFile(scratch.path(name));
   }
@@ -90,7 +90,7 @@ TEST_F(Manager, UnitBanksNeedTheTransferEngine) {
 
 TEST_F(Manager, FactoryFlagDescribesTheMostRecentlyOpenedData) {
   CorvaDat bank;
-  test::putPatch(bank, 0, "Factory");
+  testkit::putPatch(bank, 0, "Factory");
   writeSingleBankFile(bank, scratch.path("factory.corva"));
   BankDatManager withTable(&unit, {},
                            FactoryDigests({FactoryDigests::digestOf(scratch.path("factory.corva"))}));
@@ -163,7 +163,7 @@ struct RefusalCase {
   int clipboard;            // patches put into the single clipboard
   std::function<bool(BankDatManager&, int entry)> operation;
   const char* message;
-  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << test::label(c.what); }
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << testkit::label(c.what); }
 };
 
 class Refusals : public Manager, public testing::WithParamInterface<RefusalCase> {};
@@ -171,7 +171,7 @@ class Refusals : public Manager, public testing::WithParamInterface<RefusalCase>
 TEST_P(Refusals, ShowTheExactMessageAndChangeNothing) {
   const auto& c = GetParam();
   const int entry = openSingle("r.corva", c.filled);
-  for (int i = 0; i < c.clipboard; ++i) test::putPatch(manager.singleClipboard(), i, "clip");
+  for (int i = 0; i < c.clipboard; ++i) testkit::putPatch(manager.singleClipboard(), i, "clip");
   const auto before = namesOnDisk("r.corva", kSlotCount);
   EXPECT_FALSE(c.operation(manager, entry));
   EXPECT_EQ(status, Strings{c.message});
@@ -357,7 +357,7 @@ TEST_F(Manager, AFailedSaveIsReported) {
   const auto folder = scratch.file("gone");
   folder.createDirectory();
   CorvaDat bank;
-  test::putPatch(bank, 0, "p0");
+  testkit::putPatch(bank, 0, "p0");
   writeSingleBankFile(bank, folder.getChildFile("f.corva").getFullPathName().toStdString());
   const int e = manager.openSingleBankFile(folder.getChildFile("f.corva").getFullPathName().toStdString());
   folder.deleteRecursively();
@@ -435,19 +435,19 @@ TEST_F(Manager, UnitInsertsAreNotCheckedForGapsAndRenamesGoToTheUnit) {
 TEST_F(Manager, ClipboardFromTheUnitAndPasteOntoTheUnit) {
   const int bank = manager.openSingleUnitBank(5);
   const int multi = manager.openMultiUnitBank(1);
-  test::putPatch(manager.singleClipboard(), 0, "stale");
+  testkit::putPatch(manager.singleClipboard(), 0, "stale");
   unit.calls.clear();
   EXPECT_TRUE(manager.copyToClipboard(bank, SlotSelection::range(3, 6)));
   EXPECT_EQ(manager.singleClipboard().countPresent(), 0);  // filled when the unit answers
 
-  for (int i = 0; i < 3; ++i) test::putPatch(manager.singleClipboard(), i, "c");
+  for (int i = 0; i < 3; ++i) testkit::putPatch(manager.singleClipboard(), i, "c");
   EXPECT_TRUE(manager.pasteFromClipboard(bank, 10, 1));
   EXPECT_TRUE(manager.pasteFromClipboard(bank, 10, 7));
   EXPECT_TRUE(manager.pasteFromClipboard(bank, 124, 7));  // repeats only up to slot 127
 
-  test::putMulti(manager.multiClipboard(), 0, "mc");
+  testkit::putMulti(manager.multiClipboard(), 0, "mc");
   EXPECT_TRUE(manager.copyToClipboard(multi, SlotSelection::range(0, 2)));
-  test::putMulti(manager.multiClipboard(), 0, "mc");
+  testkit::putMulti(manager.multiClipboard(), 0, "mc");
   EXPECT_TRUE(manager.pasteFromClipboard(multi, 3, 1));
   EXPECT_TRUE(manager.pasteFromClipboard(multi, 3, 2));
   EXPECT_EQ(unit.calls,

@@ -21,12 +21,12 @@ namespace corvantide {
 namespace {
 
 using Strings = std::vector<std::string>;
-using test::namesOf;
+using testkit::namesOf;
 
 class OnDisk : public testing::Test {
  protected:
-  test::ScratchFolder scratch;
-  test::RecordingUnitRequests unit;
+  testkit::ScratchFolder scratch;
+  testkit::RecordingUnitRequests unit;
   Strings status;
   Strings problems;
   BankDatManager manager{&unit, [this](const juce::String& text) { status.push_back(text.toStdString()); },
@@ -38,7 +38,7 @@ class OnDisk : public testing::Test {
     manager.setFileProblemReport(
         [this](const juce::String& text) { problems.push_back(text.toStdString()); });
     CorvaDat bank;
-    for (int i = 0; i < 5; ++i) test::putPatch(bank, i, "p" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) testkit::putPatch(bank, i, "p" + std::to_string(i));
     ASSERT_TRUE(writeSingleBankFile(bank, path));
     entry = manager.openSingleBankFile(path);
     ASSERT_GE(entry, 0);
@@ -64,14 +64,14 @@ class OnDisk : public testing::Test {
 TEST_F(OnDisk, EveryEditKeepsWhatAnotherProgramChangedMeanwhile) {
   changeOutside([](CorvaDat& bank) {
     bank.setName(1, "CLI Renamed");
-    test::putPatch(bank, 10, "copied");
+    testkit::putPatch(bank, 10, "copied");
   });
   const Strings expected{"p0", "CLI Renamed", "p2", "", "p4", "", "", "", "", "", "copied", ""};
   ASSERT_TRUE(manager.deletePatches(entry, SlotSelection::range(3, 4)));
   EXPECT_EQ(onDisk(), expected);
   EXPECT_EQ(shown(), expected);
 
-  changeOutside([](CorvaDat& bank) { test::putPatch(bank, 60, "from B"); });
+  changeOutside([](CorvaDat& bank) { testkit::putPatch(bank, 60, "from B"); });
   ASSERT_TRUE(manager.renamePatch(entry, 0, "Warm Pad"));
   ASSERT_TRUE(manager.insertPatches(entry, 0, kPlaceBefore, SlotSelection::range(2, 3)));
   ASSERT_TRUE(manager.swapPatches(entry, 1, SlotSelection::range(2, 3)));

@@ -34,7 +34,7 @@ class History : public testing::Test {
     auto* installed = installedBankHistory();
     installBankHistory(nullptr);
     CorvaDat data;
-    test::fillNumbered(data, filled);
+    testkit::fillNumbered(data, filled);
     writeSingleBankFile(data, scratch.path(name));
     installBankHistory(installed);
     return scratch.path(name);
@@ -45,12 +45,12 @@ class History : public testing::Test {
     return texts;
   }
 
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   std::vector<std::string> problems;
   BankHistory history{pathFromText(scratch.path("history")), {}, [this](const std::string& text) {
                         problems.push_back(text);
                       }};
-  test::RecordingUnitRequests unit;
+  testkit::RecordingUnitRequests unit;
   BankDatManager manager{&unit, {}, FactoryDigests()};
 };
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](BankDatManager& m, int e, int) {
                                return m.deletePatches(e, SlotSelection({{0, 1}, {3, 5}}));
                              }}),
-    [](const auto& testCase) { return test::label(testCase.param.description); });
+    [](const auto& testCase) { return testkit::label(testCase.param.description); });
 
 TEST_F(History, EveryWriteOfOneChangeKeepsOneVersionAndPullsAreDescribed) {
   const auto path = bank("a.corva");
@@ -108,7 +108,7 @@ TEST_F(History, EveryWriteOfOneChangeKeepsOneVersionAndPullsAreDescribed) {
   const auto before = bytesOf(path);
   data.describeChange("copy 3 slots from unit bank A");
   // A pull writes as its slots arrive.
-  for (int slot = 0; slot < 3; ++slot) test::putPatch(data, slot, "u" + std::to_string(slot));
+  for (int slot = 0; slot < 3; ++slot) testkit::putPatch(data, slot, "u" + std::to_string(slot));
   EXPECT_EQ(descriptions(path), (std::vector<std::string>{"copy 3 slots from unit bank A"}));
   EXPECT_EQ(history.content(pathFromText(path), history.versions(pathFromText(path)).back().number), before);
 }

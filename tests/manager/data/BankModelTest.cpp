@@ -14,10 +14,10 @@
 namespace corvantide {
 namespace {
 
-using test::makePatch;
-using test::namesOf;
-using test::putMulti;
-using test::putPatch;
+using testkit::makePatch;
+using testkit::namesOf;
+using testkit::putMulti;
+using testkit::putPatch;
 
 struct CountingListener : BankDatBase::Listener {
   std::vector<std::string> seen;
@@ -31,7 +31,7 @@ struct CountingListener : BankDatBase::Listener {
 
 class SingleFileBank : public testing::Test {
  protected:
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   CorvaDat bank;
   CountingListener listener;
 
@@ -107,7 +107,7 @@ TEST_F(SingleFileBank, IndicesOutsideTheBankAreIgnored) {
 }
 
 TEST_F(SingleFileBank, MoveRewritesTheFileOnceWithTheNewOrder) {
-  test::fillNumbered(bank, 6);
+  testkit::fillNumbered(bank, 6);
   listener.seen.clear();
   EXPECT_TRUE(bank.moveSelection(0, SlotSelection::range(3, 5)));
   EXPECT_EQ(listener.seen.size(), 1u);
@@ -189,7 +189,7 @@ TEST(CorvaDat, CountingHelpers) {
   int firstEmpty = -1;
   EXPECT_FALSE(bank.allPresent(firstEmpty));
   EXPECT_EQ(firstEmpty, 0);
-  test::fillNumbered(bank, kSlotCount);
+  testkit::fillNumbered(bank, kSlotCount);
   EXPECT_TRUE(bank.allPresent(firstEmpty));
   bank.setPatch(77, nullptr, 0);
   EXPECT_FALSE(bank.allPresent(firstEmpty));

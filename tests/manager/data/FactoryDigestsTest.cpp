@@ -9,7 +9,7 @@ namespace corvantide {
 namespace {
 
 TEST(FactoryDigests, AnEmptyTableKnowsNoFactoryFile) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   scratch.file("f.corva").replaceWithText("factory bank");
   EXPECT_FALSE(FactoryDigests().isFactoryFile(scratch.path("f.corva")));
   EXPECT_FALSE(
@@ -17,7 +17,7 @@ TEST(FactoryDigests, AnEmptyTableKnowsNoFactoryFile) {
 }
 
 TEST(FactoryDigests, AFileIsFactoryWhenItsWholeContentDigestIsListed) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   scratch.file("f.corva").replaceWithText("factory bank");
   scratch.file("g.corva").replaceWithText("factory bank!");
   // MD5 of "factory bank", written in upper case and with a comment, as a table may come.

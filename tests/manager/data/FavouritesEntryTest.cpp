@@ -59,7 +59,7 @@ struct ParseCase {
   bool ok;
   std::vector<uint16_t> expected;
   friend void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << test::label(std::string(c.document).substr(0, 24));
+    *os << testkit::label(std::string(c.document).substr(0, 24));
   }
 };
 

@@ -37,20 +37,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Patterns,
 
 TEST(SoundPrints, EqualForRenamedCopiesAndDifferentForOneChangedByte) {
   CorvaDat bank;
-  test::putPatch(bank, 0, "Lead");
-  test::putPatch(bank, 1, "Lead renamed");
-  auto changed = test::makePatch("Lead");
+  testkit::putPatch(bank, 0, "Lead");
+  testkit::putPatch(bank, 1, "Lead renamed");
+  auto changed = testkit::makePatch("Lead");
   changed[40] ^= 1;
   bank.setPatch(2, changed.data(), static_cast<int>(changed.size()));
-  test::putPatch(bank, 3, "Lead", 63);  // one byte shorter
+  testkit::putPatch(bank, 3, "Lead", 63);  // one byte shorter
   const auto print = printOf(bank, "x");
   EXPECT_EQ(print.slots[0].sound, print.slots[1].sound);
   EXPECT_NE(print.slots[0].sound, print.slots[2].sound);
   EXPECT_NE(print.slots[0].sound, print.slots[3].sound);
 
   MultiCorvaDat multi;
-  test::putMulti(multi, 0, "Duo");
-  test::putMulti(multi, 1, "Duo");
+  testkit::putMulti(multi, 0, "Duo");
+  testkit::putMulti(multi, 1, "Duo");
   multi.renameWithParts(1, {"Other", "Other-U", "Other-L"});
   auto record = std::make_unique<MultiPatchRecord>();
   multi.getMultiPatch(0, *record);
@@ -65,7 +65,7 @@ BankPrint printWith(const std::vector<std::pair<std::string, uint8_t>>& slots, c
   CorvaDat bank;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].first.empty()) continue;
-    auto bytes = test::makePatch(slots[i].first, 64, slots[i].second);
+    auto bytes = testkit::makePatch(slots[i].first, 64, slots[i].second);
     bank.setPatch(static_cast<int>(i), bytes.data(), 64);
   }
   return printOf(bank, label);
@@ -105,7 +105,7 @@ class Index : public testing::Test {
   std::filesystem::path indexFile() const { return pathFromText(scratch.path("state/name-index")); }
   void write(const std::string& relative, const std::vector<std::string>& names) {
     CorvaDat bank;
-    for (size_t i = 0; i < names.size(); ++i) test::putPatch(bank, static_cast<int>(i), names[i]);
+    for (size_t i = 0; i < names.size(); ++i) testkit::putPatch(bank, static_cast<int>(i), names[i]);
     std::filesystem::create_directories((root() / relative).parent_path());
     writeSingleBankFile(bank, textOf(root() / relative));
   }
@@ -114,7 +114,7 @@ class Index : public testing::Test {
     for (const auto& b : banks) prints.push_back(&b.print);
     return findByName(prints, text);
   }
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
 };
 
 TEST_F(Index, ReadsOnlyWhatChangedAndFindsInEveryBankUnderTheFolder) {
@@ -123,7 +123,7 @@ TEST_F(Index, ReadsOnlyWhatChangedAndFindsInEveryBankUnderTheFolder) {
   write("Packs/c.corvamulti", {});
   {
     MultiCorvaDat multi;
-    test::putMulti(multi, 4, "Pad Duo");
+    testkit::putMulti(multi, 4, "Pad Duo");
     writeMultiBankFile(multi, textOf(root() / "Packs/c.corvamulti"));
   }
   std::ofstream(root() / "broken.corva") << "no archive";

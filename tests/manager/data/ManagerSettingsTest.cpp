@@ -29,7 +29,7 @@ class Settings : public ::testing::Test {
     return settings;
   }
 
-  test::ScratchFolder scratch_;
+  testkit::ScratchFolder scratch_;
 };
 
 TEST_F(Settings, FileIsSevenCrLfLinesPaddedWithTabsAndEndedByAZeroByte) {
@@ -129,7 +129,7 @@ TEST(ManagerFolders, LiveUnderTheDocumentsAndApplicationDataFolders) {
 }
 
 TEST(ManagerFolders, CreatesTheFourFolders) {
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   const auto folders = ManagerFolders::under(scratch.file("Documents"), scratch.file("config"));
   ASSERT_TRUE(folders.createFolders());
   for (const auto& folder : {folders.bankRoot, folders.packs, folders.user, folders.backup})

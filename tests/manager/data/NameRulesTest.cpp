@@ -13,7 +13,7 @@ namespace {
 struct NameCase {
   const char* utf8;
   const char* problem;  // null: accepted
-  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << test::label(c.utf8); }
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << testkit::label(c.utf8); }
 };
 
 class NameCheck : public testing::TestWithParam<NameCase> {};
@@ -51,7 +51,7 @@ TEST(NameCheck, BytesThatAreNoUtf8AreRefusedAsIllegal) {
   for (const char* bytes :
        {"caf\xe9", "\xff\xfe\xfd", "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80",
         "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9"})
-    EXPECT_EQ(bytesRenameProblem(bytes), std::string(messages::kNameIllegal)) << test::label(bytes);
+    EXPECT_EQ(bytesRenameProblem(bytes), std::string(messages::kNameIllegal)) << testkit::label(bytes);
   EXPECT_EQ(bytesRenameProblem("Plain Name"), std::nullopt);
   EXPECT_EQ(bytesRenameProblem("Seventeen chars!!"), std::string(messages::kNameTooLong));
 }
@@ -72,7 +72,7 @@ struct PartCase {
   const char* multi;
   const char* upper;
   const char* lower;
-  friend void PrintTo(const PartCase& c, std::ostream* os) { *os << test::label(c.multi); }
+  friend void PrintTo(const PartCase& c, std::ostream* os) { *os << testkit::label(c.multi); }
 };
 
 class PartNames : public testing::TestWithParam<PartCase> {};

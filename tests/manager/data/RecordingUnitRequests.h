@@ -11,7 +11,7 @@
 #include "manager/data/MultiCorvaBank.h"
 #include "manager/data/UnitRequests.h"
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 inline std::string describe(const SlotSelection& selection) {
   std::string text;
@@ -75,4 +75,4 @@ class RecordingUnitRequests : public UnitRequests {
   }
 };
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit

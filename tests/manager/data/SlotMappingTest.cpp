@@ -30,7 +30,7 @@ struct MoveCase {
   std::vector<SlotRange> selection;
   int target;
   std::vector<int> expected;  // empty: refused
-  friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << test::label(c.what); }
+  friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << testkit::label(c.what); }
 };
 
 class BlockMove : public testing::TestWithParam<MoveCase> {};

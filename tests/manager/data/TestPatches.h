@@ -13,7 +13,7 @@
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 // A patch record of `length` bytes with `name` at offset 5 and a filler byte.
 inline std::vector<uint8_t> makePatch(const std::string& name, int length = 64, uint8_t filler = 0xA5) {
@@ -88,4 +88,4 @@ class ScratchFolder {
   juce::File folder_;
 };
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit

@@ -27,7 +27,7 @@ Strings numbered(int count, const std::string& prefix = "n") {
 
 class SingleUnitBank : public testing::Test {
  protected:
-  test::RecordingUnitRequests unit;
+  testkit::RecordingUnitRequests unit;
   CorvaBank bank{2, unit};
   Counter changes;
   void SetUp() override {
@@ -43,7 +43,7 @@ TEST_F(SingleUnitBank, EditsAreRequestsAndLeaveTheCacheAlone) {
   EXPECT_TRUE(bank.moveSelection(0, SlotSelection::range(3, 5)));
   bank.swapSelection(6, SlotSelection::range(0, 1));
   EXPECT_EQ(unit.calls, (Strings{"renameOnUnit 2 5 New", "moveOnUnit 2 0 3-4", "swapOnUnit 2 6 0-0"}));
-  EXPECT_EQ(test::namesOf(bank, 6), numbered(6));
+  EXPECT_EQ(testkit::namesOf(bank, 6), numbered(6));
   EXPECT_EQ(bank.getDataInfo().kind, DataKind::SingleUnitBank);
   EXPECT_EQ(bank.save(), 0);
 }
@@ -53,7 +53,7 @@ TEST_F(SingleUnitBank, MirrorsIgnoreOtherBanks) {
   bank.applyUnitName(3, 0, "x");
   bank.applyUnitMove(3, 0, SlotSelection::range(3, 5));
   bank.applyUnitSwap(3, 0, SlotSelection::range(3, 5));
-  EXPECT_EQ(test::namesOf(bank, 8), numbered(8));
+  EXPECT_EQ(testkit::namesOf(bank, 8), numbered(8));
   EXPECT_EQ(changes.count, 0);
 }
 
@@ -70,28 +70,28 @@ TEST_F(SingleUnitBank, NamesListFillsAtMost128SlotsAs16Bytes) {
 
 TEST_F(SingleUnitBank, MoveAndSwapMirrorTheConfirmedOperationOnNames) {
   bank.applyUnitMove(2, 0, SlotSelection::range(3, 5));
-  EXPECT_EQ(test::namesOf(bank, 6), (Strings{"n3", "n4", "n0", "n1", "n2", "n5"}));
+  EXPECT_EQ(testkit::namesOf(bank, 6), (Strings{"n3", "n4", "n0", "n1", "n2", "n5"}));
   bank.applyUnitMove(2, 5, SlotSelection::range(0, 2));
-  EXPECT_EQ(test::namesOf(bank, 6), (Strings{"n0", "n1", "n2", "n3", "n4", "n5"}));
+  EXPECT_EQ(testkit::namesOf(bank, 6), (Strings{"n0", "n1", "n2", "n3", "n4", "n5"}));
   bank.applyUnitSwap(2, 4, SlotSelection({{0, 1}, {2, 3}}));
-  EXPECT_EQ(test::namesOf(bank, 6), (Strings{"n4", "n1", "n5", "n3", "n0", "n2"}));
+  EXPECT_EQ(testkit::namesOf(bank, 6), (Strings{"n4", "n1", "n5", "n3", "n0", "n2"}));
   EXPECT_EQ(changes.count, 3);
 }
 
 TEST_F(SingleUnitBank, CopyNamesFromSkipsEmptyNames) {
   CorvaDat source;
-  test::putPatch(source, 0, "Alpha");
-  test::putPatch(source, 2, "Gamma");
+  testkit::putPatch(source, 0, "Alpha");
+  testkit::putPatch(source, 2, "Gamma");
   bank.copyNamesFrom(source, 2, 5, SlotSelection::range(0, 3));
-  EXPECT_EQ(test::namesOf(bank, 8), (Strings{"n0", "n1", "n2", "n3", "n4", "Alpha", "n6", "Gamma"}));
+  EXPECT_EQ(testkit::namesOf(bank, 8), (Strings{"n0", "n1", "n2", "n3", "n4", "Alpha", "n6", "Gamma"}));
 }
 
 TEST_F(SingleUnitBank, ReceivedPatchBytesReplaceTheCacheButNotItsLength) {
-  const auto patch = test::makePatch("Sent", 300);
+  const auto patch = testkit::makePatch("Sent", 300);
   bank.applyUnitPatch(2, 4, patch.data(), 300);
   EXPECT_EQ(bank.getName(4), "Sent");
   EXPECT_EQ(bank.getPatch(4, nullptr), 0);
-  const auto tooLong = test::makePatch("Huge", kPatchCapacity + 1);
+  const auto tooLong = testkit::makePatch("Huge", kPatchCapacity + 1);
   bank.applyUnitPatch(2, 5, tooLong.data(), kPatchCapacity + 1);
   EXPECT_EQ(bank.getName(5), "n5");
   bank.clearCache();
@@ -100,7 +100,7 @@ TEST_F(SingleUnitBank, ReceivedPatchBytesReplaceTheCacheButNotItsLength) {
 
 class MultiUnitBank : public testing::Test {
  protected:
-  test::RecordingUnitRequests unit;
+  testkit::RecordingUnitRequests unit;
   MultiCorvaBank bank{1, unit};
   Counter changes;
   void SetUp() override { bank.addListener(&changes); }
@@ -135,7 +135,7 @@ TEST_F(MultiUnitBank, RequestsUseTheMultiNamesCodeAndSwapRereads) {
 }
 
 TEST_F(MultiUnitBank, MultiRecordsAndPatchNotesNotify) {
-  const auto record = test::makeMultiRecord("Cached");
+  const auto record = testkit::makeMultiRecord("Cached");
   EXPECT_EQ(bank.setMultiRecord(7, record.data(), 40), 40);
   EXPECT_EQ(bank.setMultiRecord(7, record.data(), kMultiRecordCapacity + 1), 0);
   EXPECT_EQ(bank.getName(7), "Cached");

@@ -49,7 +49,7 @@ TEST(UserFolders, TheDocumentsFolderIsTheOneUserDirsNames) {
 // folder, names the folder the manager uses.
 TEST(UserFolders, AgreesWithXdgUserDir) {
   if (std::system("command -v xdg-user-dir >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdg-user-dir here";
-  const test::ScratchFolder scratch;
+  const testkit::ScratchFolder scratch;
   const juce::File home = scratch.folder();
   const juce::File config = home.getChildFile("elsewhere");
   ASSERT_TRUE(config.createDirectory());

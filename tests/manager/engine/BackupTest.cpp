@@ -308,13 +308,13 @@ TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
   dialogs.path = path("first.corvabackup");
   EXPECT_TRUE(backUp(1));
   run();
-  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_TRUE(link.queue().errorLatched());
   EXPECT_FALSE(juce::File(dialogs.path).exists()) << "written only while the tables come";
 
   // A good backup, then one that fails over it.
   connect(UnitEdition::Fullsize);
   dialogs.path = path("unit.corvabackup");
-  queue.clearErrorLatched();
+  link.queue().clearErrorLatched();
   EXPECT_TRUE(backUp(1));
   run();
   const auto good = entryNames(dialogs.path);
@@ -322,7 +322,7 @@ TEST_F(Backups, ACommunicationErrorLeavesTheLastWholeFile) {
   change(changeEverything);
   EXPECT_TRUE(backUp(1));
   run();
-  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_TRUE(link.queue().errorLatched());
   EXPECT_EQ(entryNames(dialogs.path), good);
   BackupImage reread;
   reread.readBackupFile(dialogs.path);

@@ -208,7 +208,7 @@ TEST_F(EngineEndToEnd, AUnitThatStopsAnsweringEndsInTheCommunicationError) {
   ASSERT_TRUE(units.copyPatches(file, 0, kWholeBank, unit));
   const double took = run();
   EXPECT_TRUE(engine.idle());
-  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_TRUE(link.queue().errorLatched());
   EXPECT_EQ(
       status.joinIntoString("|"),
       "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
@@ -284,7 +284,7 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
   const int unit = units.openSingleUnitBank(7);
   run();
   EXPECT_EQ(fallbacks, 1);
-  EXPECT_FALSE(queue.errorLatched());
+  EXPECT_FALSE(link.queue().errorLatched());
   EXPECT_EQ(banks.size(), 8);
   EXPECT_EQ(units.getData(unit)->getName(0), sim::recordName(memory().patches[7][0], sim::kNameOffset));
 }
@@ -296,7 +296,7 @@ TEST_F(EngineEndToEnd, AHardwareVersionRequestNeverAnsweredFallsBackAndTrafficGo
 class DelayedFrames : public EngineEndToEnd, public ::testing::WithParamInterface<uint32_t> {
  protected:
   // Whether the transfer went through; wrong bytes fail the test either way.
-  bool finished() const { return !queue.errorLatched(); }
+  bool finished() { return !link.queue().errorLatched(); }
 };
 
 TEST_P(DelayedFrames, NoSlotEverHoldsBytesOfTwoMessages) {
@@ -342,8 +342,8 @@ TEST_F(EngineEndToEnd, RealTimeDeliveryFromTheInputThread) {
   auto options = testkit::unitOptions(UnitEdition::Fullsize);
   options.link = {0.2, 0};
   unit = std::make_unique<sim::VirtualUnit>(options, sim::VirtualUnit::Clock::RealTime);
-  unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
-  queue.setOutput(&unit->hostOutput());
+  unit->setHostInput([this](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
+  link.framer().setOutput(&unit->hostOutput());
   folder.createDirectory();
   const int file = units.openSingleBankFile(path("pulled.corva"));
   const int bank = units.openSingleUnitBank(2);
@@ -351,10 +351,10 @@ TEST_F(EngineEndToEnd, RealTimeDeliveryFromTheInputThread) {
   const auto deadline = juce::Time::getMillisecondCounter() + 10000;
   while (!engine.idle() && juce::Time::getMillisecondCounter() < deadline) {
     engine.tick();
-    queue.tick(10);
+    link.queue().tick(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
   }
-  queue.setOutput(nullptr);
+  link.framer().setOutput(nullptr);
   unit.reset();
   const auto fresh = sim::UnitMemory::generated(false);
   EXPECT_TRUE(engine.idle());

@@ -6,7 +6,7 @@
 #include <juce_events/juce_events.h>
 
 #include "manager/engine/MsgProc.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "tests/manager/engine/RequestText.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
@@ -28,8 +28,8 @@ inline Bytes namedPatch(const std::string& name, int length = 100, uint8_t fille
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() { queue.setOutput(&output); }
-  ~EngineTest() override { queue.setOutput(nullptr); }
+  EngineTest() { link.framer().setOutput(&output); }
+  ~EngineTest() override { link.framer().setOutput(nullptr); }
 
   std::vector<std::string> pending() const { return listText(engine.pendingList()); }
   std::vector<std::string> inFlight() const { return listText(engine.inFlightList()); }
@@ -43,8 +43,8 @@ class EngineTest : public ::testing::Test {
   juce::ScopedJuceInitialiser_GUI juce_;
   ScratchLog log;
   RecordingOutput output;
-  SysExMessageQueue queue;
-  MsgProc engine{queue};
+  SysExLink link;
+  MsgProc engine{link};
 };
 
 }  // namespace corvantide::testkit

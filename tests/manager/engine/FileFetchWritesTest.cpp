@@ -14,7 +14,7 @@
 namespace corvantide {
 namespace {
 
-using test::makePatch;
+using testkit::makePatch;
 
 class FileFetchWritesTest : public ::testing::Test {
  protected:
@@ -42,7 +42,7 @@ class FileFetchWritesTest : public ::testing::Test {
     return filled;
   }
 
-  test::ScratchFolder scratch;
+  testkit::ScratchFolder scratch;
   std::string path = scratch.path("fetched.corva");
   CorvaDat bank;
   int64_t now = 1000;

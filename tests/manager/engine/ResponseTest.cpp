@@ -74,7 +74,7 @@ TEST_F(Responses, AtMost31InFlightAndDroppedRequestsNeverReachTheQueue) {
   engine.readPatches(0, SlotSelection::range(0, 40), file, 0);
   engine.tick();
   EXPECT_EQ(engine.inFlightList().size(), 31u);
-  EXPECT_EQ(queue.queuedCount(), 31);
+  EXPECT_EQ(link.queue().queuedCount(), 31);
   EXPECT_EQ(engine.pendingList().size(), 12u);
   EXPECT_EQ(inFlight()[0], "26");
   EXPECT_FALSE(engine.unitAnswered()) << "handing on a keep-silence request clears the flag";
@@ -269,17 +269,17 @@ TEST_F(Responses, CommunicationErrorDropsEverythingAndALostHardwareRequestLeaves
   EXPECT_EQ(inFlight().size(), 3u);
 
   engine.openUnitBank(2, unitBank);
-  queue.RaiseCommError(nullptr);
+  link.queue().RaiseCommError(nullptr);
   engine.tick();
   EXPECT_TRUE(engine.idle());
-  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(link.queue().queuedCount(), 0);
 
   // A new connection clears the error before asking for the bank list.
-  queue.clearErrorLatched();
+  link.queue().clearErrorLatched();
   engine.post(new ReqGetBankListMsg());
   engine.tick();
   EXPECT_EQ(inFlight(), (Lines{"0"}));
-  EXPECT_EQ(queue.queuedCount(), 1);
+  EXPECT_EQ(link.queue().queuedCount(), 1);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(Progress, CancelDuringReadingEmptiesTheQueueSendsOneLeaveAndClosesWhenThe
   engine.transferState().cancelPressed();
   engine.tick();
   EXPECT_EQ(inFlightText(), (std::vector<std::string>{"26"}));
-  EXPECT_EQ(queue.queuedCount(), 1);
+  EXPECT_EQ(link.queue().queuedCount(), 1);
   EXPECT_EQ(view.text, kRecoverText);
   EXPECT_TRUE(view.isOpen);
   const int fetched = clipboard.countPresent();
@@ -199,7 +199,7 @@ TEST_F(Progress, AUnitThatNeverLeavesSilentModeIsDisconnectedAfter30Seconds) {
   EXPECT_EQ(polls, RecoveryWait::kLimitMs);
   EXPECT_EQ(disconnects, 1);
   EXPECT_FALSE(view.isOpen);
-  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(link.queue().queuedCount(), 0);
 }
 
 // Shutting down while the unit is awaited after a cancel does not wait out

@@ -9,7 +9,7 @@
 #include "manager/data/CorvaDat.h"
 #include "manager/data/MultiCorvaDat.h"
 #include "manager/engine/MsgProc.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/engine/EngineTestSupport.h"
 
@@ -25,14 +25,15 @@ inline sim::VirtualOptions unitOptions(sim::UnitEdition edition) {
 class UnitFixture : public ::testing::Test {
  protected:
   ~UnitFixture() override {
-    queue.setOutput(nullptr);
+    link.framer().setOutput(nullptr);
     folder.deleteRecursively();
   }
 
   void connect(const sim::VirtualOptions& options) {
     unit = std::make_unique<sim::VirtualUnit>(options, sim::VirtualUnit::Clock::Manual);
-    unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
-    queue.setOutput(&unit->hostOutput());
+    unit->setHostInput(
+        [this](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
+    link.framer().setOutput(&unit->hostOutput());
     LinkCallbacks callbacks;
     callbacks.showStatusMessage = [this](const juce::String& text) { status.add(text); };
     callbacks.plainDisconnect = [this] { ++disconnects; };
@@ -40,7 +41,7 @@ class UnitFixture : public ::testing::Test {
       engine.hardwareVersionDropped();
       ++fallbacks;
     };
-    queue.setCallbacks(callbacks);
+    link.queue().setCallbacks(callbacks);
     // The engine's time is the cable's.
     engine.transferState().setClock([this] { return static_cast<int64_t>(nextTick); });
     folder.createDirectory();
@@ -49,7 +50,7 @@ class UnitFixture : public ::testing::Test {
   // One 100 ms step of the message thread and the cable.
   void step() {
     engine.tick();
-    queue.tick(100);
+    link.queue().tick(100);
     nextTick += 100;
     unit->advanceTo(nextTick);
     deliverPosted();
@@ -83,8 +84,8 @@ class UnitFixture : public ::testing::Test {
   juce::ScopedJuceInitialiser_GUI juce_;
   ScratchLog log;
   juce::File folder = juce::File::createTempFile("corvantide-engine");
-  SysExMessageQueue queue;
-  MsgProc engine{queue};
+  SysExLink link;
+  MsgProc engine{link};
   std::unique_ptr<sim::VirtualUnit> unit;
   juce::StringArray status;
   int disconnects = 0;

@@ -383,8 +383,8 @@ TEST_F(Window, CtrlSRefreshesBothBrowsers) {
 
   CorvaDat demo;
   demo.load(folders.bankRoot.getChildFile("demo.corva").getFullPathName().toStdString());
-  test::putPatch(demo, 0, "OUTSIDE");
-  const auto renamed = test::makePatch("RENAMED");
+  testkit::putPatch(demo, 0, "OUTSIDE");
+  const auto renamed = testkit::makePatch("RENAMED");
   ports->virtualUnit()->withUnit([&](sim::MidiUnit& u) { u.memory().patches[0][0] = renamed; });
   EXPECT_EQ(left.model().name(0), "");
   EXPECT_NE(right.model().name(0), "RENAMED");

@@ -8,8 +8,8 @@
 
 #include "manager/protocol/ResponseParser.h"
 #include "manager/protocol/Responses.h"
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "manager/wire/TestResponder.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
@@ -20,7 +20,7 @@ using testkit::Bytes;
 
 struct EncoderCase {
   const char* name;
-  std::function<int(SysExMessageQueue&)> encode;
+  std::function<int(SysExLink&)> encode;
   Bytes payload;
 };
 
@@ -31,9 +31,9 @@ const uint8_t kData[] = {0xA0, 0xA1, 0xA2};
 const uint16_t kFavourites[] = {0x0102, 0x0304};
 
 TEST_P(Encoders, QueueThePayload) {
-  SysExMessageQueue queue;
-  ASSERT_EQ(GetParam().encode(queue), 0);
-  MessageRecord* record = queue.GetQueue();
+  SysExLink link;
+  ASSERT_EQ(GetParam().encode(link), 0);
+  MessageRecord* record = link.queue().GetQueue();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(Bytes(record->payload(), record->payload() + record->length), GetParam().payload);
   EXPECT_EQ(record->sendsLeft, 4);
@@ -76,21 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EncoderResults, FullQueueNoRecordAndOversizedPayload) {
   testkit::ScratchLog log;
-  SysExMessageQueue queue;
-  for (int i = 0; i < 2999; ++i) ASSERT_EQ(queue.EncodeBurnPatch(), 0);
-  EXPECT_EQ(queue.EncodeBurnPatch(), -2);
-  EXPECT_EQ(queue.recordsInUse(), 2999) << "the refused record is freed";
+  SysExLink link;
+  for (int i = 0; i < 2999; ++i) ASSERT_EQ(link.EncodeBurnPatch(), 0);
+  EXPECT_EQ(link.EncodeBurnPatch(), -2);
+  EXPECT_EQ(link.framer().recordsInUse(), 2999) << "the refused record is freed";
   EXPECT_TRUE(log.contains("SysExMessageQueue::PutQueue queue is full "));
-  queue.ClearQueue();
+  link.queue().ClearQueue();
 
   const Bytes patch(4093, 1);  // 4 + 4093 bytes: more than 32 slices carry
-  EXPECT_EQ(queue.EncodeDownload(0, 0, patch.data(), 4093), -1);
-  EXPECT_EQ(queue.EncodeDownload(0, 0, patch.data(), 4092), 0);
-  queue.ClearQueue();
+  EXPECT_EQ(link.EncodeDownload(0, 0, patch.data(), 4093), -1);
+  EXPECT_EQ(link.EncodeDownload(0, 0, patch.data(), 4092), 0);
+  link.queue().ClearQueue();
 
-  for (int i = 0; i < 3000; ++i) queue.AllocRecord(patch.data(), 10);
-  EXPECT_EQ(queue.EncodeUpload(0, 0), 0) << "short payloads use the other pool";
-  EXPECT_EQ(queue.EncodeDownload(0, 0, patch.data(), 10), -1);
+  for (int i = 0; i < 3000; ++i) link.framer().AllocRecord(patch.data(), 10);
+  EXPECT_EQ(link.EncodeUpload(0, 0), 0) << "short payloads use the other pool";
+  EXPECT_EQ(link.EncodeDownload(0, 0, patch.data(), 10), -1);
 }
 
 TEST(ResponseMatch, Table) {
@@ -233,13 +233,13 @@ Bytes favouriteAnswer() {
 
 TEST_P(TestResponderAnswers, SentAtOnceWithoutQueueing) {
   testkit::RecordingOutput output;
-  SysExMessageQueue queue;
-  queue.setOutput(&output);
-  queue.RecvSysEx(testkit::packetText(GetParam().request).c_str());
+  SysExLink link;
+  link.framer().setOutput(&output);
+  link.framer().RecvSysEx(testkit::packetText(GetParam().request).c_str());
   ASSERT_EQ(output.frames.size(), 1u);
   EXPECT_EQ(output.payloads()[0], GetParam().answer);
-  EXPECT_EQ(queue.queuedCount(), 0);
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_EQ(link.queue().queuedCount(), 0);
+  EXPECT_EQ(link.framer().recordsInUse(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "manager/protocol/Responses.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide {
@@ -30,43 +30,43 @@ class Recipient : public juce::MessageListener {
 class Dispatch : public ::testing::Test {
  protected:
   Dispatch() {
-    queue.setOutput(&output);
-    queue.setRecipient(&recipient);
+    link.framer().setOutput(&output);
+    link.setRecipient(&recipient);
     LinkCallbacks callbacks;
     callbacks.plainDisconnect = [this] { ++disconnects; };
-    queue.setCallbacks(callbacks);
+    link.queue().setCallbacks(callbacks);
   }
-  void receive(const Bytes& payload) { queue.RecvSysEx(testkit::packetText(payload).c_str()); }
+  void receive(const Bytes& payload) { link.framer().RecvSysEx(testkit::packetText(payload).c_str()); }
 
   juce::ScopedJuceInitialiser_GUI juce_;
   testkit::RecordingOutput output;
   Recipient recipient;
-  SysExMessageQueue queue;
+  SysExLink link;
   int disconnects = 0;
 };
 
 TEST_F(Dispatch, ResponsesArePostedWhetherOrNotTheyRetireTheHead) {
-  queue.EncodeDownload(1, 5, Bytes(10, 1).data(), 10);
-  queue.tick(100);
+  link.EncodeDownload(1, 5, Bytes(10, 1).data(), 10);
+  link.queue().tick(100);
   receive({7, 0, 1, 6});  // another slot: posted, the head stays
-  EXPECT_EQ(queue.queuedCount(), 1);
+  EXPECT_EQ(link.queue().queuedCount(), 1);
   receive({7, 0, 1, 5});
-  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(link.queue().queuedCount(), 0);
   testkit::pumpMessages();
   EXPECT_EQ(recipient.codes, (std::vector<int>{7, 7}));
   EXPECT_EQ(recipient.slots, (std::vector<std::pair<int, int>>{{1, 6}, {1, 5}}));
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_EQ(link.framer().recordsInUse(), 0);
 }
 
 TEST_F(Dispatch, BadEditionSchedulesTheDisconnectInsteadOfPosting) {
-  queue.EncodeGetHardwareVer();
-  queue.tick(100);
+  link.EncodeGetHardwareVer();
+  link.queue().tick(100);
   receive({41, 0, 0xDE, 0x05, 9});
   EXPECT_EQ(disconnects, 0) << "scheduled onto the message thread, not run on the input thread";
   testkit::pumpMessages();
   EXPECT_EQ(disconnects, 1);
   EXPECT_TRUE(recipient.codes.empty());
-  EXPECT_EQ(queue.queuedCount(), 0) << "the response still answers the request";
+  EXPECT_EQ(link.queue().queuedCount(), 0) << "the response still answers the request";
 
   receive({41, 0, 0xDE, 0x05, 2});
   testkit::pumpMessages();
@@ -95,8 +95,8 @@ TEST_F(Dispatch, TheWiringChangesWhileFramesArrive) {
   counting.plainDisconnect = [this] { ++disconnects; };
   for (int round = 0; !done; ++round) {
     const bool wired = round % 2 == 1;
-    queue.setRecipient(wired ? &recipient : nullptr);
-    queue.setCallbacks(wired ? counting : LinkCallbacks{});
+    link.setRecipient(wired ? &recipient : nullptr);
+    link.queue().setCallbacks(wired ? counting : LinkCallbacks{});
     juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
   }
   input.join();
@@ -109,18 +109,18 @@ TEST(DispatchPosting, ReachesTheQueueOnlyWhileItExists) {
   juce::ScopedJuceInitialiser_GUI juce;
   std::vector<std::function<void()>> posted;
   Recipient recipient;
-  auto queue = std::make_unique<SysExMessageQueue>(
-      [&](std::function<void()> call) { posted.push_back(std::move(call)); });
-  queue->setRecipient(&recipient);
+  auto link =
+      std::make_unique<SysExLink>([&](std::function<void()> call) { posted.push_back(std::move(call)); });
+  link->setRecipient(&recipient);
   const std::string leaveSilence = testkit::packetText({27, 0});
-  queue->RecvSysEx(leaveSilence.c_str());
+  link->framer().RecvSysEx(leaveSilence.c_str());
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_TRUE(recipient.codes.empty()) << "delivered on the message thread, not on receipt";
   posted[0]();
   EXPECT_EQ(recipient.codes, std::vector<int>{27});
 
-  queue->RecvSysEx(leaveSilence.c_str());
-  queue.reset();
+  link->framer().RecvSysEx(leaveSilence.c_str());
+  link.reset();
   posted[1]();
   EXPECT_EQ(recipient.codes, std::vector<int>{27});
 }
@@ -128,13 +128,13 @@ TEST(DispatchPosting, ReachesTheQueueOnlyWhileItExists) {
 TEST(ProcessWideQueue, SendsOnItsOwnTimer) {
   juce::ScopedJuceInitialiser_GUI juce;
   testkit::RecordingOutput output;
-  SysExMessageQueue& queue = SysExMessageQueue::instance();
-  EXPECT_EQ(&queue, &SysExMessageQueue::instance());
-  queue.setOutput(&output);
-  queue.EncodeGetFav();
+  SysExLink& link = SysExLink::instance();
+  EXPECT_EQ(&link, &SysExLink::instance());
+  link.framer().setOutput(&output);
+  link.EncodeGetFav();
   for (int i = 0; i < 50 && output.frames.empty(); ++i)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-  queue.setOutput(nullptr);
+  link.framer().setOutput(nullptr);
   ASSERT_EQ(output.frames.size(), 1u);
   EXPECT_EQ(output.payloads()[0], (Bytes{28, 0}));
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The scratch folder's own path starts with a drive letter; the bank folder
 // beneath it has a name beyond ASCII, as a user's folders often do.
-struct WindowsFolder : test::ScratchFolder {
+struct WindowsFolder : testkit::ScratchFolder {
   WindowsFolder() { banks.createDirectory(); }
   juce::File banks = folder().getChildFile(juce::String::fromUTF8("B\xC3\xA4nke \xC3\xA9t\xC3\xA9"));
 };
@@ -47,8 +47,8 @@ TEST_P(WindowsPaths, ABankFileIsReplacedWholeOverTheOneThere) {
 
   CorvaDat bank;
   bank.load(path);
-  test::putPatch(bank, 3, "Brass");  // rewrites the file
-  test::putPatch(bank, 7, "Pad");
+  testkit::putPatch(bank, 3, "Brass");  // rewrites the file
+  testkit::putPatch(bank, 7, "Pad");
   CorvaDat again;
   again.load(path);
   EXPECT_EQ(again.getName(3), "Brass");

@@ -25,28 +25,28 @@ Bytes payloadOfLength(int length, int code = 6) {
 
 class Frame : public ::testing::Test {
  protected:
-  Frame() { queue.setOutput(&output); }
+  Frame() { framer.setOutput(&output); }
 
-  // Sends a payload, acknowledging every slice the queue puts out, and
+  // Sends a payload, acknowledging every slice the framer puts out, and
   // returns the payloads of the frames in order.
   std::vector<Bytes> sendAcknowledged(const Bytes& payload) {
-    MessageRecord* record = queue.AllocRecord(payload.data(), static_cast<int>(payload.size()));
+    MessageRecord* record = framer.AllocRecord(payload.data(), static_cast<int>(payload.size()));
     EXPECT_NE(record, nullptr);
-    queue.SendRecord(record);
+    framer.SendRecord(record);
     for (size_t seen = 0; seen < output.frames.size(); ++seen) {
       const Bytes slice = testkit::payloadOf(output.frames[seen]);
       if (slice.size() >= 4 && slice[0] == 22) {
         const Bytes ack = {23, 0, slice[2], slice[3]};
-        queue.RecvSliceAck(ack.data() + 2, 2);
+        framer.RecvSliceAck(ack.data() + 2, 2);
       }
     }
-    queue.FreeRecord(record);
+    framer.FreeRecord(record);
     return output.payloads();
   }
 
   testkit::ScratchLog log;
   testkit::RecordingOutput output;
-  SysExMessageQueue queue;
+  SysExFramer framer;
 };
 
 struct SendCase {
@@ -60,10 +60,10 @@ class FrameSend : public Frame, public ::testing::WithParamInterface<SendCase> {
 TEST_P(FrameSend, PoolAndSlicing) {
   const auto& c = GetParam();
   const Bytes payload = payloadOfLength(c.length);
-  MessageRecord* record = queue.AllocRecord(payload.data(), c.length);
+  MessageRecord* record = framer.AllocRecord(payload.data(), c.length);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->capacity, c.capacity);
-  queue.FreeRecord(record);
+  framer.FreeRecord(record);
 
   const auto sent = sendAcknowledged(payload);
   if (c.sliceData.empty()) {
@@ -91,32 +91,32 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FrameSend,
 
 TEST_F(Frame, FrameBytesAndTimeouts) {
   const Bytes burn = {20, 0};
-  MessageRecord* record = queue.AllocRecord(burn.data(), 2);
+  MessageRecord* record = framer.AllocRecord(burn.data(), 2);
   EXPECT_EQ(record->timeout, 30000);
   EXPECT_EQ(record->countdown, 0);
-  queue.SendFrame(record);
+  framer.SendFrame(record);
   EXPECT_EQ(output.frames.at(0), frameOf(burn));
   EXPECT_EQ(record->checksum, Crc32Jam(burn.data(), 2));
 
   const Bytes other = {4, 0, 1, 2};
-  EXPECT_EQ(queue.AllocRecord(other.data(), 4)->timeout, 5000);
+  EXPECT_EQ(framer.AllocRecord(other.data(), 4)->timeout, 5000);
 }
 
 TEST_F(Frame, PayloadOverThirtyTwoSlicesIsNotSent) {
   const Bytes payload = payloadOfLength(4097);
-  MessageRecord* record = queue.AllocRecord(payload.data(), 4097);
-  EXPECT_EQ(queue.SendRecord(record), -1);
+  MessageRecord* record = framer.AllocRecord(payload.data(), 4097);
+  EXPECT_EQ(framer.SendRecord(record), -1);
   EXPECT_TRUE(output.frames.empty());
 }
 
 TEST_F(Frame, AcknowledgementPacing) {
   const Bytes payload = payloadOfLength(300);  // three slices
-  MessageRecord* record = queue.AllocRecord(payload.data(), 300);
-  queue.SendRecord(record);
+  MessageRecord* record = framer.AllocRecord(payload.data(), 300);
+  framer.SendRecord(record);
   ASSERT_EQ(output.frames.size(), 1u);
   const auto ack = [&](uint8_t index, uint8_t count) {
     const uint8_t args[2] = {index, count};
-    queue.RecvSliceAck(args, 2);
+    framer.RecvSliceAck(args, 2);
   };
   ack(1, 3);  // not the current slice
   ack(0, 1);  // count says there is no next slice
@@ -132,11 +132,12 @@ TEST_F(Frame, AcknowledgementPacing) {
 
 TEST_F(Frame, ClearedRequestStopsItsSlices) {
   const Bytes payload = payloadOfLength(300);
-  MessageRecord* record = queue.AllocRecord(payload.data(), 300);
-  queue.SendRecord(record);
-  queue.ClearQueue();
+  MessageRecord* record = framer.AllocRecord(payload.data(), 300);
+  framer.SendRecord(record);
+  SysExMessageQueue requests(framer);
+  requests.ClearQueue();
   const uint8_t args[2] = {0, 3};
-  queue.RecvSliceAck(args, 2);
+  framer.RecvSliceAck(args, 2);
   EXPECT_EQ(output.frames.size(), 1u);
 }
 
@@ -156,9 +157,9 @@ class FrameReceiveLength : public Frame, public ::testing::WithParamInterface<Le
 
 TEST_P(FrameReceiveLength, Limits) {
   const auto& c = GetParam();
-  EXPECT_EQ(queue.RecvSysEx(packetOfLength(c.packet).c_str()), c.accepted ? 0 : -1);
+  EXPECT_EQ(framer.RecvSysEx(packetOfLength(c.packet).c_str()), c.accepted ? 0 : -1);
   EXPECT_EQ(log.contains("length not correct!"), !c.accepted);
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_EQ(framer.recordsInUse(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, FrameReceiveLength,
@@ -167,13 +168,13 @@ INSTANTIATE_TEST_SUITE_P(Packets, FrameReceiveLength,
 
 TEST_F(Frame, ChecksumMismatchIsDropped) {
   const Bytes payload = {1, 0, 'A', 0};
-  EXPECT_EQ(queue.RecvSysEx(packetText(payload, false).c_str()), -1);
+  EXPECT_EQ(framer.RecvSysEx(packetText(payload, false).c_str()), -1);
   EXPECT_TRUE(log.contains("crc32 checksum error!"));
 }
 
 TEST_F(Frame, HeaderTest) {
   const Bytes good = frameOf({0, 0});  // a bank-list request: the test responder answers it
-  EXPECT_TRUE(queue.RecvMidiMessage(good.data(), good.size()));
+  EXPECT_TRUE(framer.RecvMidiMessage(good.data(), good.size()));
   EXPECT_EQ(output.frames.size(), 1u);
 
   Bytes otherMaker = good;
@@ -185,7 +186,7 @@ TEST_F(Frame, HeaderTest) {
   std::copy(good.begin(), good.begin() + 6, tooLong.begin());
   tooLong.back() = 0xF7;
   for (const Bytes& ignored : {otherMaker, otherModel, seven, tooLong})
-    EXPECT_FALSE(queue.RecvMidiMessage(ignored.data(), ignored.size()));
+    EXPECT_FALSE(framer.RecvMidiMessage(ignored.data(), ignored.size()));
   EXPECT_EQ(output.frames.size(), 1u);
   EXPECT_EQ(log.text(), "") << "ignored messages leave no line";
 }
@@ -196,7 +197,7 @@ class FrameReassembly : public Frame {
   void slice(uint8_t index, uint8_t count, const Bytes& data) {
     Bytes payload = {22, 0, index, count};
     payload.insert(payload.end(), data.begin(), data.end());
-    queue.RecvSysEx(packetText(payload).c_str());
+    framer.RecvSysEx(packetText(payload).c_str());
   }
   std::vector<Bytes> acks() const {
     std::vector<Bytes> all;
@@ -215,7 +216,7 @@ TEST_F(FrameReassembly, InOrderSlicesAreJoinedAndAcknowledged) {
   slice(0, 2, Bytes(whole.begin(), whole.begin() + 128));
   slice(1, 2, Bytes(whole.begin() + 128, whole.end()));
   EXPECT_EQ(acks(), (std::vector<Bytes>{{23, 0, 0, 2}, {23, 0, 1, 2}}));
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_EQ(framer.recordsInUse(), 0);
 }
 
 TEST_F(FrameReassembly, GapsAndRestarts) {
@@ -245,16 +246,15 @@ TEST_F(FrameReassembly, SlicesOutsideTheBufferAreDropped) {
 
 TEST_F(Frame, PoolExhaustedLogsTheLine) {
   const Bytes small = {4, 0};
-  for (int i = 0; i < SysExMessageQueue::kPoolSize; ++i)
-    ASSERT_NE(queue.AllocRecord(small.data(), 2), nullptr);
-  EXPECT_EQ(queue.AllocRecord(small.data(), 2), nullptr);
+  for (int i = 0; i < SysExFramer::kPoolSize; ++i) ASSERT_NE(framer.AllocRecord(small.data(), 2), nullptr);
+  EXPECT_EQ(framer.AllocRecord(small.data(), 2), nullptr);
   EXPECT_TRUE(log.contains("alloc 0 type fail\xA3\xACqueue all in use"));
-  EXPECT_NE(queue.AllocRecord(payloadOfLength(5).data(), 5), nullptr) << "the long pool is separate";
+  EXPECT_NE(framer.AllocRecord(payloadOfLength(5).data(), 5), nullptr) << "the long pool is separate";
 }
 
 TEST_F(Frame, LogLinesLoseTheirLineBreaksAndStartWithWelcome) {
-  queue.RecvSysEx("");
-  queue.RecvSysEx("");
+  framer.RecvSysEx("");
+  framer.RecvSysEx("");
   const std::string text = log.text();
   EXPECT_NE(text.find("welcome"), std::string::npos);
   EXPECT_LT(text.find("welcome"), text.find("length not correct!"));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide {
@@ -31,7 +31,7 @@ class Queue : public ::testing::Test {
   };
 
   Queue() {
-    queue.setOutput(&output);
+    link.framer().setOutput(&output);
     LinkCallbacks callbacks;
     // Each callback also touches the queue: it would hang if the queue still
     // held its lock.
@@ -39,11 +39,11 @@ class Queue : public ::testing::Test {
     callbacks.closePortsAndNotify = [this] { note("close ports"); };
     callbacks.plainDisconnect = [this] { note("disconnect"); };
     callbacks.hardwareVersionFallback = [this] { note("fallback"); };
-    queue.setCallbacks(callbacks);
+    link.queue().setCallbacks(callbacks);
   }
 
   void note(const std::string& what) {
-    queue.queuedCount();
+    link.queue().queuedCount();
     events.push_back(std::to_string(now) + " " + what);
   }
 
@@ -51,91 +51,91 @@ class Queue : public ::testing::Test {
   void runUntil(int until) {
     while (now < until) {
       now += 100;
-      queue.tick(100);
+      link.queue().tick(100);
     }
   }
 
-  void receive(const Bytes& payload) { queue.RecvSysEx(testkit::packetText(payload).c_str()); }
+  void receive(const Bytes& payload) { link.framer().RecvSysEx(testkit::packetText(payload).c_str()); }
 
   testkit::ScratchLog log;
   std::vector<std::string> events;
   int now = 0;
   NotingOutput output{*this};
-  SysExMessageQueue queue;
+  SysExLink link;
 };
 
 TEST_F(Queue, RetriesThreeTimesThenRaisesTheCommunicationError) {
-  queue.EncodeUpload(1, 5);
-  queue.EncodeUpload(1, 6);
+  link.EncodeUpload(1, 5);
+  link.EncodeUpload(1, 6);
   runUntil(30000);
   EXPECT_EQ(events, (std::vector<std::string>{"100 send", "5100 send", "5100 Retry 1/3.", "10100 send",
                                               "10100 Retry 2/3.", "15100 send", "15100 Retry 3/3.",
                                               "20100 " + kCommError, "20100 disconnect"}));
-  EXPECT_TRUE(queue.errorLatched());
-  EXPECT_EQ(queue.queuedCount(), 0) << "everything pending is dropped";
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_TRUE(link.queue().errorLatched());
+  EXPECT_EQ(link.queue().queuedCount(), 0) << "everything pending is dropped";
+  EXPECT_EQ(link.framer().recordsInUse(), 0);
 }
 
 TEST_F(Queue, BurnWaitsThirtySeconds) {
-  queue.EncodeBurnPatch();
+  link.EncodeBurnPatch();
   runUntil(30100);
   EXPECT_EQ(events, (std::vector<std::string>{"100 send", "30100 send", "30100 Retry 1/3."}));
 }
 
 TEST_F(Queue, UnansweredBankListDisconnectsWithoutRetry) {
-  queue.EncodeGetBankList();
+  link.EncodeGetBankList();
   runUntil(10000);
   EXPECT_EQ(events, (std::vector<std::string>{"100 send", "5100 close ports", "5100 " + kCommError,
                                               "5100 disconnect"}));
-  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_TRUE(link.queue().errorLatched());
 }
 
 TEST_F(Queue, UnansweredHardwareVersionFallsBackOnceAndTheQueueGoesOn) {
-  queue.EncodeGetHardwareVer();
-  queue.EncodeGetFav();
+  link.EncodeGetHardwareVer();
+  link.EncodeGetFav();
   runUntil(6000);
   EXPECT_EQ(events, (std::vector<std::string>{"100 send", "5100 fallback", "5200 send"}));
   EXPECT_EQ(output.payloads().back(), (Bytes{28, 0}));
-  EXPECT_FALSE(queue.errorLatched());
+  EXPECT_FALSE(link.queue().errorLatched());
 }
 
 TEST_F(Queue, LatchedErrorHoldsNewRequestsUntilCleared) {
-  queue.EncodeUpload(0, 0);
+  link.EncodeUpload(0, 0);
   runUntil(20100);
-  ASSERT_TRUE(queue.errorLatched());
+  ASSERT_TRUE(link.queue().errorLatched());
   events.clear();
-  queue.EncodeUpload(0, 1);
+  link.EncodeUpload(0, 1);
   runUntil(21000);
   EXPECT_TRUE(events.empty());
-  queue.clearErrorLatched();
+  link.queue().clearErrorLatched();
   runUntil(21100);
   EXPECT_EQ(events, std::vector<std::string>{"21100 send"});
 }
 
 TEST_F(Queue, ResponsesThatDoNotMatchLeaveTheHead) {
-  queue.EncodeUpload(1, 5);
+  link.EncodeUpload(1, 5);
   runUntil(100);
   receive({5, 0, 1, 4});  // right code, other slot
   EXPECT_TRUE(log.contains("SysExMessageQueue::CheckRemoveReq: req arg corrent 5 2"));
   receive({7, 0, 1, 5});  // another request's response
   EXPECT_TRUE(log.contains("SysExMessageQueue::CheckRemoveReq: cmd not corrent 7 4"));
   receive({5, 0, 1});  // too short to carry the slot
-  EXPECT_EQ(queue.queuedCount(), 1);
+  EXPECT_EQ(link.queue().queuedCount(), 1);
   runUntil(5100);
   EXPECT_EQ(events.back(), "5100 Retry 1/3.") << "sent again after its time-out";
 
   receive({5, 0, 1, 5, 'p'});
-  EXPECT_EQ(queue.queuedCount(), 0);
-  queue.EncodeGetFav();
+  EXPECT_EQ(link.queue().queuedCount(), 0);
+  link.EncodeGetFav();
   receive({5, 0, 1, 5, 'p'});  // late: the head is another request now
-  EXPECT_EQ(queue.queuedCount(), 1);
+  EXPECT_EQ(link.queue().queuedCount(), 1);
   receive({43, 0});
   EXPECT_TRUE(log.contains("not resp,43")) << log.text();
 }
 
 TEST_F(Queue, NextRequestGoesOutAsSoonAsTheHeadRetires) {
-  queue.EncodeUpload(0, 0);
-  queue.EncodeUpload(0, 1);
+  link.EncodeUpload(0, 0);
+  link.EncodeUpload(0, 1);
   runUntil(100);
   receive({5, 0, 0, 0});
   ASSERT_EQ(output.frames.size(), 2u) << "sent without waiting for the tick";
@@ -147,9 +147,9 @@ TEST_F(Queue, NextRequestGoesOutAsSoonAsTheHeadRetires) {
 }
 
 TEST_F(Queue, TickOnlySendingWaitsForTheTick) {
-  queue.setSendOnRetire(false);
-  queue.EncodeUpload(0, 0);
-  queue.EncodeUpload(0, 1);
+  link.queue().setSendOnRetire(false);
+  link.EncodeUpload(0, 0);
+  link.EncodeUpload(0, 1);
   runUntil(100);
   receive({5, 0, 0, 0});
   EXPECT_EQ(output.frames.size(), 1u);
@@ -159,16 +159,17 @@ TEST_F(Queue, TickOnlySendingWaitsForTheTick) {
 
 TEST_F(Queue, RingHoldsTwoThousandNineHundredNinetyNine) {
   const Bytes payload = {20, 0};
-  for (int i = 0; i < 2999; ++i) ASSERT_EQ(queue.PutQueue(queue.AllocRecord(payload.data(), 2)), 0);
-  MessageRecord* extra = queue.AllocRecord(payload.data(), 2);
-  EXPECT_EQ(queue.PutQueue(extra), -1);
+  for (int i = 0; i < 2999; ++i)
+    ASSERT_EQ(link.queue().PutQueue(link.framer().AllocRecord(payload.data(), 2)), 0);
+  MessageRecord* extra = link.framer().AllocRecord(payload.data(), 2);
+  EXPECT_EQ(link.queue().PutQueue(extra), -1);
   EXPECT_TRUE(log.contains("SysExMessageQueue::PutQueue queue is full "));
-  queue.FreeRecord(extra);
-  queue.ClearQueue();
-  EXPECT_EQ(queue.queuedCount(), 0);
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  link.framer().FreeRecord(extra);
+  link.queue().ClearQueue();
+  EXPECT_EQ(link.queue().queuedCount(), 0);
+  EXPECT_EQ(link.framer().recordsInUse(), 0);
   EXPECT_TRUE(log.contains("SysExMessageQueue::GetQueue queue is empty "));
-  EXPECT_TRUE(queue.enabled());
+  EXPECT_TRUE(link.queue().enabled());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "manager/protocol/SysExLink.h"
 #include "manager/wire/CommandCodes.h"
-#include "manager/wire/SysExMessageQueue.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
 namespace corvantide {
@@ -117,35 +117,35 @@ const FrameVector kBurnAnswer = {
 
 class WireVectors : public ::testing::Test {
  protected:
-  WireVectors() { queue.setOutput(&output); }
+  WireVectors() { link.framer().setOutput(&output); }
 
-  // Hands the frame's text to the queue as the MIDI input does.
-  int receive(const FrameVector& vector) { return queue.RecvSysEx(vector.text.c_str()); }
+  // Hands the frame's text to the framer as the MIDI input does.
+  int receive(const FrameVector& vector) { return link.framer().RecvSysEx(vector.text.c_str()); }
 
   testkit::ScratchLog log;
   testkit::RecordingOutput output;
-  SysExMessageQueue queue;
+  SysExLink link;
 };
 
 TEST_F(WireVectors, RequestsAreSentAsLaidOut) {
   static const uint16_t favourites[] = {0x0102, 0x8001};
   const struct {
     const char* name;
-    int (*encode)(SysExMessageQueue&);
+    int (*encode)(SysExLink&);
     const FrameVector& vector;
   } cases[] = {
-      {"patch list", [](SysExMessageQueue& q) { return q.EncodeGetPatchList(3); }, kGetPatchList},
-      {"favourites", [](SysExMessageQueue& q) { return q.EncodeSetFav(favourites, 2); }, kSetFav},
-      {"rename", [](SysExMessageQueue& q) { return q.EncodeRename(1, 5, "Pad", 3); }, kRename},
+      {"patch list", [](SysExLink& l) { return l.EncodeGetPatchList(3); }, kGetPatchList},
+      {"favourites", [](SysExLink& l) { return l.EncodeSetFav(favourites, 2); }, kSetFav},
+      {"rename", [](SysExLink& l) { return l.EncodeRename(1, 5, "Pad", 3); }, kRename},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     output.frames.clear();
-    ASSERT_EQ(c.encode(queue), 0);
-    queue.tick(100);
+    ASSERT_EQ(c.encode(link), 0);
+    link.queue().tick(100);
     ASSERT_EQ(output.frames.size(), 1u);
     EXPECT_EQ(output.frames[0], frameBytes(c.vector));
-    queue.ClearQueue();
+    link.queue().ClearQueue();
   }
 }
 
@@ -158,11 +158,11 @@ TEST_F(WireVectors, FramesDecodeToTheirPayloads) {
 }
 
 TEST_F(WireVectors, AConfirmationRetiresItsRequest) {
-  ASSERT_EQ(queue.EncodeRename(1, 5, "Pad", 3), 0);
-  queue.tick(100);
-  ASSERT_EQ(queue.queuedCount(), 1);
+  ASSERT_EQ(link.EncodeRename(1, 5, "Pad", 3), 0);
+  link.queue().tick(100);
+  ASSERT_EQ(link.queue().queuedCount(), 1);
   EXPECT_EQ(receive(kRenameConfirmed), 0);
-  EXPECT_EQ(queue.queuedCount(), 0);
+  EXPECT_EQ(link.queue().queuedCount(), 0);
 }
 
 TEST_F(WireVectors, ASliceIsAnsweredAndAcknowledged) {

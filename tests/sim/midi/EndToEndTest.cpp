@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "manager/protocol/Responses.h"
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 #include "sim/midi/VirtualUnit.h"
 #include "tests/manager/wire/LinkTestSupport.h"
 
@@ -46,23 +46,25 @@ class EndToEnd : public ::testing::Test {
  protected:
   void connect(const VirtualOptions& options) {
     unit = std::make_unique<VirtualUnit>(options, VirtualUnit::Clock::Manual);
-    unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
-    queue.setOutput(&unit->hostOutput());
-    queue.setRecipient(&responses);
+    unit->setHostInput(
+        [this](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
+    link.framer().setOutput(&unit->hostOutput());
+    link.setRecipient(&responses);
     LinkCallbacks callbacks;
     callbacks.showStatusMessage = [this](const juce::String& text) { status.add(text); };
     callbacks.plainDisconnect = [this] { ++disconnects; };
-    queue.setCallbacks(callbacks);
+    link.queue().setCallbacks(callbacks);
   }
 
   // Runs until the queue is idle (or latched), at most limitMs; returns the
   // fake time taken.
   double runUntilIdle(double limitMs = 120000) {
     const double start = unit->nowMs();
-    while (queue.queuedCount() > 0 && !queue.errorLatched() && unit->nowMs() - start < limitMs) {
+    while (link.queue().queuedCount() > 0 && !link.queue().errorLatched() &&
+           unit->nowMs() - start < limitMs) {
       nextTick += 100;
       unit->advanceTo(nextTick);
-      queue.tick(100);
+      link.queue().tick(100);
     }
     testkit::pumpMessages();
     return unit->nowMs() - start;
@@ -77,7 +79,7 @@ class EndToEnd : public ::testing::Test {
   juce::ScopedJuceInitialiser_GUI juce_;
   testkit::ScratchLog log;
   Responses responses;
-  SysExMessageQueue queue;
+  SysExLink link;
   std::unique_ptr<VirtualUnit> unit;
   juce::StringArray status;
   int disconnects = 0;
@@ -86,13 +88,13 @@ class EndToEnd : public ::testing::Test {
 
 TEST_F(EndToEnd, SingleAndSlicedRequestsAndResponses) {
   connect(grande());
-  queue.EncodeGetBankList();
-  queue.EncodeGetPatchList(0x83);
-  queue.EncodeUpload(12, 40);
+  link.EncodeGetBankList();
+  link.EncodeGetPatchList(0x83);
+  link.EncodeUpload(12, 40);
   Bytes patch(2808);
   for (size_t i = 0; i < patch.size(); ++i) patch[i] = static_cast<uint8_t>(i * 31);
-  queue.EncodeDownload(5, 77, patch.data(), static_cast<int>(patch.size()));
-  queue.EncodeUpload(5, 77);
+  link.EncodeDownload(5, 77, patch.data(), static_cast<int>(patch.size()));
+  link.EncodeUpload(5, 77);
   runUntilIdle();
 
   EXPECT_EQ(responses.codes, (std::vector<int>{1, 3, 5, 7, 5}));
@@ -102,7 +104,7 @@ TEST_F(EndToEnd, SingleAndSlicedRequestsAndResponses) {
   EXPECT_EQ(responses.patches[0], unitPatch(12, 40));
   EXPECT_EQ(responses.patches[1], patch);
   EXPECT_TRUE(status.isEmpty());
-  EXPECT_EQ(queue.recordsInUse(), 0);
+  EXPECT_EQ(link.framer().recordsInUse(), 0);
 }
 
 TEST_F(EndToEnd, LostAndDamagedFramesAreRecoveredByRetries) {
@@ -112,13 +114,13 @@ TEST_F(EndToEnd, LostAndDamagedFramesAreRecoveredByRetries) {
   faults.dropFrames = {1, 150};
   faults.corruptFrames = {60};
   connect(grande(faults));
-  for (uint8_t slot = 0; slot < 4; ++slot) queue.EncodeUpload(0, slot);
+  for (uint8_t slot = 0; slot < 4; ++slot) link.EncodeUpload(0, slot);
   const double took = runUntilIdle();
 
   ASSERT_EQ(responses.patches.size(), 4u);
   for (uint8_t slot = 0; slot < 4; ++slot) EXPECT_EQ(responses.patches[slot], unitPatch(0, slot));
   EXPECT_EQ(status, juce::StringArray({"Retry 1/3.", "Retry 1/3.", "Retry 1/3."}));
-  EXPECT_FALSE(queue.errorLatched());
+  EXPECT_FALSE(link.queue().errorLatched());
   EXPECT_GT(took, 10000) << "each loss costs a time-out";
   EXPECT_TRUE(log.contains("crc32 checksum error!"));
 }
@@ -128,8 +130,8 @@ TEST_F(EndToEnd, LateAnswerIsIgnoredAfterTheRetryWasAnswered) {
   faults.delayFrames = {2};  // the first answer to the favourites request
   faults.delayMs = 6000;
   connect(grande(faults));
-  queue.EncodeGetFav();
-  for (uint8_t slot = 0; slot < 40; ++slot) queue.EncodeUpload(2, slot);  // about 2 s of patches
+  link.EncodeGetFav();
+  for (uint8_t slot = 0; slot < 40; ++slot) link.EncodeUpload(2, slot);  // about 2 s of patches
   runUntilIdle();
   // The late answer came while a patch request was at the head: posted (the
   // transfer engine checks it again) but no request retired by it.
@@ -143,10 +145,10 @@ TEST_F(EndToEnd, UnitThatNeverAnswersRaisesTheCommunicationError) {
   VirtualOptions options = grande();
   options.unitFaults.mute = {4};
   connect(options);
-  queue.EncodeUpload(0, 0);
-  queue.EncodeUpload(0, 1);
+  link.EncodeUpload(0, 0);
+  link.EncodeUpload(0, 1);
   runUntilIdle();
-  EXPECT_TRUE(queue.errorLatched());
+  EXPECT_TRUE(link.queue().errorLatched());
   EXPECT_EQ(
       status.joinIntoString("|"),
       "Retry 1/3.|Retry 2/3.|Retry 3/3.|Communication error, please check the connection and try again.");
@@ -157,7 +159,7 @@ TEST_F(EndToEnd, BadEditionByteDisconnects) {
   VirtualOptions options = grande();
   options.unitFaults.editionByte = 7;
   connect(options);
-  queue.EncodeGetHardwareVer();
+  link.EncodeGetHardwareVer();
   runUntilIdle();
   EXPECT_EQ(disconnects, 1);
   EXPECT_TRUE(responses.codes.empty());
@@ -167,15 +169,15 @@ TEST_F(EndToEnd, RealTimeDeliveryOnItsOwnThread) {
   VirtualOptions options = grande();
   options.link = {0.2, 0};
   unit = std::make_unique<VirtualUnit>(options, VirtualUnit::Clock::RealTime);
-  unit->setHostInput([this](const uint8_t* data, size_t size) { queue.RecvMidiMessage(data, size); });
-  queue.setOutput(&unit->hostOutput());
-  queue.setRecipient(&responses);
-  for (uint8_t slot = 0; slot < 8; ++slot) queue.EncodeUpload(1, slot);
-  queue.tick(0);
+  unit->setHostInput([this](const uint8_t* data, size_t size) { link.framer().RecvMidiMessage(data, size); });
+  link.framer().setOutput(&unit->hostOutput());
+  link.setRecipient(&responses);
+  for (uint8_t slot = 0; slot < 8; ++slot) link.EncodeUpload(1, slot);
+  link.queue().tick(0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (queue.queuedCount() > 0 && std::chrono::steady_clock::now() < deadline)
+  while (link.queue().queuedCount() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  queue.setOutput(nullptr);
+  link.framer().setOutput(nullptr);
   unit.reset();
   testkit::pumpMessages();
   EXPECT_EQ(responses.patches.size(), 8u);

@@ -18,7 +18,7 @@
 #include "tests/manager/data/TestPatches.h"
 #include "tests/manager/gui/browser/DesktopSession.h"
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 struct RecordingBrowserCallback : PatchBrowser_callback {
   std::vector<std::string> calls;
@@ -109,4 +109,4 @@ class BrowserFixture : public testing::Test {
   std::string lastStatus() const { return status.empty() ? std::string() : status.back(); }
 };
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit

@@ -22,7 +22,7 @@ constexpr int kSingleSide0 = 3;
 constexpr int kMultiSide0 = 5;
 constexpr int kImportFolder = 6;
 
-class Browser : public test::BrowserFixture {
+class Browser : public testkit::BrowserFixture {
  protected:
   juce::String line(int number) { return settingsLines()[number - 1]; }
 };
@@ -394,13 +394,13 @@ TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
   auto& grid = browser.grid();
   grid.clickSlot(5, {});
   grid.clickSlot(9, juce::ModifierKeys::shiftModifier);
-  EXPECT_EQ(test::describe(grid.selection()), "5-9");
+  EXPECT_EQ(testkit::describe(grid.selection()), "5-9");
   grid.clickSlot(7, juce::ModifierKeys::ctrlModifier);
-  EXPECT_EQ(test::describe(grid.selection()), "5-6,8-9");
+  EXPECT_EQ(testkit::describe(grid.selection()), "5-6,8-9");
   grid.clickSlot(8, juce::ModifierKeys::rightButtonModifier);
-  EXPECT_EQ(test::describe(grid.selection()), "5-6,8-9");
+  EXPECT_EQ(testkit::describe(grid.selection()), "5-6,8-9");
   grid.clickSlot(2, juce::ModifierKeys::rightButtonModifier);
-  EXPECT_EQ(test::describe(grid.selection()), "2-2");
+  EXPECT_EQ(testkit::describe(grid.selection()), "2-2");
   EXPECT_EQ(grid.anchor(), 2);
 }
 

@@ -22,7 +22,7 @@ struct CommandCase {
   const char* message;  // "" for none
 };
 
-class Commands : public test::BrowserFixture, public testing::WithParamInterface<CommandCase> {
+class Commands : public testkit::BrowserFixture, public testing::WithParamInterface<CommandCase> {
  protected:
   juce::File leftFile = singleBank(folders.bankRoot.getChildFile("a.corva"), {0, 1, 2, 3});
   juce::File rightFile = singleBank(folders.user.getChildFile("b.corva"), {0, 1});
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"Rename", true, false, Right::File, ""}),
     caseName);
 
-class CommandEffects : public test::BrowserFixture {
+class CommandEffects : public testkit::BrowserFixture {
  protected:
   juce::File leftFile = singleBank(folders.bankRoot.getChildFile("a.corva"), {0, 1, 2, 3});
   juce::File rightFile = singleBank(folders.user.getChildFile("b.corva"), {0, 1});

@@ -6,7 +6,7 @@
 // taken for one, so that it does too.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace corvantide::test {
+namespace corvantide::testkit {
 
 class DesktopSession {
  public:
@@ -20,4 +20,4 @@ class DesktopSession {
   juce::ScopedJuceInitialiser_GUI juce_;
 };
 
-}  // namespace corvantide::test
+}  // namespace corvantide::testkit

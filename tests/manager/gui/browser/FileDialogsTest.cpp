@@ -17,7 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Answer = BankFileDialog::Answer;
 
-class FileDialogs : public test::BrowserFixture {
+class FileDialogs : public testkit::BrowserFixture {
  protected:
   juce::File folder = folders.user;
 
@@ -181,7 +181,7 @@ namespace corvantide {
 namespace {
 
 // The alerts the chooser opens, found as the modal component of the moment.
-class ChooserAlerts : public test::BrowserFixture {
+class ChooserAlerts : public testkit::BrowserFixture {
  protected:
   juce::File folder = folders.user;
 

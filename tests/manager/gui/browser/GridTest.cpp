@@ -52,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Names, CellLines,
                                          LinesCase{"NoBlanksAtAll", {"NoBlanks", "AtAll"}},
                                          LinesCase{"Organ       ", {"Organ"}}),
                          [](const testing::TestParamInfo<LinesCase>& c) {
-                           return test::label(c.param.name);
+                           return testkit::label(c.param.name);
                          });
 
 // Painting one cell of a model into an image.
-class CellPainting : public test::BrowserFixture {
+class CellPainting : public testkit::BrowserFixture {
  protected:
   static constexpr int kWidth = 58;
   static constexpr int kHeight = 37;
@@ -64,7 +64,7 @@ class CellPainting : public test::BrowserFixture {
   juce::Image paintCell(const std::string& name, DropHighlight highlight = DropHighlight::None) {
     const auto file = scratch_.scratch.file("cells.corva");
     CorvaDat bank;
-    test::putPatch(bank, 0, name);
+    testkit::putPatch(bank, 0, name);
     writeSingleBankFile(bank, file.getFullPathName().toStdString());
     SlotGridModel model(banks, statusLine);
     model.setEntry(banks.openSingleBankFile(file.getFullPathName().toStdString()));

@@ -12,7 +12,7 @@ namespace {
 
 class RenameDialogTest : public testing::Test {
  protected:
-  test::DesktopSession desktop_;
+  testkit::DesktopSession desktop_;
   std::vector<std::string> status;
   StatusLine statusLine = [this](const juce::String& text) { status.push_back(text.toStdString()); };
 

@@ -1,44 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The process-wide queue and the timer that drives it.
+// The process-wide link and the timer that drives its queue.
 #include <juce_events/juce_events.h>
 
-#include "manager/wire/SysExMessageQueue.h"
+#include "manager/protocol/SysExLink.h"
 
 namespace corvantide {
 namespace {
 
 // Deleted with JUCE's other singletons at shutdown, so the timer stops while
 // the message manager still exists.
-class SysExQueueService : private juce::Timer, private juce::DeletedAtShutdown {
+class SysExLinkService : private juce::Timer, private juce::DeletedAtShutdown {
  public:
-  SysExQueueService() : last_(juce::Time::getMillisecondCounter()) { startTimer(100); }
-  ~SysExQueueService() override {
+  SysExLinkService() : last_(juce::Time::getMillisecondCounter()) { startTimer(100); }
+  ~SysExLinkService() override {
     stopTimer();
     clearSingletonInstance();
   }
 
-  SysExMessageQueue queue;
+  SysExLink link;
 
-  JUCE_DECLARE_SINGLETON(SysExQueueService, false)
+  JUCE_DECLARE_SINGLETON(SysExLinkService, false)
 
  private:
   // The countdowns run on measured time, so a late timer does not stretch
   // the time-outs.
   void timerCallback() override {
     const juce::uint32 now = juce::Time::getMillisecondCounter();
-    queue.tick(static_cast<int>(now - last_));
+    link.queue().tick(static_cast<int>(now - last_));
     last_ = now;
   }
 
   juce::uint32 last_;
 };
 
-JUCE_IMPLEMENT_SINGLETON(SysExQueueService)
+JUCE_IMPLEMENT_SINGLETON(SysExLinkService)
 
 }  // namespace
 
-SysExMessageQueue& SysExMessageQueue::instance() {
-  return SysExQueueService::getInstance()->queue;
+SysExLink& SysExLink::instance() {
+  return SysExLinkService::getInstance()->link;
 }
 
 }  // namespace corvantide

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifdef _WIN32
-#include "manager/connection/DeviceChangeWindow.h"
-
 #include <windows.h>
 // The device-change event codes need windows.h first.
 #include <dbt.h>
+
+#include "manager/connection/DeviceChangeWindow.h"
 
 namespace corvantide {
 
@@ -43,4 +42,3 @@ DeviceChangeWindow::~DeviceChangeWindow() {
 }
 
 }  // namespace corvantide
-#endif

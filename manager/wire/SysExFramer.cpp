@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame and its pools: records, framing, slicing, reassembly.
+#include "manager/wire/SysExFramer.h"
+
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 #include "base/DebugLog.h"
 #include "base/LittleEndian.h"
-#include "manager/wire/Base64.h"
 #include "manager/wire/CommandCodes.h"
 #include "manager/wire/Crc32.h"
-#include "manager/wire/SysExMessageQueue.h"
-#include "manager/wire/SysExPools.h"
+#include "manager/wire/TestResponder.h"
 
 namespace corvantide {
 
@@ -22,85 +20,57 @@ static_assert(offsetof(MessageRecord, checksum) + sizeof(uint32_t) == sizeof(Mes
 static_assert(offsetof(PooledRecord<4>, bytes) == sizeof(MessageRecord));
 static_assert(offsetof(PooledRecord<4100>, bytes) == sizeof(MessageRecord));
 
-SysExMessageQueue::SysExMessageQueue(PostToMessageThread post)
-    : pools_(std::make_unique<Pools>()),
-      inputText_(std::make_unique<InputText>()),
-      calls_(*this, std::move(post)) {
-  for (auto& r : pools_->shortRecords) r.record.capacity = kShortPayload;
-  for (auto& r : pools_->longRecords) r.record.capacity = kLongPayload;
-  for (auto& r : pools_->sliceRecords) r.record.capacity = kSlicePayload;
-}
-
-SysExMessageQueue::~SysExMessageQueue() = default;
-
-void SysExMessageQueue::setOutput(SysExOutput* output) {
+void SysExFramer::setOutput(SysExOutput* output) {
   const MutexLock guard(lock_);
   output_ = output;
 }
 
-void SysExMessageQueue::setCallbacks(LinkCallbacks callbacks) {
-  callbacks_ = std::move(callbacks);
+void SysExFramer::setReceiver(PayloadReceiver receiver) {
+  receiver_ = std::move(receiver);
 }
 
-void SysExMessageQueue::setRecipient(juce::MessageListener* recipient) {
-  recipient_ = recipient;
-}
-
-void SysExMessageQueue::setSendOnRetire(bool enabled) {
-  const MutexLock guard(lock_);
-  sendOnRetire_ = enabled;
-}
-
-MessageRecord* SysExMessageQueue::AllocRecord(const uint8_t* payload, int length) {
+MessageRecord* SysExFramer::AllocRecord(const uint8_t* payload, int length) {
   const MutexLock guard(lock_);
   return allocLocked(payload, length);
 }
 
-void SysExMessageQueue::FreeRecord(MessageRecord* record) {
+void SysExFramer::FreeRecord(MessageRecord* record) {
+  if (record == nullptr) return;
   const MutexLock guard(lock_);
-  freeLocked(record);
+  record->inUse = 0;
 }
 
-int SysExMessageQueue::SendRecord(MessageRecord* record) {
+int SysExFramer::SendRecord(MessageRecord* record) {
   const MutexLock guard(lock_);
   return sendRecordLocked(record);
 }
 
-int SysExMessageQueue::SendFrame(MessageRecord* record) {
+int SysExFramer::SendFrame(MessageRecord* record) {
   const MutexLock guard(lock_);
   return sendFrameLocked(record);
 }
 
-int SysExMessageQueue::recordsInUse() const {
+void SysExFramer::cancelSlices() {
   const MutexLock guard(lock_);
-  int used = 0;
-  for (const auto& r : pools_->shortRecords) used += r.record.inUse != 0;
-  for (const auto& r : pools_->longRecords) used += r.record.inUse != 0;
-  return used;
+  if (slices_ != nullptr)
+    for (auto& s : *slices_) s.record.inUse = 0;
 }
 
-MessageRecord* SysExMessageQueue::allocLocked(const uint8_t* payload, int length) {
+int SysExFramer::recordsInUse() const {
+  const MutexLock guard(lock_);
+  return shortRecords_.inUse() + longRecords_.inUse();
+}
+
+MessageRecord* SysExFramer::allocLocked(const uint8_t* payload, int length) {
   if (length < 0 || length > kLongPayload || (payload == nullptr && length > 0)) return nullptr;
   const bool isShort = length < 5;
-  auto pick = [](auto& pool) -> MessageRecord* {
-    for (auto& slot : pool)
-      if (slot.record.inUse == 0) {
-        std::memset(slot.bytes, 0, sizeof(slot.bytes));
-        return &slot.record;
-      }
-    return nullptr;
-  };
-  MessageRecord* record = isShort ? pick(pools_->shortRecords) : pick(pools_->longRecords);
+  MessageRecord* record = isShort ? shortRecords_.acquire() : longRecords_.acquire();
   if (record == nullptr) {
     // The comma is the full-width one of the GBK code page, as the unit's
     // tools print it.
     DebugLog("alloc %d type fail\xA3\xACqueue all in use\n", isShort ? 0 : 1);
     return nullptr;
   }
-  const int32_t capacity = record->capacity;
-  *record = MessageRecord{};
-  record->capacity = capacity;
-  record->inUse = 1;
   if (length > 0) std::memcpy(record->payload(), payload, static_cast<size_t>(length));
   record->length = length;
   record->timeout = record->code() == REQ_BURN_PATCH ? kBurnTimeoutMs : kTimeoutMs;
@@ -108,18 +78,18 @@ MessageRecord* SysExMessageQueue::allocLocked(const uint8_t* payload, int length
   return record;
 }
 
-void SysExMessageQueue::freeLocked(MessageRecord* record) {
-  if (record != nullptr) record->inUse = 0;
-}
-
-int SysExMessageQueue::sendRecordLocked(MessageRecord* record) {
+int SysExFramer::sendRecordLocked(MessageRecord* record) {
   const int length = record->length;
   if (length <= kSliceData) return sendFrameLocked(record);
   // Longer payloads than 32 slices cannot be carried; refuse rather than run
   // past the slice records.
   if (length > kMaxPayload) return -1;
 
-  auto& slices = pools_->sliceRecords;
+  if (slices_ == nullptr) {
+    slices_ = std::make_unique<std::array<PooledRecord<kSlicePayload>, kSliceRecords>>();
+    for (auto& s : *slices_) s.record.capacity = kSlicePayload;
+  }
+  auto& slices = *slices_;
   for (auto& s : slices) s.record.inUse = 0;  // a new payload replaces the old slice state
   const int count = (length + kSliceData - 1) / kSliceData;
   for (int i = 0; i < count; ++i) {
@@ -141,10 +111,10 @@ int SysExMessageQueue::sendRecordLocked(MessageRecord* record) {
   return sendFrameLocked(&slices[0].record);
 }
 
-int SysExMessageQueue::sendFrameLocked(MessageRecord* record) {
+int SysExFramer::sendFrameLocked(MessageRecord* record) {
   const auto length = static_cast<size_t>(record->length);
   record->checksum = Crc32Jam(record->payload(), length);
-  auto& frame = pools_->encode;
+  auto& frame = encode_;
   std::memcpy(frame.data(), kFrameHead, sizeof(kFrameHead));
   const size_t textLength = Base64Encode(reinterpret_cast<const uint8_t*>(&record->checksum), 4 + length,
                                          reinterpret_cast<char*>(frame.data() + 6));
@@ -154,10 +124,10 @@ int SysExMessageQueue::sendFrameLocked(MessageRecord* record) {
   return 0;
 }
 
-bool SysExMessageQueue::RecvMidiMessage(const uint8_t* data, size_t size) {
+bool SysExFramer::RecvMidiMessage(const uint8_t* data, size_t size) {
   if (size <= 7 || std::memcmp(data, kFrameHead, sizeof(kFrameHead)) != 0) return false;
   const size_t textLength = size - 7;
-  auto& text = inputText_->text;
+  auto& text = inputText_;
   if (textLength >= text.size()) return false;
   std::memcpy(text.data(), data + 6, textLength);
   std::fill(text.begin() + static_cast<std::ptrdiff_t>(textLength), text.end(), 0);
@@ -165,11 +135,11 @@ bool SysExMessageQueue::RecvMidiMessage(const uint8_t* data, size_t size) {
   return true;
 }
 
-int SysExMessageQueue::RecvSysEx(const char* text) {
+int SysExFramer::RecvSysEx(const char* text) {
   MessageRecord* record = nullptr;
   {
     const MutexLock guard(lock_);
-    uint8_t* packet = pools_->decode.data();
+    uint8_t* packet = decode_.data();
     const int length = Base64Decode(text, packet, kMaxPacket);
     if (length < kMinPacket) {
       DebugLog("length not correct!\n");
@@ -195,45 +165,63 @@ int SysExMessageQueue::RecvSysEx(const char* text) {
       FreeRecord(record);
       break;
     default:
-      Dispatch(record);
+      handOn(record);
       break;
   }
   return 0;
 }
 
-void SysExMessageQueue::RecvDataSlice(const uint8_t* args, int length) {
+void SysExFramer::handOn(MessageRecord* record) {
+  if (record->code() % 2 == 0)
+    answerRequest(record);
+  else if (receiver_)
+    receiver_(record);
+  FreeRecord(record);
+}
+
+void SysExFramer::answerRequest(const MessageRecord* record) {
+  uint8_t answer[kTestResponderRoom];
+  const int length = TestResponder(record->payload(), record->length, answer);
+  if (length == 0) return;
+  const MutexLock guard(lock_);
+  MessageRecord* reply = allocLocked(answer, length);
+  if (reply == nullptr) return;
+  sendRecordLocked(reply);
+  reply->inUse = 0;
+}
+
+void SysExFramer::RecvDataSlice(const uint8_t* args, int length) {
   MessageRecord* complete = nullptr;
   {
     const MutexLock guard(lock_);
-    auto& assembly = pools_->reassembly;
-    const auto outcome = assembly.add(args, length);
+    const auto outcome = reassembly_.add(args, length);
     // A dropped slice (out of order, or of another message) is not
     // acknowledged: the sender's time-out recovers.
     if (outcome == SliceAssembly::Outcome::Dropped) return;
-    if (outcome == SliceAssembly::Outcome::Complete && assembly.payloadLength() >= 2)
-      complete = allocLocked(assembly.payload(), assembly.payloadLength());
+    if (outcome == SliceAssembly::Outcome::Complete && reassembly_.payloadLength() >= 2)
+      complete = allocLocked(reassembly_.payload(), reassembly_.payloadLength());
   }
-  if (complete != nullptr) Dispatch(complete);
+  if (complete != nullptr) handOn(complete);
   const MutexLock guard(lock_);
   sendAckLocked(args[0], args[1]);
 }
 
-void SysExMessageQueue::sendAckLocked(uint8_t index, uint8_t count) {
+void SysExFramer::sendAckLocked(uint8_t index, uint8_t count) {
   const uint8_t ack[4] = {RESP_DATA_SLICE, 0, index, count};
   MessageRecord* record = allocLocked(ack, sizeof(ack));
   if (record == nullptr) return;
   sendRecordLocked(record);
-  freeLocked(record);
+  record->inUse = 0;
 }
 
-void SysExMessageQueue::RecvSliceAck(const uint8_t* args, int length) {
+void SysExFramer::RecvSliceAck(const uint8_t* args, int length) {
   if (length < 2) return;
   const int index = args[0];
   const int count = args[1];
   const MutexLock guard(lock_);
   const int next = index + 1;
-  if (index != currentSlice_ || next >= count || next >= kSliceRecords) return;
-  MessageRecord& slice = pools_->sliceRecords[static_cast<size_t>(next)].record;
+  if (slices_ == nullptr || index != currentSlice_ || next >= count || next >= kSliceRecords) return;
+  MessageRecord& slice = (*slices_)[static_cast<size_t>(next)].record;
   if (slice.inUse == 0) return;
   sendFrameLocked(&slice);
   slice.inUse = 0;
