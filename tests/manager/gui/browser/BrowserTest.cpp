@@ -310,12 +310,12 @@ TEST_F(Drops, KeysOnTheGridSelectDeleteAndRename) {
   const auto ctrl = juce::ModifierKeys::commandModifier;
   const auto shift = juce::ModifierKeys::shiftModifier;
 
-  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress('a', ctrl, 0)));
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress('a', ctrl, 0)));
   EXPECT_EQ(left.selection().count(), 128);
 
   grid.clickSlot(1, {});
-  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey, shift, 0)));
-  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::deleteKey)));
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey, shift, 0)));
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::deleteKey)));
   EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "p3", "p4"}));
 
   // Return renames the selected slot, as the Rename command does.
@@ -324,15 +324,15 @@ TEST_F(Drops, KeysOnTheGridSelectDeleteAndRename) {
     asked = current;
     answer({"Keyed"});
   });
-  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey)));
-  EXPECT_EQ(test::describe(left.selection()), "3-3") << "on from the deleted slots";
-  EXPECT_TRUE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::returnKey)));
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey)));
+  EXPECT_EQ(testkit::describe(left.selection()), "3-3") << "on from the deleted slots";
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::returnKey)));
   EXPECT_EQ(asked, juce::StringArray{"p3"});
   EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "Keyed", "p4"}));
 
   // The window's own commands still get theirs.
-  EXPECT_FALSE(test::pressKey(grid, juce::KeyPress('r', ctrl, 0)));
-  EXPECT_FALSE(test::pressKey(grid, juce::KeyPress(juce::KeyPress::upKey, ctrl, 0)));
+  EXPECT_FALSE(testkit::pressKey(grid, juce::KeyPress('r', ctrl, 0)));
+  EXPECT_FALSE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::upKey, ctrl, 0)));
 }
 
 // Slot = column * 16 + row: Up and Down go along a column and on into the
@@ -384,8 +384,8 @@ TEST_F(Browser, ArrowsHomeAndEndMoveTheSelectionInTheGridsLayout) {
     PatchBrowser browser(0, services());
     auto& grid = browser.grid();
     if (c.clicked >= 0) grid.clickSlot(c.clicked, {});
-    for (const auto& key : c.keys) EXPECT_TRUE(test::pressKey(grid, key));
-    EXPECT_EQ(test::describe(browser.selection()), c.selection);
+    for (const auto& key : c.keys) EXPECT_TRUE(testkit::pressKey(grid, key));
+    EXPECT_EQ(testkit::describe(browser.selection()), c.selection);
   }
 }
 
