@@ -197,7 +197,10 @@ function(_corvantide_juce_runtimes name settings)
     endforeach()
     get_target_property(bases ${group} CORVANTIDE_JUCE_BUILDS_ON)
     list(TRANSFORM bases PREPEND corvantide_juce_runtime_${name}_)
-    target_link_libraries(${runtime} PRIVATE ${group} PUBLIC ${bases} juce::juce_recommended_config_flags)
+    # Without JUCE's recommended flags: in a debug build they add -O0 to the
+    # runtime and to every program that links it, after the preset's -O1.
+    # The build type alone chooses the optimisation.
+    target_link_libraries(${runtime} PRIVATE ${group} PUBLIC ${bases})
     target_compile_definitions(${runtime} PRIVATE ${settings})
     set_target_properties(${runtime} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endforeach()

@@ -20,4 +20,8 @@ const char* EditionPrompt(int edition) {
   }
 }
 
+const char* NoEditionWarning() {
+  return "This package names no edition; the unit cannot be checked.";
+}
+
 }  // namespace corvantide

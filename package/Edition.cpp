@@ -16,6 +16,12 @@ std::string_view ModelCode(int edition) {
   return kModelCodes[static_cast<size_t>(edition)];
 }
 
+std::string_view EditionName(int edition) {
+  constexpr std::array<std::string_view, 5> kNames = {"", "Fullsize", "Compact", "Wanderer", "Grande"};
+  if (edition < kEditionFullsize || edition > kEditionGrande) return {};
+  return kNames[static_cast<size_t>(edition)];
+}
+
 int EditionFromModelCode(std::string_view code) {
   for (int edition = kEditionFullsize; edition <= kEditionGrande; ++edition) {
     if (code == kModelCodes[static_cast<size_t>(edition)]) return edition;

@@ -17,6 +17,9 @@ enum Edition : int {
 // "FS", "CP", "WD", "GR"; empty for any other number.
 std::string_view ModelCode(int edition);
 
+// "Fullsize", "Compact", "Wanderer", "Grande"; empty for any other number.
+std::string_view EditionName(int edition);
+
 // 1..4 for a model code, 0 for anything else (case-sensitive).
 int EditionFromModelCode(std::string_view code);
 

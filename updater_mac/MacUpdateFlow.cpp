@@ -9,6 +9,7 @@
 #include "engine/StoppableLink.h"
 #include "engine/UpdateJob.h"
 #include "engine/UpdateWorker.h"
+#include "files/PathForDisplay.h"
 #include "files/RegularFile.h"
 #include "package/ComponentTable.h"
 #include "package/Edition.h"
@@ -17,6 +18,10 @@
 
 namespace corvantide {
 namespace {
+
+// A path in an alert: longer ones lose the middle of their folders, so that
+// the alert keeps a normal size and the file name is whole.
+constexpr size_t kAlertPathCharacters = 160;
 
 // Answers without identity before the question is asked.
 constexpr int kCheckAttempts = 4;
@@ -115,13 +120,16 @@ void MacUpdateFlow::panelClosed(const std::optional<std::string>& chosen) {
           ? ReadPackage(file, package_.files_info, &package_.m_product, readerMessage, kMacComponentTable)
           : kPackageInvalid;
   if (result < 0) {
-    ShowErrorMessage("File can't open: " + package_.m_name + ".");
+    ShowErrorMessage("File can't open: " + ShortenedPath(package_.m_name, kAlertPathCharacters) + ".");
     package_.files_info.clear();
     package_.m_product = kEditionNone;
+    view_.clearPackageDetails();
     InitButton();
     return;
   }
   if (package_.m_product == kEditionNone) package_.m_product = EditionFromFileName(package_.m_name);
+  view_.showPackageDetails(DescribePackage(package_, kMacComponentTable));
+  view_.setOverallProgress("");
 
   view_.setProgress(0);
   view_.setComponentLabel(Fraction(0, static_cast<int>(package_.files_info.size())));
@@ -151,9 +159,21 @@ bool MacUpdateFlow::UpdateDevice() {
   if (package_.m_product != kEditionNone) {
     checkUnit();
   } else {
-    startWorker();
+    confirmUncheckedUnit();
   }
   return true;
+}
+
+void MacUpdateFlow::confirmUncheckedUnit() {
+  asking_ = true;
+  askContinueOrExit(NoEditionWarning(), [this](PromptAnswer answer) {
+    asking_ = false;
+    if (answer == PromptAnswer::Exit) {
+      results_.start = StartOutcome::ExitChosen;
+      return;
+    }
+    startWorker();
+  });
 }
 
 std::optional<int> MacUpdateFlow::identifyUnit() {
@@ -198,6 +218,11 @@ void MacUpdateFlow::checkUnit() {
 
 void MacUpdateFlow::startWorker() {
   SetButtonEnable(false);
+  std::vector<int64_t> sizes;
+  for (const FileChunk_t& component : package_.files_info) sizes.push_back(component.length);
+  runProgress_ = RunProgress(std::move(sizes), services_.progressClock);
+  componentIndex_ = 0;
+  view_.setOverallProgress(runProgress_.text());
   running_ = true;
   worker_ = std::thread([this] {
     ThreadUpdate();
@@ -215,6 +240,7 @@ void MacUpdateFlow::ThreadUpdate() {
   totalFileNum_ = count;
   for (int i = 1; i <= count; ++i) {
     mainThread_.post([this, i] { RefreshLabel(i); });
+    componentIndex_ = i - 1;
     const FileChunk_t& component = components[static_cast<size_t>(i - 1)];
     const ResolvedTarget target = ResolveTarget(component.name, kMacComponentTable);
     UpdateEngine engine(links_, EngineProfile::MacOS);
@@ -226,11 +252,17 @@ void MacUpdateFlow::ThreadUpdate() {
             StoppedText(i - 1, count, component.name, target.targetId, passedOver_, lastSaid_);
         mainThread_.post([this, text] { showStopped(text); });
       }
-      mainThread_.post([this] { RefreshProgress(kStopped); });
+      mainThread_.post([this, text = runProgress_.bytesText() + ", stopped"] {
+        view_.setOverallProgress(text);
+        RefreshProgress(kStopped);
+      });
       return;
     }
   }
-  mainThread_.post([this] { RefreshProgress(kAllDone); });
+  mainThread_.post([this, text = runProgress_.bytesText()] {
+    view_.setOverallProgress(text);
+    RefreshProgress(kAllDone);
+  });
 }
 
 // On the reporting thread: the worker's, or the main thread's during the
@@ -240,7 +272,12 @@ void MacUpdateFlow::onSinkMessage(int type, const std::string& text) {
   if (type == MSG_PROGRESS) {
     errorReported_ = false;
     const int value = std::atoi(text.c_str());
-    mainThread_.post([this, value] { RefreshProgress(value); });
+    // The check reports no progress: only the worker comes here.
+    runProgress_.update(componentIndex_, value);
+    mainThread_.post([this, value, overall = runProgress_.text()] {
+      RefreshProgress(value);
+      view_.setOverallProgress(overall);
+    });
     return;
   }
   lastSaid_ = SaidText(text, false);

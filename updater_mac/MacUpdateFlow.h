@@ -17,6 +17,7 @@
 #include "engine/EditionPrompt.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Report.h"
+#include "engine/RunProgress.h"
 #include "package/DatFile.h"
 #include "updater_mac/MacUpdateView.h"
 
@@ -34,6 +35,8 @@ class MacUpdateFlow {
     LinkFactory links;                // the macOS-style link, or the simulated unit
     std::function<int()> countUnits;  // Count units of the registry, made on first use
     JobClock clock = SystemClock;
+    // The clock of the time left.
+    RunProgress::Clock progressClock = RunProgress::SteadyNow;
     // Runs on the worker's thread after each call queued for the main
     // thread; a window schedules a drain of mainThread() with it. It must
     // stay callable until this logic is destroyed.
@@ -45,7 +48,8 @@ class MacUpdateFlow {
     Started,       // the worker runs
     CheckFailed,   // the link did not open or the handshake failed
     Incompatible,  // "Incompatible file! "
-    ExitChosen,    // "Exit" at the edition question
+    ExitChosen,    // "Exit" at the edition question, or at the warning about a
+                   // package without an edition
   };
 
   // What the main thread has shown since the last start.
@@ -134,6 +138,9 @@ class MacUpdateFlow {
   void ThreadUpdate();
   void panelClosed(const std::optional<std::string>& chosen);
   void checkUnit();
+  // A package without an edition: the unit cannot be checked, so the user
+  // is warned first, with Exit as the default.
+  void confirmUncheckedUnit();
   // Up to four identification exchanges: the unit's edition (none: it named
   // none four times), or nothing when the check failed. Its engine is gone
   // before anything follows from the answer.
@@ -166,6 +173,9 @@ class MacUpdateFlow {
   bool passedOver_ = false;  // a controller was passed over and the package lacks its variant
   std::string lastSaid_;
   std::atomic<bool> running_{false};
+  // The worker's: the component under way (from 0) and the whole run.
+  int componentIndex_ = 0;
+  RunProgress runProgress_;
   std::thread worker_;
 };
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PackageDetails.h"
+
 namespace corvantide {
 
 enum class AlertStyle { Warning, Informational };
@@ -62,6 +64,11 @@ class MacUpdateView {
   virtual void setProcessLabel(const std::string& text) = 0;    // "i/n" during the update
   virtual void setStatus(const std::string& text) = 0;          // the status field
   virtual void setProgress(int value) = 0;                      // the bar, 0..100
+  // The whole run beside the bar: "120.0 kB of 301.0 kB, about 12 s left".
+  virtual void setOverallProgress(const std::string& text) = 0;
+  // What the open package holds, in step 3; cleared when none is open.
+  virtual void showPackageDetails(const PackageDetails& details) = 0;
+  virtual void clearPackageDetails() = 0;
   virtual void enableButton(MacButton button, bool enabled) = 0;
 };
 

@@ -76,20 +76,16 @@ void DarkButton::paintButton(juce::Graphics& g, bool, bool down) {
   } else {
     paintBezel(g, bounds.toFloat(), pressed);
   }
-  const juce::Rectangle<int> inside = bounds.reduced(look_.inset);
+  const juce::Rectangle<int> inside = fillArea();
   g.setColour(kDarkButtonFill);
   g.fillRect(inside);
 
   // White as drawn; a disabled button's caption is dimmed so that it shows
-  // the button cannot be pressed.
+  // the button cannot be pressed. The text's line (ascent and descent) is
+  // centred on the fill.
   g.setColour(isEnabled() ? juce::Colours::white : juce::Colours::white.withAlpha(0.45f));
   g.setFont(look_.font);
-  if (look_.captionTop < 0.0f) {
-    g.drawText(getButtonText(), inside, juce::Justification::centred, false);
-  } else {
-    const auto line = bounds.toFloat().withTrimmedTop(look_.captionTop).withHeight(look_.font.getHeight());
-    g.drawText(getButtonText(), line, juce::Justification::centred, false);
-  }
+  g.drawText(getButtonText(), inside, juce::Justification::centred, false);
 
   if (!hasKeyboardFocus(false)) return;
   if (look_.frame == DarkButtonLook::Frame::Bevel) {

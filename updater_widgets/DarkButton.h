@@ -3,8 +3,9 @@
 // The updaters' own buttons: the system's button frame for the button's
 // state, the area inside it inset and filled dark, and the caption centred
 // in white. The Windows-style window draws the classic bevelled frame with a
-// 2-pixel inset; the macOS-style one a rounded bezel with a 3-point inset and
-// the caption 4 points down. Return and Space press a focused button.
+// 2-pixel inset; the macOS-style one a rounded bezel with a 3-point inset.
+// The caption is centred on the dark fill, descenders included, so that no
+// letter runs over its edge. Return and Space press a focused button.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace corvantide {
@@ -17,10 +18,6 @@ struct DarkButtonLook {
   Frame frame = Frame::Bevel;
   int inset = 2;
   juce::Font font;
-  // Bevel: the caption centred in the button. Bezel: the caption's line
-  // starts this far below the button's top, as the macOS-style window
-  // draws it.
-  float captionTop = -1.0f;
 };
 
 class DarkButton final : public juce::Button {
@@ -31,6 +28,9 @@ class DarkButton final : public juce::Button {
   // keyboard focus: it gets a dark outline, as a default button does.
   void setDefault(bool isDefault);
   bool isDefault() const { return default_; }
+
+  // Where the caption is drawn: the dark fill.
+  juce::Rectangle<int> fillArea() const { return getLocalBounds().reduced(look_.inset); }
 
   bool keyPressed(const juce::KeyPress& key) override;
   void paintButton(juce::Graphics& g, bool highlighted, bool down) override;

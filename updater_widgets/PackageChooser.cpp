@@ -5,7 +5,7 @@ namespace corvantide {
 namespace {
 
 DarkButtonLook ChooserButtonLook() {
-  return {DarkButtonLook::Frame::Bevel, 2, juce::Font(16.0f, juce::Font::bold), -1.0f};
+  return {DarkButtonLook::Frame::Bevel, 2, juce::Font(16.0f, juce::Font::bold)};
 }
 
 }  // namespace

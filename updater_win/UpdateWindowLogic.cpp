@@ -105,6 +105,13 @@ std::string UpdateWindowLogic::aboutText() {
 void UpdateWindowLogic::initialise() {
   view_.setVersionLabel("Updater " + std::string(ProjectVersion()));
   view_.enableButton(WindowButton::StartUpdate, false);
+  view_.enableButton(WindowButton::Details, false);
+}
+
+bool UpdateWindowLogic::onShowDetails() {
+  if (!packageLoaded_) return false;
+  view_.showPackageDetails(DescribePackage(package_));
+  return true;
 }
 
 bool UpdateWindowLogic::onSelectFile() {
@@ -133,6 +140,7 @@ void UpdateWindowLogic::fileChosen(const std::optional<std::string>& chosen) {
     package_.files_info.clear();
     packageLoaded_ = false;
     view_.enableButton(WindowButton::StartUpdate, false);
+    view_.enableButton(WindowButton::Details, false);
     message("Invalid file!");
   };
   std::ifstream file;
@@ -144,8 +152,10 @@ void UpdateWindowLogic::fileChosen(const std::optional<std::string>& chosen) {
 
   packageLoaded_ = true;
   view_.enableButton(WindowButton::StartUpdate, true);
+  view_.enableButton(WindowButton::Details, true);
   view_.setPath(package_.m_name);
   view_.setProgress(0);
+  view_.setOverallProgress("");
 }
 
 bool UpdateWindowLogic::onStartUpdate() {
@@ -167,9 +177,19 @@ bool UpdateWindowLogic::onStartUpdate() {
   if (package_.m_product != kEditionNone) {
     checkUnit();
   } else {
-    startWorker();
+    confirmUncheckedUnit();
   }
   return true;
+}
+
+void UpdateWindowLogic::confirmUncheckedUnit() {
+  asking_ = true;
+  view_.ShowMessageBox(NoEditionWarning(), true, true, mainThread_.guard([this](PromptAnswer answer) {
+    asking_ = false;
+    logEntry(std::string(NoEditionWarning()) + (answer == PromptAnswer::Exit ? " Exit" : " Continue"));
+    if (answer == PromptAnswer::Exit) return endStart(StartOutcome::ExitChosen);
+    startWorker();
+  }));
 }
 
 std::optional<int> UpdateWindowLogic::identifyUnit() {
@@ -233,6 +253,12 @@ void UpdateWindowLogic::startWorker() {
   }
   componentIndex_ = 0;
   componentCount_ = static_cast<int>(package_.files_info.size());
+  shownIndex_ = -1;
+  startPending_ = false;
+  std::vector<int64_t> sizes;
+  for (const FileChunk_t& component : package_.files_info) sizes.push_back(component.length);
+  runProgress_ = RunProgress(std::move(sizes), services_.progressClock);
+  view_.setOverallProgress(runProgress_.text());
   running_ = true;
   worker_ = std::thread([this] {
     WorkerCallbacks callbacks;
@@ -249,6 +275,9 @@ void UpdateWindowLogic::startWorker() {
     };
     callbacks.componentStarted = [this](int index, int) { componentIndex_ = index; };
     callbacks.componentEnded = [this](int index, int count, bool written) {
+      // A component that ended before its data moved still shows where
+      // the run is.
+      if (startPending_) showProgress(0);
       logEntry(Counter(index + 1, count) + " " + package_.files_info[static_cast<size_t>(index)].name +
                (written ? ": written." : ": not written."));
     };
@@ -256,6 +285,9 @@ void UpdateWindowLogic::startWorker() {
     UpdateWorker(
         package_.files_info, [this](int type, const std::string& text) { onSinkMessage(type, text); },
         callbacks, setup);
+    mainThread_.post([this, text = runProgress_.bytesText() + (finished ? "" : ", stopped")] {
+      view_.setOverallProgress(text);
+    });
     if (finished) {
       logEntry("Update finished.");
     } else if (errorStanding_) {
@@ -278,11 +310,14 @@ void UpdateWindowLogic::onSinkMessage(int type, const std::string& text) {
     case MSG_PROGRESS: {
       errorStanding_ = false;
       const int percent = std::atoi(text.c_str());
-      const std::string counter = Counter(componentIndex_ + 1, componentCount_);
-      mainThread_.post([this, percent, counter] {
-        view_.setProgress(percent);
-        view_.setCounter(counter);
-      });
+      // A later component's start waits for its data: the note's pause
+      // comes between the two.
+      if (percent == 0 && shownIndex_ >= 0 && shownIndex_ != componentIndex_) {
+        startPending_ = true;
+        break;
+      }
+      if (startPending_) showProgress(0);
+      showProgress(percent);
       break;
     }
     case MSG_ERROR:
@@ -299,6 +334,7 @@ void UpdateWindowLogic::onSinkMessage(int type, const std::string& text) {
       break;
     }
     case MSG_HIDE_NOTE:
+      runProgress_.pause();
       if (services_.sleep) services_.sleep(kNoteHideDelayMs);
       mainThread_.post([this] { view_.hideNote(); });
       break;
@@ -307,6 +343,18 @@ void UpdateWindowLogic::onSinkMessage(int type, const std::string& text) {
       if (services_.log) services_.log(text);
       break;
   }
+}
+
+void UpdateWindowLogic::showProgress(int percent) {
+  startPending_ = false;
+  shownIndex_ = componentIndex_;
+  runProgress_.update(componentIndex_, percent);
+  mainThread_.post([this, percent, counter = Counter(componentIndex_ + 1, componentCount_),
+                    overall = runProgress_.text()] {
+    view_.setProgress(percent);
+    view_.setCounter(counter);
+    view_.setOverallProgress(overall);
+  });
 }
 
 std::string UpdateWindowLogic::noteText(int targetId) {

@@ -16,6 +16,7 @@
 #include "engine/BulkLink.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Report.h"
+#include "engine/RunProgress.h"
 #include "package/DatFile.h"
 #include "updater_win/UpdateWindowView.h"
 
@@ -59,6 +60,8 @@ class UpdateWindowLogic {
     std::function<void(const std::string& text)> log;  // AppendToLog in the program
     std::function<void(int milliseconds)> sleep;       // the pause before the note is hidden
     JobClock clock = SystemClock;
+    // The clock of the time left.
+    RunProgress::Clock progressClock = RunProgress::SteadyNow;
     // Runs on the worker's thread after each call posted for the window's
     // thread; a window schedules a drain of mainThread() with it. It must
     // stay callable until this logic is destroyed.
@@ -84,6 +87,8 @@ class UpdateWindowLogic {
   // edition, and the worker; results().start says how it ended. False when
   // refused (a run or a question is under way).
   bool onStartUpdate();
+  // "Details...": what the package holds, in a box. False without a package.
+  bool onShowDetails();
   // A posted window message, on the window's thread.
   void onWindowMessage(int message, int wParam);
 
@@ -131,7 +136,13 @@ class UpdateWindowLogic {
   // or nothing when the check failed and ended the start. Its engine is gone
   // before anything follows from the answer.
   std::optional<int> identifyUnit();
+  // A package without an edition: the unit cannot be checked, so the user
+  // is warned first, with Exit as the default.
+  void confirmUncheckedUnit();
   void startWorker();
+  // On the worker's thread: the bar and the counter of the component under
+  // way, and the run's progress beside them.
+  void showProgress(int percent);
   void endStart(StartOutcome outcome) { results_.start = outcome; }
   // A box whose answer nobody waits for.
   void message(const std::string& text, bool errorColour = false) {
@@ -164,6 +175,11 @@ class UpdateWindowLogic {
   // Written before the worker starts and by the worker's thread only.
   int componentIndex_ = 0;
   int componentCount_ = 0;
+  // The component the bar and the counter show; a new one's 0 % waits for
+  // its data, so that the bar does not drop while nothing moves yet.
+  int shownIndex_ = -1;
+  bool startPending_ = false;
+  RunProgress runProgress_;
   std::atomic<bool> running_{false};
   std::atomic<bool> errorStanding_{false};  // no progress since the last error report
   // Written and read on the reporting thread only (the window's during the

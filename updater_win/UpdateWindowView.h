@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/EditionPrompt.h"
+#include "engine/PackageDetails.h"
 
 namespace corvantide {
 
@@ -28,7 +29,7 @@ struct OpenFileDialog {
   int maxPath = 260;
 };
 
-enum class WindowButton { SelectFile, StartUpdate };
+enum class WindowButton { SelectFile, StartUpdate, Details };
 
 // Continue for "OK" or "Continue", Exit for "Exit" or a box closed otherwise.
 using BoxClosed = std::function<void(PromptAnswer answer)>;
@@ -48,11 +49,17 @@ class UpdateWindowView {
   // (the default) or "Stop"; stop tells which.
   virtual void askToStop(const std::string& text, std::function<void(bool stop)> answered) = 0;
 
+  // What the chosen package holds, in a box with OK ("Details...").
+  virtual void showPackageDetails(const PackageDetails& details) = 0;
+
   virtual void setVersionLabel(const std::string& text) = 0;  // label 1036
   virtual void setPath(const std::string& text) = 0;          // path box 1025
   virtual void setProgress(int percent) = 0;                  // progress bar 1008, 0..100
   virtual void setCounter(const std::string& text) = 0;       // counter 1038, "i/n"
-  virtual void showNote(std::string_view text) = 0;           // note 1037
+  // The whole run beside them: "120.0 of 301.0 kB, about 12 s left"; empty
+  // before a run.
+  virtual void setOverallProgress(const std::string& text) = 0;
+  virtual void showNote(std::string_view text) = 0;  // note 1037
   virtual void hideNote() = 0;
   virtual void enableButton(WindowButton button, bool enabled) = 0;
 };

@@ -27,9 +27,11 @@ constexpr auto kUsageText = JoinText(
     "                    (product ids 0x8E00 ... 0x8F50) instead of the\n"
     "                    Windows-style one\n",
     kUnitSimulationHelp,
-    "  --yes             answer Continue when the unit gives no edition\n"
-    "                    (without it the question is asked on a terminal, and\n"
-    "                    answered Exit when standard input is none)\n"
+    "  --yes             answer Continue when the unit gives no edition and\n"
+    "                    when the package names none, so the unit cannot be\n"
+    "                    checked (without it each question is asked on a\n"
+    "                    terminal, and answered Exit when standard input is\n"
+    "                    none)\n"
     "  --log FILE        append the log to FILE instead of PC_R8.log beside\n"
     "                    the program (the macOS-style flow keeps no log); FILE\n"
     "                    is deleted above 1 MiB only when it holds our log\n"

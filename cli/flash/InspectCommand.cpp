@@ -89,16 +89,12 @@ void printJson(const PackageInput& input, ComponentTable table, std::ostream& ou
 
 int reject(const PackageInput& input, const std::string& path, bool json, std::ostream& out,
            std::ostream& err) {
-  const std::string reason = input.opened ? std::string(PackageResultText(input.result))
-                                          : "cannot open the file: " + input.openError;
   if (json) {
     out << "{\"result\": " << (input.opened ? std::to_string(input.result) : std::string("null"))
-        << ", \"message\": " << JsonQuote(input.message.empty() ? reason : input.message) << "}\n";
+        << ", \"message\": " << JsonQuote(input.message.empty() ? RejectionReason(input) : input.message)
+        << "}\n";
   }
-  err << "corvantide-flash inspect: " << Printable(path) << ": rejected";
-  if (input.opened) err << " (result " << input.result << ")";
-  err << ": " << reason << "\n";
-  return kExitRejected;
+  return ReportRejected(input, "inspect", path, err);
 }
 
 int runInspect(Arguments& args, std::ostream& out, std::ostream& err) {

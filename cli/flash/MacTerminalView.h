@@ -25,6 +25,11 @@ class MacTerminalView : public MacUpdateView {
   void setProcessLabel(const std::string& text) override;
   void setStatus(const std::string& text) override;
   void setProgress(int value) override;
+  // The terminal shows the run per component, and the package's details
+  // with corvantide-flash show.
+  void setOverallProgress(const std::string&) override {}
+  void showPackageDetails(const PackageDetails&) override {}
+  void clearPackageDetails() override {}
   void enableButton(MacButton, bool) override {}
 
  private:

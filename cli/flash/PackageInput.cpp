@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "cli/flash/Subcommand.h"
+#include "cli/flash/Text.h"
 #include "files/RegularFile.h"
 #include "package/Edition.h"
 #include "package/PackageReader.h"
@@ -61,6 +63,23 @@ std::string_view PackageResultText(int result) {
     default:
       return "unknown result";
   }
+}
+
+}  // namespace corvantide::cli
+
+namespace corvantide::cli {
+
+std::string RejectionReason(const PackageInput& input) {
+  return input.opened ? std::string(PackageResultText(input.result))
+                      : "cannot open the file: " + input.openError;
+}
+
+int ReportRejected(const PackageInput& input, std::string_view command, const std::string& path,
+                   std::ostream& err) {
+  err << "corvantide-flash " << command << ": " << Printable(path) << ": rejected";
+  if (input.opened) err << " (result " << input.result << ")";
+  err << ": " << RejectionReason(input) << "\n";
+  return kExitRejected;
 }
 
 }  // namespace corvantide::cli

@@ -2,6 +2,7 @@
 #pragma once
 // Opens and reads a package for a command, and settles its edition the way
 // the update windows do: the header's, else the file name's.
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,15 @@ std::string_view EditionSourceName(EditionSource source);
 
 // What a reader result means, for results without a message of their own.
 std::string_view PackageResultText(int result);
+
+// Why a package was not taken: the reader's result, or why the file was not
+// opened.
+std::string RejectionReason(const PackageInput& input);
+
+// Says on err that the package was rejected and why, as
+// "corvantide-flash COMMAND: PATH: rejected (result R): REASON", and gives
+// kExitRejected.
+int ReportRejected(const PackageInput& input, std::string_view command, const std::string& path,
+                   std::ostream& err);
 
 }  // namespace corvantide::cli

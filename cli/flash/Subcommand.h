@@ -26,6 +26,7 @@ struct Subcommand {
 
 // One per file; Subcommands.cpp lists them in the order the overview shows.
 extern const Subcommand kInspectCommand;
+extern const Subcommand kShowCommand;
 extern const Subcommand kPackCommand;
 extern const Subcommand kFlashCommand;
 extern const Subcommand kListCommand;

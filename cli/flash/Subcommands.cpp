@@ -6,8 +6,8 @@
 namespace corvantide::cli {
 
 std::span<const Subcommand* const> Subcommands() {
-  static const std::array<const Subcommand*, 4> all = {&kInspectCommand, &kPackCommand, &kFlashCommand,
-                                                       &kListCommand};
+  static const std::array<const Subcommand*, 5> all = {&kInspectCommand, &kShowCommand, &kPackCommand,
+                                                       &kFlashCommand, &kListCommand};
   return all;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/flash/TerminalView.h"
 
+#include "cli/flash/Text.h"
+
 namespace corvantide::cli {
 
 TerminalView::TerminalView(TerminalScreen& screen, std::string packagePath)
@@ -18,6 +20,10 @@ void TerminalView::ShowMessageBox(const std::string& text, bool errorColour, boo
 
 void TerminalView::showOpenFileDialog(const OpenFileDialog&, FileChosen chosen) {
   chosen(packagePath_);
+}
+
+void TerminalView::showPackageDetails(const PackageDetails& details) {
+  for (const std::string& line : DetailLines(details)) screen_.line(Printable(line));
 }
 
 void TerminalView::setVersionLabel(const std::string& text) {

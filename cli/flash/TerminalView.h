@@ -21,10 +21,14 @@ class TerminalView : public UpdateWindowView {
   void showOpenFileDialog(const OpenFileDialog& dialog, FileChosen chosen) override;
   // A terminal run is stopped by its signal, never by closing a window.
   void askToStop(const std::string&, std::function<void(bool)> answered) override { answered(false); }
+  void showPackageDetails(const PackageDetails& details) override;
   void setVersionLabel(const std::string& text) override;
   void setPath(const std::string& text) override;
   void setProgress(int percent) override;
   void setCounter(const std::string& text) override;
+  // The terminal's bar line carries the counter; the whole run's bytes
+  // are the lines of the components themselves.
+  void setOverallProgress(const std::string&) override {}
   void showNote(std::string_view text) override;
   void hideNote() override {}
   void enableButton(WindowButton, bool) override {}

@@ -191,6 +191,12 @@ TEST_F(MacUpdateFlowTest, OpeningAPackageShowsItCountsUnitsAndEnablesEverything)
   expectButtons(true, true, true);
   EXPECT_EQ(window.package().m_product, 2);
   EXPECT_EQ(window.package().files_info.size(), 3u);
+  // What it holds shows in step 3 before anything is written.
+  ASSERT_TRUE(view.details);
+  EXPECT_EQ(view.details->edition, "Corvantide Compact");
+  EXPECT_EQ(view.details->totalBytes, 18);
+  ASSERT_EQ(view.details->components.size(), 3u);
+  EXPECT_EQ(view.details->components[2].chip, "Grande second main board");
 
   window.RefreshDevice();
   EXPECT_EQ(counts, 2);
@@ -239,8 +245,26 @@ TEST_P(RefusedPackages, ShowTheReasonAndForgetTheEarlierPackage) {
   EXPECT_EQ(view.path, path);
   EXPECT_TRUE(window.package().files_info.empty());
   EXPECT_EQ(window.package().m_product, 0);
+  EXPECT_FALSE(view.details);
   expectButtons(true, false, false);
   EXPECT_FALSE(window.UpdateDevice());
+}
+
+// The alert keeps a normal size: the folders lose their middle, the file
+// name stays whole. The path field has the whole path.
+TEST_F(MacUpdateFlowTest, ALongPathInAnAlertLosesTheMiddleOfItsFolders) {
+  fs::path deep = dir;
+  while (deep.string().size() < 3800) deep /= std::string(200, 'd');
+  fs::create_directories(deep);
+  const std::string path = (deep / "refused_package.dat").string();
+  std::ofstream(path) << "not a package";
+  EXPECT_FALSE(open(path));
+  ASSERT_EQ(view.alerts.size(), 1u);
+  const std::string& text = view.alerts[0].informativeText;
+  EXPECT_LT(text.size(), 200u);
+  EXPECT_EQ(text.rfind("File can't open: " + dir.string().substr(0, 20), 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("d/refused_package.dat.")) << text;
+  EXPECT_EQ(view.path, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackages,
@@ -414,12 +438,26 @@ TEST_F(MacUpdateFlowTest, CheckComparesTheUnitsEditionWithThePackages) {
   EXPECT_THAT(view.alerts, ElementsAre(kFinished));
 }
 
-TEST_F(MacUpdateFlowTest, EditionZeroStartsWithoutAnyIdentification) {
+// The unit cannot be checked: the user is warned first, Exit (the default)
+// writes nothing, Continue writes without an identification.
+TEST_F(MacUpdateFlowTest, EditionZeroWarnsThenStartsWithoutAnyIdentification) {
   unit.options().edition = 3;
   openAndForget(package("update.dat", 0, {{"R8 code", Pattern(10)}, {"R8 patch", Pattern(10)}}));
+  const AlertRequest warning{MacUpdateFlow::kApplicationName,
+                             "This package names no edition; the unit cannot be checked.",
+                             "",
+                             AlertStyle::Warning,
+                             {"Exit", "Continue"}};
+  EXPECT_EQ(startAndFinish(), Outcome::ExitChosen);
+  EXPECT_EQ(unit.counters().requests, 0);
+  expectButtons(true, true, true);
+  view.alertAnswers.next.push_back(1);
   EXPECT_EQ(startAndFinish(), Outcome::Started);
   EXPECT_EQ(unit.counters().hellos, 2);  // the components' own
-  EXPECT_THAT(view.alerts, ElementsAre(kFinished));
+  EXPECT_THAT(view.alerts, ElementsAre(warning, warning, kFinished));
+  EXPECT_EQ(view.overall.front(), "");  // a new package
+  EXPECT_EQ(view.overall[1], "0 bytes of 20 bytes");
+  EXPECT_EQ(view.overall.back(), "20 bytes of 20 bytes");
 }
 
 struct QuestionCase {
@@ -549,7 +587,9 @@ TEST_F(MacUpdateFlowTest, PanelAndQuestionAnsweredLaterContinueTheirFlowsAndHold
 TEST_F(MacUpdateFlowTest, QuittingDuringAnUpdateDropsWhatWasQueuedAndStopsTheWorker) {
   pause.write = 6;  // the third data packet of the first component
   openAndForget(package("p.dat", 0, {{"R8 code", Pattern(60000)}, {"R8 patch", Pattern(5000)}}));
+  view.alertAnswers.next.push_back(1);  // Continue without an edition
   ASSERT_TRUE(window.UpdateDevice());
+  view.alerts.clear();
   const std::vector<std::string> shown = view.display;
   pause.waitUntilHolding();  // its label and progress wait in the queue
   window.close();

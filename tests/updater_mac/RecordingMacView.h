@@ -78,6 +78,18 @@ class RecordingMacView : public MacUpdateView {
     onMainThread();
     display.push_back(std::to_string(value));
   }
+  void setOverallProgress(const std::string& text) override {
+    onMainThread();
+    overall.push_back(text);
+  }
+  void showPackageDetails(const PackageDetails& shown) override {
+    onMainThread();
+    details = shown;
+  }
+  void clearPackageDetails() override {
+    onMainThread();
+    details.reset();
+  }
   void enableButton(MacButton button, bool enabled) override {
     onMainThread();
     static const std::map<MacButton, std::string> names = {
@@ -92,6 +104,8 @@ class RecordingMacView : public MacUpdateView {
   std::string version, path, componentLabel, status;
   std::vector<std::string> display;  // process labels and bar values, in order
   std::vector<std::string> buttonEvents;
+  std::vector<std::string> overall;  // the whole run's progress, in order
+  std::optional<PackageDetails> details;
 
  private:
   void onMainThread() const { mainThread_.check(); }

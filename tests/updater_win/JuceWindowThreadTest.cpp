@@ -82,8 +82,10 @@ TEST(JuceWindowThread, TheWorkersCallsReachTheMessageThreadThroughAnAsyncUpdater
     juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 
   EXPECT_TRUE(window.results().finished);
-  EXPECT_THAT(view.boxes, ElementsAre(Box{"USB device not found!", false, false},
-                                      Box{"Update finished. Please reboot the Corvantide.", false, false}));
+  // The package names no edition: the warning first, answered Continue.
+  EXPECT_THAT(view.boxes,
+              ElementsAre(Box{NoEditionWarning(), true, true}, Box{"USB device not found!", false, false},
+                          Box{"Update finished. Please reboot the Corvantide.", false, false}));
   EXPECT_THAT(view.counters, ElementsAre("1/2", "2/2"));
   EXPECT_THAT(view.buttonEvents,
               ElementsAre("start off", "start on", "select off", "start off", "select on", "start on"));

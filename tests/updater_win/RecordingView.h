@@ -41,6 +41,14 @@ class RecordingView : public UpdateWindowView {
     stopQuestions.push_back(text);
     stopAnswers.ask(std::move(answered), false);
   }
+  void showPackageDetails(const PackageDetails& shown) override {
+    onWindowThread();
+    details.push_back(shown);
+  }
+  void setOverallProgress(const std::string& text) override {
+    onWindowThread();
+    overall.push_back(text);
+  }
   void setVersionLabel(const std::string& text) override {
     onWindowThread();
     version = text;
@@ -68,6 +76,7 @@ class RecordingView : public UpdateWindowView {
   void enableButton(WindowButton button, bool enabled) override {
     onWindowThread();
     buttons[button] = enabled;
+    if (button == WindowButton::Details) return;
     buttonEvents.push_back((button == WindowButton::SelectFile ? "select " : "start ") +
                            std::string(enabled ? "on" : "off"));
   }
@@ -80,7 +89,8 @@ class RecordingView : public UpdateWindowView {
   std::optional<OpenFileDialog> lastDialog;
   std::string version, path;
   std::vector<int> progress;
-  std::vector<std::string> counters, notes, buttonEvents;
+  std::vector<std::string> counters, notes, buttonEvents, overall;
+  std::vector<PackageDetails> details;
   std::map<WindowButton, bool> buttons;
 
  private:

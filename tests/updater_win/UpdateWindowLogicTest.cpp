@@ -30,6 +30,8 @@ using testkit::Bytes;
 using testkit::Pattern;
 
 const Box kFinished{"Update finished. Please reboot the Corvantide.", false, false};
+// Asked before a package without an edition is written; Exit is the default.
+const Box kNoEdition{"This package names no edition; the unit cannot be checked.", true, true};
 constexpr const char* kPipeError =
     "Error opening Write device: PIPE01\n\nApplication is aborting.\nReset hardware and try again.";
 
@@ -173,12 +175,75 @@ TEST_F(UpdateWindowTest, EditionComesFromTheFileNameAndNoneSkipsTheCheck) {
   EXPECT_THAT(view.boxes, ElementsAre(Box{"Incompatible file! ", true, false}));
   EXPECT_EQ(unit.counters().starts, 0);
 
+  // No edition at all: the unit cannot be checked, so the user is warned
+  // first; Exit writes nothing, Continue writes without a check.
   view.boxes.clear();
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
   const int hellosBefore = unit.counters().hellos;
+  view.boxAnswers.next.push_back(PromptAnswer::Exit);
+  EXPECT_EQ(startAndFinish(), StartOutcome::ExitChosen);
+  EXPECT_EQ(unit.counters().hellos, hellosBefore);
+  EXPECT_THAT(
+      log, Contains("2026/03/04 05:06:07 This package names no edition; the unit cannot be checked. Exit"));
+  view.boxAnswers.next.push_back(PromptAnswer::Continue);
   EXPECT_EQ(startAndFinish(), StartOutcome::Started);
   EXPECT_EQ(unit.counters().hellos - hellosBefore, 1);  // the component's own; no check
-  EXPECT_THAT(view.boxes, ElementsAre(kFinished));
+  EXPECT_THAT(view.boxes, ElementsAre(kNoEdition, kNoEdition, kFinished));
+}
+
+TEST_F(UpdateWindowTest, DetailsShowWhatThePackageHoldsBeforeAnythingIsWritten) {
+  EXPECT_FALSE(view.buttons[WindowButton::Details]);
+  EXPECT_FALSE(window.onShowDetails());
+  ASSERT_TRUE(select(package("fs.dat", 1, {{"R8 code", Pattern(3000)}, {"stm32 code", Pattern(80)}})));
+  EXPECT_TRUE(view.buttons[WindowButton::Details]);
+  ASSERT_TRUE(window.onShowDetails());
+  ASSERT_EQ(view.details.size(), 1u);
+  EXPECT_THAT(DetailLines(view.details[0]),
+              ElementsAre("Edition: Corvantide Fullsize", "1/2 R8 code, version 1.0, 3,000 bytes, main board",
+                          "2/2 stm32 code, version 1.0, 80 bytes, sub-board controller (STM32): passed over "
+                          "on a GD32 sub-board, which stops the update",
+                          "In all: 3,080 bytes"));
+  EXPECT_EQ(unit.counters().requests, 0);
+
+  std::ofstream(dir / "junk.dat") << "not a package";
+  EXPECT_FALSE(select((dir / "junk.dat").string()));
+  EXPECT_FALSE(view.buttons[WindowButton::Details]);
+  EXPECT_FALSE(window.onShowDetails());
+}
+
+// Between a passed-over sub-board component and the next the worker pauses
+// for the note: the bar and the counter stay where they were until data
+// moves, and the whole run's bytes show beside them.
+TEST_F(UpdateWindowTest, BarHoldsThroughTheNotesPauseAndTheWholeRunShowsBeside) {
+  unit.options().subBoard = sim::ControllerVariant::Gd32;
+  std::atomic<bool> sleeping{false}, resume{false};
+  UpdateWindowLogic::Services paused = services();
+  paused.sleep = [&](int) {
+    sleeping = true;
+    while (!resume) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  RecordingView shown;
+  UpdateWindowLogic logic(shown, paused);
+  logic.initialise();
+  shown.dialogAnswers.next.push_back(package(
+      "fs.dat", 1, {{"R8 code", Pattern(1200)}, {"stm32 code", Pattern(100)}, {"gd32 code", Pattern(100)}}));
+  ASSERT_TRUE(logic.onSelectFile());
+  ASSERT_TRUE(logic.onStartUpdate());
+  logic.mainThread().runWhile([&] { return !sleeping; });
+  logic.mainThread().drain();
+  EXPECT_EQ(shown.counters.back(), "2/3");
+  EXPECT_EQ(shown.progress.back(), 100);
+  EXPECT_EQ(shown.overall.back(), "1.3 kB of 1.4 kB");
+
+  resume = true;
+  logic.runUntilIdle();
+  EXPECT_THAT(shown.counters, ElementsAre("1/3", "2/3", "3/3"));
+  EXPECT_THAT(shown.progress, ElementsAre(0, 0, 0, 42, 84, 100, 0, 100, 0, 80, 100));
+  // Empty with a new package; the run's from its start.
+  EXPECT_EQ(shown.overall.front(), "");
+  EXPECT_EQ(shown.overall[1], "0 bytes of 1.4 kB");
+  EXPECT_EQ(shown.overall.back(), "1.4 kB of 1.4 kB");
+  EXPECT_TRUE(logic.results().finished);
 }
 
 TEST_F(UpdateWindowTest, NoUnitGivesThreeErrorBoxesAndNoUpdate) {
@@ -440,10 +505,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThread) {
   boxAt.write = 3;  // the first component's start packet
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
+  ASSERT_TRUE(window.onStartUpdate());  // Continue at the warning
   view.boxAnswers.hold = true;
-  ASSERT_TRUE(window.onStartUpdate());
   window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
-  EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}));
+  EXPECT_THAT(view.boxes, ElementsAre(kNoEdition, Box{kPipeError, false, false}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(boxAt.showing);
   EXPECT_EQ(unit.counters().starts, 0);
@@ -452,7 +517,7 @@ TEST_F(UpdateWindowTest, ALinksBoxHoldsTheWorkerUntilItIsClosedOnTheWindowsThrea
   view.boxAnswers.answer(PromptAnswer::Continue);
   window.runUntilIdle();
   EXPECT_FALSE(boxAt.showing);
-  EXPECT_THAT(view.boxes, ElementsAre(Box{kPipeError, false, false}, kFinished));
+  EXPECT_THAT(view.boxes, ElementsAre(kNoEdition, Box{kPipeError, false, false}, kFinished));
   EXPECT_EQ(unit.counters().starts, 1);
 }
 
@@ -519,9 +584,9 @@ TEST_F(UpdateWindowTest, ClosingDuringARunAsksAndOnlyStopEndsItWithALogEntry) {
 
   boxAt.write = 3;  // the worker waits in a link's box: the run goes on meanwhile
   ASSERT_TRUE(select(package("update.dat", 0, {{"R8 code", Pattern(10)}})));
-  view.boxAnswers.hold = true;
   view.stopAnswers.hold = true;
-  ASSERT_TRUE(window.onStartUpdate());
+  ASSERT_TRUE(window.onStartUpdate());  // Continue at the warning
+  view.boxAnswers.hold = true;
   window.mainThread().runWhile([this] { return view.boxAnswers.open.empty(); });
   ASSERT_TRUE(window.updateRunning());
 

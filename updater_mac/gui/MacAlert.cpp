@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "updater_mac/gui/MacAlert.h"
 
+#include "files/PathForDisplay.h"
+
 #include "updater_mac/gui/MacWindowLook.h"
 #include "updater_widgets/UpdaterFont.h"
 
@@ -10,7 +12,9 @@ namespace Look = MacWindowLook;
 
 namespace {
 
-constexpr int kWidth = 460, kIconSize = 56, kTextX = 100, kButtonWidth = 110, kButtonHeight = 24;
+constexpr int kWidth = 460, kIconSize = 56, kTextX = 100, kButtonWidth = 110, kButtonHeight = 28;
+// An alert keeps a normal size: a longer text is cut at the bottom.
+constexpr int kMostTextHeight = 300;
 
 void PaintIcon(juce::Graphics& g, juce::Rectangle<float> area, AlertStyle style) {
   if (style == AlertStyle::Warning) {
@@ -35,7 +39,10 @@ void PaintIcon(juce::Graphics& g, juce::Rectangle<float> area, AlertStyle style)
 
 }  // namespace
 
-MacAlert::MacAlert(const AlertRequest& request) : request_(request) {
+MacAlert::MacAlert(const AlertRequest& request)
+    : request_(request),
+      message_(juce::String::fromUTF8(DisplayText(request.message).c_str())),
+      informative_(juce::String::fromUTF8(DisplayText(request.informativeText).c_str())) {
   std::vector<std::string> titles = request_.buttons;
   if (titles.empty()) titles.push_back("OK");
   for (size_t i = 0; i < titles.size(); ++i) {
@@ -56,28 +63,29 @@ MacAlert::MacAlert(const AlertRequest& request) : request_(request) {
     glyphs.addJustifiedText(font, text, 0.0f, 0.0f, static_cast<float>(textWidth), juce::Justification::left);
     return static_cast<int>(glyphs.getBoundingBox(0, -1, true).getHeight()) + 8;
   };
-  const int textHeight = lines(request_.message, message) + lines(request_.informativeText, informative);
-  setSize(kWidth, std::max(kIconSize + 40, textHeight + 40) + kButtonHeight + 28);
+  const int textHeight = lines(message_, message) + lines(informative_, informative);
+  setSize(kWidth, std::max(kIconSize + 40, std::min(textHeight, kMostTextHeight) + 40) + kButtonHeight + 28);
 }
 
 void MacAlert::paint(juce::Graphics& g) {
   g.fillAll(Look::kAlertBackground);
   PaintIcon(g, juce::Rectangle<float>(24.0f, 22.0f, kIconSize, kIconSize), request_.style);
   juce::Rectangle<int> text(kTextX, 22, getWidth() - kTextX - 24, getHeight() - 22 - kButtonHeight - 28);
+  g.reduceClipRegion(text);
   g.setColour(juce::Colours::black);
   g.setFont(Look::textFont());
   juce::GlyphArrangement glyphs;
-  glyphs.addJustifiedText(Look::textFont(), request_.message, static_cast<float>(text.getX()),
+  glyphs.addJustifiedText(Look::textFont(), message_, static_cast<float>(text.getX()),
                           static_cast<float>(text.getY()) + Look::textFont().getAscent(),
                           static_cast<float>(text.getWidth()), juce::Justification::left);
   glyphs.draw(g);
   const float below = glyphs.getBoundingBox(0, -1, true).getBottom() + 8.0f;
-  if (request_.informativeText.empty()) return;
+  if (informative_.isEmpty()) return;
   const juce::Font informative = UpdaterFont::points(13.0f);
   juce::GlyphArrangement details;
   details.addJustifiedText(
-      informative, request_.informativeText, static_cast<float>(text.getX()),
-      (request_.message.empty() ? static_cast<float>(text.getY()) : below) + informative.getAscent(),
+      informative, informative_, static_cast<float>(text.getX()),
+      (message_.isEmpty() ? static_cast<float>(text.getY()) : below) + informative.getAscent(),
       static_cast<float>(text.getWidth()), juce::Justification::left);
   g.setColour(juce::Colours::black.withAlpha(0.85f));
   details.draw(g);

@@ -33,6 +33,9 @@ class MacAlert final : public BoxContent {
 
  private:
   AlertRequest request_;
+  // Its texts as shown: bytes that are no UTF-8 (a path's) as replacement
+  // characters.
+  juce::String message_, informative_;
   std::vector<std::unique_ptr<DarkButton>> buttons_;
 };
 

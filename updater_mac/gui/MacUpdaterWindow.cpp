@@ -57,7 +57,7 @@ class MacUpdaterWindow::View final : public MacUpdateView {
     std::vector<PackageChooser::Filter> filters;
     for (const std::string& type : panel.fileTypes) filters.push_back({type + " files", "*." + type});
     auto result = std::make_shared<std::optional<std::string>>();
-    const juce::File current(content_.pathField().getText());
+    const juce::File current(juce::String::fromUTF8(path_.c_str()));
     const juce::File folder =
         current.getFullPathName().isNotEmpty() && current.getParentDirectory().isDirectory()
             ? current.getParentDirectory()
@@ -73,17 +73,24 @@ class MacUpdaterWindow::View final : public MacUpdateView {
     // InitText ends by enlarging the bar.
     content_.enlargeProgressBar();
   }
-  void setPath(const std::string& text) override { content_.setPath(text); }
+  void setPath(const std::string& text) override {
+    path_ = text;
+    content_.setPath(text);
+  }
   void setComponentLabel(const std::string& text) override { content_.setComponentLabel(text); }
   void setProcessLabel(const std::string& text) override { content_.setProcessLabel(text); }
   void setStatus(const std::string& text) override { content_.setStatus(text); }
   void setProgress(int value) override { content_.setProgress(value); }
+  void setOverallProgress(const std::string& text) override { content_.setOverallProgress(text); }
+  void showPackageDetails(const PackageDetails& details) override { content_.showPackageDetails(details); }
+  void clearPackageDetails() override { content_.clearPackageDetails(); }
   void enableButton(MacButton button, bool enabled) override { content_.enableButton(button, enabled); }
 
  private:
   MainWindowContent& content_;
   BoxQueue& boxes_;
   std::optional<std::string> preselected_;
+  std::string path_;  // as the system gave it: the path field holds display text
 };
 
 MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void(bool)> closed)

@@ -47,7 +47,7 @@ juce::Font textFont() {
 }
 
 DarkButtonLook customButton() {
-  return {DarkButtonLook::Frame::Bezel, 3, UpdaterFont::points(14.0f), 4.0f};
+  return {DarkButtonLook::Frame::Bezel, 3, UpdaterFont::points(14.0f)};
 }
 
 PercentBarLook customProgressBar() {

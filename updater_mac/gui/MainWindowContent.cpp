@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "updater_mac/gui/MainWindowContent.h"
 
+#include "files/PathForDisplay.h"
 #include "updater_mac/gui/MacWindowLook.h"
+#include "updater_widgets/UpdaterFont.h"
 
 namespace corvantide {
 
@@ -21,7 +23,9 @@ constexpr const char* kMessages[] = {
 };
 
 // The bar as the layout places it, before InitText enlarges it.
-const juce::Rectangle<int> kBarLayout(150, 338, 640, 20);
+const juce::Rectangle<int> kBarLayout(150, 354, 640, 20);
+// Step 3's room for what the package holds, under the path.
+const juce::Rectangle<int> kDetailsArea(150, 202, 916, 106);
 
 }  // namespace
 
@@ -30,7 +34,8 @@ MainWindowContent::MainWindowContent()
       refresh_("Refresh", Look::customButton()),
       update_("Update", Look::customButton()),
       buttons_{&open_, &refresh_, &update_},
-      progress_(Look::customProgressBar()) {
+      progress_(Look::customProgressBar()),
+      details_({UpdaterFont::points(13.0f), juce::Colours::white, Look::kBarFill}) {
   Look::styleLabel(version_, juce::Colours::white);
   version_.setJustificationType(juce::Justification::centredRight);
   addAndMakeVisible(version_);
@@ -51,6 +56,14 @@ MainWindowContent::MainWindowContent()
   component_.setTooltip("components in the package");
   addAndMakeVisible(component_);
   addAndMakeVisible(process_);
+  Look::styleLabel(overall_, juce::Colours::black);
+  overall_.setFont(UpdaterFont::points(13.0f));
+  overall_.setJustificationType(juce::Justification::centredRight);
+  addAndMakeVisible(overall_);
+  detailsView_.setViewedComponent(&details_, false);
+  detailsView_.setScrollBarsShown(true, false);
+  detailsView_.setWantsKeyboardFocus(false);
+  addChildComponent(detailsView_);
   Look::styleTextField(path_);
   Look::styleTextField(status_);
   addAndMakeVisible(path_);
@@ -81,8 +94,10 @@ void MainWindowContent::setVersionLabel(const std::string& text) {
   version_.setText(text, juce::dontSendNotification);
 }
 
+// The path's bytes as the system gave them; those that are no UTF-8 show as
+// replacement characters.
 void MainWindowContent::setPath(const std::string& text) {
-  path_.setText(juce::String::fromUTF8(text.c_str()), false);
+  path_.setText(juce::String::fromUTF8(DisplayText(text).c_str()), false);
 }
 
 void MainWindowContent::setComponentLabel(const std::string& text) {
@@ -99,6 +114,22 @@ void MainWindowContent::setStatus(const std::string& text) {
 
 void MainWindowContent::setProgress(int value) {
   progress_.setPercent(value);
+}
+
+void MainWindowContent::setOverallProgress(const std::string& text) {
+  overall_.setText(juce::String::fromUTF8(text.c_str()), juce::dontSendNotification);
+}
+
+void MainWindowContent::showPackageDetails(const PackageDetails& details) {
+  details_.setSize(kDetailsArea.getWidth() - detailsView_.getScrollBarThickness(), 0);
+  details_.setDetails(details);
+  detailsView_.setViewPosition(0, 0);
+  detailsView_.setVisible(true);
+}
+
+void MainWindowContent::clearPackageDetails() {
+  detailsView_.setVisible(false);
+  details_.setDetails({});
 }
 
 void MainWindowContent::focusSensibleControl() {
@@ -126,7 +157,7 @@ void MainWindowContent::enlargeProgressBar() {
 }
 
 juce::Rectangle<int> MainWindowContent::panel() const {
-  return {130, 318, 866, 78};
+  return {130, 338, 866, 72};
 }
 
 void MainWindowContent::paint(juce::Graphics& g) {
@@ -137,19 +168,23 @@ void MainWindowContent::paint(juce::Graphics& g) {
 
 void MainWindowContent::resized() {
   constexpr int stepX = 48, textX = 150, line = 24;
-  version_.setBounds(getWidth() - 48 - 300, 20, 300, line);
-  const int stepY[] = {64, 112, 188, 264, 420};
+  version_.setBounds(getWidth() - 48 - 300, 14, 300, line);
+  const int stepY[] = {46, 84, 140, 312, 426};
   for (size_t i = 0; i < steps_.size(); ++i) steps_[i].setBounds(stepX, stepY[i], 90, line);
-  const int messageY[] = {64, 112, 138, 188, 264, 420};
+  const int messageY[] = {46, 84, 108, 140, 312, 426};
   for (size_t i = 0; i < messages_.size(); ++i) messages_[i].setBounds(textX, messageY[i], 900, line);
-  path_.setBounds(textX, 218, 640, 28);
-  open_.setBounds(810, 220, 120, 24);
-  refresh_.setBounds(946, 220, 120, 24);
+  path_.setBounds(textX, 168, 640, 28);
+  open_.setBounds(810, 168, 120, 28);
+  refresh_.setBounds(946, 168, 120, 28);
+  detailsView_.setBounds(kDetailsArea);
+  // Above the bar in the panel, the whole run; the bar; the two counters
+  // beside it, one under the other.
+  overall_.setBounds(textX, 340, 640, 16);
   progress_.setBounds(barEnlarged_ ? Look::enlargedBar(kBarLayout) : kBarLayout);
-  component_.setBounds(806, 334, 60, line);
-  process_.setBounds(806, 362, 60, line);
-  update_.setBounds(880, 348, 100, 24);
-  status_.setBounds(textX, 470, 640, 28);
+  component_.setBounds(806, 350, 60, line);
+  process_.setBounds(806, 378, 60, line);
+  update_.setBounds(880, 360, 100, 28);
+  status_.setBounds(textX, 464, 640, 28);
 }
 
 bool MainWindowContent::keyPressed(const juce::KeyPress& key) {
@@ -157,7 +192,7 @@ bool MainWindowContent::keyPressed(const juce::KeyPress& key) {
     if (open_.isEnabled()) open_.triggerClick();
     return true;
   }
-  if (key == juce::KeyPress('q', juce::ModifierKeys::ctrlModifier, 0) ||
+  if (key == juce::KeyPress::escapeKey || key == juce::KeyPress('q', juce::ModifierKeys::ctrlModifier, 0) ||
       key == juce::KeyPress('w', juce::ModifierKeys::ctrlModifier, 0)) {
     if (onClose) onClose();
     return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "updater_win/gui/UpdateDialog.h"
 
+#include "files/PathForDisplay.h"
 #include "updater_win/gui/UpdateWindowLook.h"
 
 namespace corvantide {
@@ -8,7 +9,8 @@ namespace corvantide {
 namespace Look = UpdateWindowLook;
 
 UpdateDialog::UpdateDialog()
-    : selectFile_("SELECT DAT FILE", Look::windowButtons()),
+    : details_("Details...", Look::windowButtons()),
+      selectFile_("SELECT DAT FILE", Look::windowButtons()),
       progress_(Look::progressBar()),
       startUpdate_("START UPDATE", Look::windowButtons()),
       menu_(juce::String::fromUTF8("\xe2\x89\xa1"), Look::windowButtons()) {
@@ -26,6 +28,9 @@ UpdateDialog::UpdateDialog()
   label(release_, "When you see the CORVANTIDE logo, release the buttons.");
   label(step4_, "STEP 4 ");
   label(updateProgress_, "UPDATE PROGRESS");
+  label(overall_, "", juce::Colours::white, juce::Justification::centredRight);
+  // A long run's text narrows rather than lose its end.
+  overall_.setMinimumHorizontalScale(0.7f);
   label(warning_, "Do not disconnect your Corvantide while the update is taking place!", Look::kOrange);
   label(step5_, "STEP 5");
   label(reboot_, "Reboot your Corvantide");
@@ -48,14 +53,18 @@ UpdateDialog::UpdateDialog()
   startUpdate_.onClick = [this] {
     if (onStartUpdate) onStartUpdate();
   };
+  details_.onClick = [this] {
+    if (onDetails) onDetails();
+  };
   menu_.onClick = [this] { showWindowMenu(); };
   menu_.setTooltip("Window menu (Alt+Space)");
   // The default button first: it has the focus when the window gets it.
   selectFile_.setExplicitFocusOrder(1);
   startUpdate_.setExplicitFocusOrder(2);
-  menu_.setExplicitFocusOrder(3);
-  path_.setExplicitFocusOrder(4);
-  for (DarkButton* button : {&selectFile_, &startUpdate_, &menu_}) addAndMakeVisible(*button);
+  details_.setExplicitFocusOrder(3);
+  menu_.setExplicitFocusOrder(4);
+  path_.setExplicitFocusOrder(5);
+  for (DarkButton* button : {&selectFile_, &startUpdate_, &details_, &menu_}) addAndMakeVisible(*button);
 
   // Tab goes round the controls above; keys they leave come here.
   setFocusContainerType(FocusContainerType::keyboardFocusContainer);
@@ -66,8 +75,10 @@ void UpdateDialog::setVersionLabel(const std::string& text) {
   version_.setText(text, juce::dontSendNotification);
 }
 
+// The path's bytes as the system gave them; those that are no UTF-8 show as
+// replacement characters.
 void UpdateDialog::setPath(const std::string& text) {
-  path_.setText(juce::String::fromUTF8(text.c_str()), false);
+  path_.setText(juce::String::fromUTF8(DisplayText(text).c_str()), false);
 }
 
 void UpdateDialog::setProgress(int percent) {
@@ -76,6 +87,10 @@ void UpdateDialog::setProgress(int percent) {
 
 void UpdateDialog::setCounter(const std::string& text) {
   counter_.setText(text, false);
+}
+
+void UpdateDialog::setOverallProgress(const std::string& text) {
+  overall_.setText(juce::String::fromUTF8(text.c_str()), juce::dontSendNotification);
 }
 
 void UpdateDialog::showNote(std::string_view text) {
@@ -88,7 +103,7 @@ void UpdateDialog::hideNote() {
 }
 
 void UpdateDialog::focusSensibleControl() {
-  for (DarkButton* button : {&selectFile_, &startUpdate_, &menu_}) {
+  for (DarkButton* button : {&selectFile_, &startUpdate_, &details_, &menu_}) {
     if (button->isEnabled()) return button->grabKeyboardFocus();
   }
 }
@@ -107,6 +122,10 @@ void UpdateDialog::enableSelectFile(bool enabled) {
 
 void UpdateDialog::enableStartUpdate(bool enabled) {
   enable(startUpdate_, enabled);
+}
+
+void UpdateDialog::enableDetails(bool enabled) {
+  enable(details_, enabled);
 }
 
 void UpdateDialog::showWindowMenu() {
@@ -137,10 +156,12 @@ void UpdateDialog::resized() {
   step2_.setBounds(left, 104, width, line);
   powerUp_.setBounds(left, 130, width, line);
   release_.setBounds(left, 156, width, line);
-  path_.setBounds(left, 196, 520, 32);
+  path_.setBounds(left, 196, 386, 32);
+  details_.setBounds(420, 195, 128, 34);
   selectFile_.setBounds(560, 195, right - 560, 34);
   step4_.setBounds(left, 240, 84, line);
-  updateProgress_.setBounds(left + 84, 240, 300, line);
+  updateProgress_.setBounds(left + 84, 240, 200, line);
+  overall_.setBounds(left + 294, 240, right - left - 294, line);
   progress_.setBounds(left, 276, 436, 24);
   counter_.setBounds(470, 274, 74, 28);
   startUpdate_.setBounds(560, 271, right - 560, 34);
@@ -181,7 +202,7 @@ void UpdateDialog::filesDropped(const juce::StringArray& files, int, int) {
 juce::StringArray UpdateDialog::labelTexts() const {
   juce::StringArray texts;
   for (const juce::Label* l : {&version_, &step1_, &connect_, &step2_, &powerUp_, &release_, &step4_,
-                               &updateProgress_, &warning_, &step5_, &reboot_, &note_}) {
+                               &updateProgress_, &overall_, &warning_, &step5_, &reboot_, &note_}) {
     texts.add(l->getText());
   }
   return texts;

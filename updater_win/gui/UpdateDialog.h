@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows-style update window's controls, top to bottom: the version
-// label 1036, steps 1 and 2, the path box 1025 with "SELECT DAT FILE" 1010,
-// step 4 with the progress bar 1008, the counter 1038 and "START UPDATE"
+// label 1036, steps 1 and 2, the path box 1025 with "Details..." (what the
+// package holds, in a box) and "SELECT DAT FILE" 1010, step 4 with the whole
+// run's progress, the progress bar 1008, the counter 1038 and "START UPDATE"
 // 1021, the warning 1033, step 5 and the note 1037 (hidden at start), on the
 // background picture, in a fixed 768 x 405 window.
 //
@@ -31,6 +32,7 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   // What the user asks of the window; set by its owner.
   std::function<void()> onSelectFile;
   std::function<void()> onStartUpdate;
+  std::function<void()> onDetails;
   std::function<void()> onAbout;
   std::function<void()> onClose;
   std::function<void(const std::string& path)> onFileDropped;
@@ -41,14 +43,16 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   void setPath(const std::string& text);
   void setProgress(int percent);
   void setCounter(const std::string& text);
+  void setOverallProgress(const std::string& text);
   void showNote(std::string_view text);
   void hideNote();
   // Gives the keyboard focus to SELECT DAT FILE, or START UPDATE, or (both
-  // disabled during an update) the window menu button, so that keys keep
-  // working when a box closes or the focused button is disabled.
+  // disabled during an update) Details... or the window menu button, so that
+  // keys keep working when a box closes or the focused button is disabled.
   void focusSensibleControl();
   void enableSelectFile(bool enabled);
   void enableStartUpdate(bool enabled);
+  void enableDetails(bool enabled);
 
   // The window menu at the menu button: Close, a separator and
   // "About Corvantide Updater...".
@@ -68,6 +72,8 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   juce::Label& warning() { return warning_; }
   DarkButton& selectFileButton() { return selectFile_; }
   DarkButton& startUpdateButton() { return startUpdate_; }
+  DarkButton& detailsButton() { return details_; }
+  juce::Label& overallProgress() { return overall_; }
   DarkButton& menuButton() { return menu_; }
   PercentBar& progressBar() { return progress_; }
   // Every label's text, top to bottom.
@@ -79,8 +85,9 @@ class UpdateDialog final : public juce::Component, public juce::FileDragAndDropT
   juce::Label step1_, connect_;
   juce::Label step2_, powerUp_, release_;
   juce::TextEditor path_;
+  DarkButton details_;
   DarkButton selectFile_;
-  juce::Label step4_, updateProgress_;
+  juce::Label step4_, updateProgress_, overall_;
   PercentBar progress_;
   juce::TextEditor counter_;
   DarkButton startUpdate_;

@@ -23,11 +23,11 @@ juce::Image GrainTile() {
 }  // namespace
 
 DarkButtonLook windowButtons() {
-  return {DarkButtonLook::Frame::Bevel, 2, UpdaterFont::controls(kFontHeight), -1.0f};
+  return {DarkButtonLook::Frame::Bevel, 2, UpdaterFont::controls(kFontHeight)};
 }
 
 DarkButtonLook boxButtons() {
-  return {DarkButtonLook::Frame::Bevel, 2, UpdaterFont::boxes(kFontHeight), -1.0f};
+  return {DarkButtonLook::Frame::Bevel, 2, UpdaterFont::boxes(kFontHeight)};
 }
 
 PercentBarLook progressBar() {

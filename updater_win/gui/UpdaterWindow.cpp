@@ -8,6 +8,7 @@
 #include "updater_widgets/PackageChooser.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
+#include "updater_win/gui/PackageDetailsBox.h"
 #include "updater_win/gui/UpdaterMessageBox.h"
 #include "window_icon/ProgramIcon.h"
 
@@ -83,7 +84,7 @@ class UpdaterWindow::View final : public UpdateWindowView {
     // "*.*" means every file there, with or without a dot.
     for (const auto& [description, pattern] : dialog.filters)
       filters.push_back({description, pattern == "*.*" ? "*" : pattern});
-    const juce::File current(juce::String::fromUTF8(dialog_.pathBox().getText().toRawUTF8()));
+    const juce::File current(juce::String::fromUTF8(path_.c_str()));
     const juce::File folder =
         current.getParentDirectory().isDirectory() && current.getFullPathName().isNotEmpty()
             ? current.getParentDirectory()
@@ -105,17 +106,28 @@ class UpdaterWindow::View final : public UpdateWindowView {
         [answered = std::move(answered)](int answer) { answered(answer == UpdaterMessageBox::kExit); });
   }
 
+  void showPackageDetails(const PackageDetails& details) override {
+    boxes_.show(kApplicationName, std::make_unique<PackageDetailsBox>(path_, details), {});
+  }
+
   void setVersionLabel(const std::string& text) override { dialog_.setVersionLabel(text); }
-  void setPath(const std::string& text) override { dialog_.setPath(text); }
+  void setPath(const std::string& text) override {
+    path_ = text;
+    dialog_.setPath(text);
+  }
   void setProgress(int percent) override { dialog_.setProgress(percent); }
   void setCounter(const std::string& text) override { dialog_.setCounter(text); }
+  void setOverallProgress(const std::string& text) override { dialog_.setOverallProgress(text); }
   void showNote(std::string_view text) override { dialog_.showNote(text); }
   void hideNote() override { dialog_.hideNote(); }
   void enableButton(WindowButton button, bool enabled) override {
-    if (button == WindowButton::SelectFile) {
-      dialog_.enableSelectFile(enabled);
-    } else {
-      dialog_.enableStartUpdate(enabled);
+    switch (button) {
+      case WindowButton::SelectFile:
+        return dialog_.enableSelectFile(enabled);
+      case WindowButton::StartUpdate:
+        return dialog_.enableStartUpdate(enabled);
+      case WindowButton::Details:
+        return dialog_.enableDetails(enabled);
     }
   }
 
@@ -123,6 +135,7 @@ class UpdaterWindow::View final : public UpdateWindowView {
   UpdateDialog& dialog_;
   BoxQueue& boxes_;
   std::optional<std::string> preselected_;
+  std::string path_;  // as the system gave it: the path box holds display text
 };
 
 UpdaterWindow::UpdaterWindow(Setup setup)
@@ -141,6 +154,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
 
   dialog_->onSelectFile = [this] { logic_->onSelectFile(); };
   dialog_->onStartUpdate = [this] { logic_->onStartUpdate(); };
+  dialog_->onDetails = [this] { logic_->onShowDetails(); };
   dialog_->onAbout = [this] { showAbout(); };
   dialog_->onClose = [this] { close(); };
   dialog_->onFileDropped = [this](const std::string& path) { choose(path); };

@@ -100,6 +100,30 @@ TEST_F(FlashCli, EditionComesFromTheFileNameWhenTheHeaderHasNone) {
       << json.out;
 }
 
+// The lines the update windows show before a package is written.
+TEST_F(FlashCli, ShowPrintsWhatTheWindowsShowBeforeWriting) {
+  const fs::path code = file("code.bin", std::string(300000, 'c'));
+  const fs::path sub = file("sub.bin", std::string(1000, 's'));
+  const std::string package = (dir_ / "caf\xE9.dat").string();
+  ASSERT_EQ(flash({"pack", "--edition", "none", "-o", package, "R8 code=" + code.string() + ":2.1",
+                   "gd32 code=" + sub.string()})
+                .status,
+            0);
+  const Outcome shown = flash({"show", package});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "Package: " + (dir_ / "caf\\xE9.dat").string() +
+                           "\n"
+                           "Edition: no edition: not checked\n"
+                           "1/2 R8 code, version 2.1, 300,000 bytes, main board\n"
+                           "2/2 gd32 code, version none, 1,000 bytes, sub-board controller (GD32): passed "
+                           "over on an STM32 sub-board, which stops the update\n"
+                           "In all: 301,000 bytes\n"
+                           "This package names no edition; the unit cannot be checked.\n");
+  const Outcome refused = flash({"show", file("junk.dat", "junk").string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("corvantide-flash show: "), std::string::npos) << refused.err;
+}
+
 TEST_F(FlashCli, RejectedPackagesExitTwoWithResultAndMessage) {
   const std::string unknown =
       file("unknown.dat", EncodeHeader(kEditionFullsize) + EncodeRecordHead("R8 nothing", "1", 3) + "abc")

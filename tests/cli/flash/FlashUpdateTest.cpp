@@ -150,8 +150,10 @@ TEST_P(FlashUpdate, RunsToItsOutcomeAndSuccessMeansTheFlashHoldsThePackage) {
   } else {
     EXPECT_THAT(outcome.out, Not(HasSubstr("Update finished.")));
   }
-  // The log holds the engine's stamped texts (a refused package writes none).
-  if (!c.mac && !c.components.empty()) {
+  // The log holds the engine's stamped texts (a refused package writes none,
+  // nor does Exit at the warning about a package without an edition).
+  const bool exitedUnchecked = c.edition == 0 && c.status == 3;
+  if (!c.mac && !c.components.empty() && !exitedUnchecked) {
     EXPECT_THAT(Slurp(dir / "log"), HasSubstr(" Open USB success."));
   }
 }
@@ -272,21 +274,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Identity, FlashUpdate,
-    ::testing::Values(Case{"NoIdentityContinueWithYes",
-                           "none",
-                           2,
-                           kMain,
-                           0,
-                           {"Please make sure the connected unit is Corvantide Compact. [Continue: --yes]"},
-                           true},
-                      Case{"NoIdentityExitWithoutTerminal",
-                           "none",
-                           3,
-                           kMain,
-                           3,
-                           {"Please make sure the connected unit is Corvantide Wanderer. [Exit: no terminal "
-                            "to ask; --yes continues]"}},
-                      Case{"Incompatible", "CP", 1, kMain, 3, {"Incompatible file! "}}),
+    ::testing::Values(
+        Case{"NoIdentityContinueWithYes",
+             "none",
+             2,
+             kMain,
+             0,
+             {"Please make sure the connected unit is Corvantide Compact. [Continue: --yes]"},
+             true},
+        Case{"NoIdentityExitWithoutTerminal",
+             "none",
+             3,
+             kMain,
+             3,
+             {"Please make sure the connected unit is Corvantide Wanderer. [Exit: no terminal "
+              "to ask; --yes continues]"}},
+        Case{"Incompatible", "CP", 1, kMain, 3, {"Incompatible file! "}},
+        // A package without an edition: the unit cannot be checked, so both
+        // flows warn first, with Exit as the default.
+        Case{"NoPackageEditionContinueWithYes",
+             "FS",
+             0,
+             kMain,
+             0,
+             {"This package names no edition; the unit cannot be checked. [Continue: --yes]"},
+             true},
+        Case{"NoPackageEditionExitWithoutTerminal",
+             "FS",
+             0,
+             kMain,
+             3,
+             {"This package names no edition; the unit cannot be checked. [Exit: no terminal "
+              "to ask; --yes continues]"}},
+        Case{"MacNoPackageEditionExitWithoutTerminal", "FS", 0, {{"R8 code", 2000}}, 3, {}, false, true}),
     [](const auto& p) { return p.param.name; });
 
 const std::vector<Component> kMacMain = {{"R8 code", 200000}, {"R8 patch", 5000}, {"R8_s voice", 700}};

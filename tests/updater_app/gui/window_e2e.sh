@@ -18,8 +18,14 @@
 #                 with status 1 and says so
 #   keys          keys only, never a click or a window focused by hand:
 #                 after START disables itself, after the About box (win),
-#                 after the stop question and after the finished box the
-#                 keyboard still drives the window
+#                 after the stop question (asked on Escape) and after the
+#                 finished box the keyboard still drives the window
+#   details       what the package holds before it is written: Details...
+#                 (win) opens a box, the macOS-style window shows it in step 3
+#   no-edition    a package that names no edition warns first; Return
+#                 answers Exit, and nothing is written
+#   latin1-path   a package whose file name is no UTF-8 shows a replacement
+#                 character, and the update writes that very file
 # With evilwm the screen has that window manager as well (a small one from
 # Debian); without it there is none. STYLE is win (corvantide-updater) or mac (corvantide-updater-mac). Boxes
 # are read with tesseract when it is installed. Screenshots land in SHOTS.
@@ -217,6 +223,9 @@ case "$scenario" in
     keys Return
     wait_main
     kill -0 "$program_pid" 2>/dev/null || fail "ended although Continue updating was chosen"
+    # The bar, the counter and the whole run's bytes and time left.
+    sleep 1.5
+    import -window "$main" "$shots/$name-during.png"
     "$wm" close "$main" || fail "could not ask the window to close"
     wait_box $boxes_up
     keys Tab
@@ -241,10 +250,8 @@ case "$scenario" in
       wait_box 1 "About $box_title"
       keys Return
       wait_main "About $box_title" 0
-      keys Escape
-    else
-      keys ctrl+q
     fi
+    keys Escape
     wait_box $boxes_up
     keys Escape
     wait_main
@@ -266,6 +273,59 @@ case "$scenario" in
       wait_main "About $box_title" 0
     fi
     close_main 50
+    ;;
+  details)
+    start --simulate FS "$work/fw.dat"
+    if [ "$style" = win ]; then
+      # Tab from SELECT DAT FILE: START UPDATE, then Details...
+      press Tab Tab
+      sleep 0.2
+      press space
+      wait_box $boxes_up
+      read_box "In all: 301,000 bytes" box
+      keys Return
+      wait_main
+    else
+      sleep 0.5
+      import -window "$main" "$shots/$name-details.png"
+      if command -v tesseract > /dev/null; then
+        /usr/bin/convert "$shots/$name-details.png" -crop 920x110+146+198 -negate -resize 200% \
+          -colorspace Gray "$work/ocr.png"
+        tesseract "$work/ocr.png" - 2> /dev/null | tr '\n' ' ' > "$work/ocr.txt"
+        grep -qF "In all: 301,000 bytes" "$work/ocr.txt" || fail "step 3 reads \"$(cat "$work/ocr.txt")\""
+      fi
+    fi
+    close_main 50
+    ;;
+  no-edition)
+    "$flash" pack --edition none -o "$work/update.dat" "R8 code=$work/code.bin" > /dev/null
+    start --simulate FS --dump-flash "$work/dump" "$work/update.dat"
+    press "${tabs[@]}"
+    sleep 0.2
+    press space
+    wait_box $boxes_up
+    read_box "names no edition" question
+    # Return: Exit, the default.
+    keys Return
+    wait_main
+    close_main 50
+    expect_nothing_written
+    ;;
+  latin1-path)
+    latin1="$work/caf"$'\xe9'"-FS.dat"
+    cp "$work/fw.dat" "$latin1"
+    start --simulate FS --dump-flash "$work/dump" "$latin1"
+    sleep 0.3
+    import -window "$main" "$shots/$name-latin1-path.png"
+    press "${tabs[@]}"
+    sleep 0.2
+    press space
+    wait_box $boxes_up
+    read_box "$finished" box
+    keys Return
+    wait_main
+    close_main 50
+    cmp "$work/dump/main-40020000.bin" "$work/code.bin" || fail "the main board's flash is not the package's"
     ;;
   *) fail "unknown scenario" ;;
 esac

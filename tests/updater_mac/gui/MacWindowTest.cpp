@@ -104,9 +104,17 @@ TEST_F(MacWindowTest, ShowsEveryControlWithItsTextAndColours) {
   const juce::Rectangle<int> field = AreaOf(content().pathField(), content());
   EXPECT_EQ(image.getPixelAt(field.getRight() - 4, field.getCentreY()), juce::Colours::white);
 
+  // What the package holds, in step 3 under the path, above step 4.
+  ASSERT_TRUE(content().detailsView().isVisible());
+  const juce::Rectangle<int> details = AreaOf(content().detailsView(), content());
+  EXPECT_EQ(content().detailsTable().details().components.size(), 2u);
+  EXPECT_GT(PixelsOf(image, details, juce::Colours::white, 2), 300);
+  EXPECT_GE(details.getY(), content().pathField().getBottom());
+  EXPECT_LE(details.getBottom(), content().stepLabels()[3].getY());
+
   // CustomProgressBar: enlarged at start, white track, filled up to its value.
   const juce::Rectangle<int> bar = content().progressBar().getBounds();
-  EXPECT_EQ(bar, juce::Rectangle<int>(150, 338, 640, 20).withY(344).withHeight(33));
+  EXPECT_EQ(bar, juce::Rectangle<int>(150, 354, 640, 20).withY(360).withHeight(33));
   EXPECT_EQ(image.getPixelAt(bar.getX() + bar.getWidth() / 4, bar.getCentreY()), kFill);
   EXPECT_EQ(image.getPixelAt(bar.getX() + bar.getWidth() * 3 / 4, bar.getCentreY()), juce::Colours::white);
 
@@ -118,6 +126,78 @@ TEST_F(MacWindowTest, ShowsEveryControlWithItsTextAndColours) {
     EXPECT_NE(image.getPixelAt(area.getX() + 1, area.getCentreY()), kDark);
     EXPECT_GT(PixelsOf(image, area.reduced(3), juce::Colours::white, 2), 20);
   }
+}
+
+// The component and process labels sit one under the other beside the bar:
+// their digits never touch, whatever the scale the window is drawn at.
+TEST_F(MacWindowTest, TheTwoCountersNeverOverlapAtAnyScale) {
+  content().setComponentLabel("88/88");
+  content().setProcessLabel("88/88");
+  const juce::Rectangle<int> column =
+      content().componentLabel().getBounds().getUnion(content().processLabel().getBounds());
+  for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f, 3.0f}) {
+    const juce::Image image = content().createComponentSnapshot(content().getLocalBounds(), true, scale);
+    // Rows of the column with dark pixels, top to bottom: two runs with a gap.
+    std::vector<bool> inked;
+    const auto area = (column.toFloat() * scale).getSmallestIntegerContainer();
+    for (int y = area.getY(); y < area.getBottom(); ++y) {
+      bool any = false;
+      for (int x = area.getX(); x < area.getRight() && !any; ++x)
+        any = image.getPixelAt(x, y).getBrightness() < 0.35f;
+      inked.push_back(any);
+    }
+    int runs = 0;
+    for (size_t i = 0; i < inked.size(); ++i) runs += inked[i] && (i == 0 || !inked[i - 1]);
+    EXPECT_EQ(runs, 2) << "at scale " << scale;
+  }
+}
+
+// The buttons' titles sit on their dark fill, descenders ("p") included.
+TEST_F(MacWindowTest, ButtonTitlesStayOnTheirFill) {
+  std::vector<DarkButton*> buttons = {&content().button(MacButton::Open),
+                                      &content().button(MacButton::Update),
+                                      &content().button(MacButton::Refresh)};
+  MacAlert alert({"Corvantide Updater", "Stop?", "", AlertStyle::Warning, {"Exit", "Continue updating"}});
+  alert.resized();
+  buttons.push_back(&alert.button(0));
+  buttons.push_back(&alert.button(1));
+  for (DarkButton* button : buttons) {
+    const juce::Image titled = testkit::Snapshot(*button);
+    const juce::String title = button->getButtonText();
+    button->setButtonText("");
+    const juce::Image blank = testkit::Snapshot(*button);
+    button->setButtonText(title);
+    const juce::Rectangle<int> fill = button->fillArea();
+    int inside = 0, outside = 0, lowest = 0;
+    for (int y = 0; y < titled.getHeight(); ++y) {
+      for (int x = 0; x < titled.getWidth(); ++x) {
+        if (testkit::Near(titled.getPixelAt(x, y), blank.getPixelAt(x, y), 2)) continue;
+        (fill.contains(x, y) ? inside : outside) += 1;
+        lowest = std::max(lowest, y);
+      }
+    }
+    EXPECT_GT(inside, 20) << title;
+    EXPECT_EQ(outside, 0) << title;
+    EXPECT_LT(lowest, fill.getBottom() - 1)
+        << title << ": the lowest row of the title touches the fill's edge";
+  }
+}
+
+// An alert keeps a normal size whatever its text.
+TEST_F(MacWindowTest, AnAlertKeepsANormalSizeWithAVeryLongText) {
+  MacAlert alert({"Corvantide Updater",
+                  "Error",
+                  "File can't open: " + std::string(4000, 'x') + ".",
+                  AlertStyle::Warning,
+                  {}});
+  EXPECT_EQ(alert.getWidth(), 460);
+  EXPECT_LE(alert.getHeight(), 420);
+}
+
+TEST_F(MacWindowTest, EscapeClosesTheWindowWhenNoUpdateRuns) {
+  EXPECT_TRUE(content().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+  EXPECT_EQ(closed_, 1);
+  EXPECT_FALSE(stoppedRun_);
 }
 
 TEST_F(MacWindowTest, ButtonsThroughEveryState) {
@@ -157,10 +237,10 @@ TEST_F(MacWindowTest, UpdatingDisablesAllThreeAndQuittingAsksThenStops) {
   press(MacButton::Update);
   ASSERT_TRUE(window_->logic().updateRunning());
   EXPECT_EQ(buttons(), (std::array<bool, 3>{false, false, false}));
-  // Quitting during the update asks first; Stop ends at once: the worker
+  // Escape during the update asks first; Stop ends at once: the worker
   // stops at its next transfer and nothing waits for the rest.
   const auto start = std::chrono::steady_clock::now();
-  window_->close();
+  content().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
   ASSERT_NE(alert(), nullptr);
   EXPECT_EQ(alert()->request().message, MacUpdateFlow::kStopQuestion);
   EXPECT_EQ(alert()->defaultButton(), &alert()->button(0));

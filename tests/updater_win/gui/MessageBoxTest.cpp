@@ -5,6 +5,7 @@
 #include "updater_widgets/PackageChooser.h"
 #include "updater_widgets/UpdaterFont.h"
 #include "updater_win/gui/AboutBox.h"
+#include "updater_win/gui/PackageDetailsBox.h"
 #include "updater_win/gui/UpdaterMessageBox.h"
 
 namespace corvantide {
@@ -141,6 +142,44 @@ TEST_F(BoxTest, AboutBoxShowsTheVersionInWhiteAndAnOkButton) {
 
 namespace corvantide {
 namespace {
+
+PackageDetails Details(size_t mainComponents) {
+  PackageDetails details;
+  details.edition = "Corvantide Fullsize";
+  for (size_t i = 0; i < mainComponents; ++i)
+    details.components.push_back({"R8 code", "2.1", 300000, "main board", ""});
+  details.components.push_back({"stm32 code", "", 1000, "sub-board controller (STM32)",
+                                "passed over on a GD32 sub-board, which stops the update"});
+  details.totalBytes = 301000;
+  return details;
+}
+
+// What the package holds, white on the background, the passed-over row in
+// orange, the file name heading it; a long list scrolls in a box of a
+// normal size.
+TEST_F(BoxTest, PackageDetailsBoxShowsEveryComponentAndKeepsANormalSize) {
+  PackageDetailsBox box("/home/user/" + std::string(300, 'f') + "/CorvantideFS_2.1.dat", Details(2));
+  box.resized();
+  const juce::Image image = Snapshot(box);
+  testkit::KeepPicture(image, "updater-details-box.png");
+  EXPECT_TRUE(box.heading().endsWith("/CorvantideFS_2.1.dat")) << box.heading();
+  EXPECT_LE(UpdaterFont::boxes(21.0f).getStringWidthFloat(box.heading()), box.getWidth() - 48);
+  EXPECT_EQ(box.table().rowCount(), 6);  // edition, three components, the passed-over row, the total
+  const juce::Rectangle<int> table = box.getLocalArea(&box.table(), box.table().getLocalBounds());
+  const int row = box.table().rowHeight();
+  EXPECT_GT(PixelsOf(image, table.withHeight(row * 3), juce::Colours::white, 2), 200);
+  EXPECT_GT(PixelsOf(image, table.withTrimmedTop(row * 4).withHeight(row), kOrange, 2), 100);
+  EXPECT_EQ(box.defaultButton(), &box.okButton());
+  EXPECT_FALSE(box.viewport().isVerticalScrollBarShown() &&
+               box.viewport().getVerticalScrollBar().isVisible());
+
+  PackageDetailsBox many("/fw.dat", Details(40));
+  many.resized();
+  testkit::KeepPicture(Snapshot(many), "updater-details-box-long.png");
+  EXPECT_LE(many.getHeight(), 600);
+  EXPECT_GT(many.table().getHeight(), many.viewport().getHeight());
+  EXPECT_TRUE(many.viewport().getVerticalScrollBar().isVisible());
+}
 
 TEST(PackageChooserTest, OpensOnlyExistingFilesWithinThePathLimit) {
   const juce::ScopedJuceInitialiser_GUI gui;

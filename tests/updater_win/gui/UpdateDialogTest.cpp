@@ -39,6 +39,7 @@ TEST_F(UpdateDialogTest, ShowsEveryControlWithItsTextTopToBottom) {
                                       "When you see the CORVANTIDE logo, release the buttons.",
                                       "STEP 4 ",
                                       "UPDATE PROGRESS",
+                                      "",  // the whole run's progress, empty before a run
                                       "Do not disconnect your Corvantide while the update is taking place!",
                                       "STEP 5",
                                       "Reboot your Corvantide",
@@ -51,10 +52,11 @@ TEST_F(UpdateDialogTest, ShowsEveryControlWithItsTextTopToBottom) {
   EXPECT_TRUE(dialog_.counter().isReadOnly());
 
   // Top to bottom in the table's order; a row's controls left to right.
-  const std::vector<juce::Component*> order = {&dialog_.versionLabel(),     &dialog_.pathBox(),
-                                               &dialog_.selectFileButton(), &dialog_.progressBar(),
-                                               &dialog_.counter(),          &dialog_.startUpdateButton(),
-                                               &dialog_.warning(),          &dialog_.note()};
+  const std::vector<juce::Component*> order = {&dialog_.versionLabel(),    &dialog_.pathBox(),
+                                               &dialog_.detailsButton(),   &dialog_.selectFileButton(),
+                                               &dialog_.overallProgress(), &dialog_.progressBar(),
+                                               &dialog_.counter(),         &dialog_.startUpdateButton(),
+                                               &dialog_.warning(),         &dialog_.note()};
   for (size_t i = 1; i < order.size(); ++i) {
     const auto before = order[i - 1]->getBounds(), after = order[i]->getBounds();
     EXPECT_TRUE(after.getY() >= before.getBottom() - 4 || after.getX() >= before.getRight()) << i;
@@ -129,20 +131,44 @@ TEST_F(UpdateDialogTest, KeyboardReachesEveryButton) {
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(about, 1);
 
-  // Tab order: the two buttons (when enabled), the window menu, the path box.
+  // Tab order: the two buttons and Details... (when enabled), the window
+  // menu, the path box.
   dialog_.enableSelectFile(true);
   dialog_.enableStartUpdate(true);
-  for (juce::Component* c :
-       std::initializer_list<juce::Component*>{&dialog_.pathBox(), &dialog_.selectFileButton(),
-                                               &dialog_.startUpdateButton(), &dialog_.menuButton()}) {
+  for (juce::Component* c : std::initializer_list<juce::Component*>{
+           &dialog_.pathBox(), &dialog_.selectFileButton(), &dialog_.startUpdateButton(),
+           &dialog_.detailsButton(), &dialog_.menuButton()}) {
     EXPECT_TRUE(c->getWantsKeyboardFocus()) << c->getName();
   }
   const auto traverser = dialog_.createKeyboardFocusTraverser();
   EXPECT_EQ(traverser->getNextComponent(&dialog_.selectFileButton()), &dialog_.startUpdateButton());
-  EXPECT_EQ(traverser->getNextComponent(&dialog_.startUpdateButton()), &dialog_.menuButton());
+  EXPECT_EQ(traverser->getNextComponent(&dialog_.startUpdateButton()), &dialog_.detailsButton());
+  EXPECT_EQ(traverser->getNextComponent(&dialog_.detailsButton()), &dialog_.menuButton());
   dialog_.enableStartUpdate(false);
+  dialog_.enableDetails(false);
   EXPECT_EQ(traverser->getNextComponent(&dialog_.selectFileButton()), &dialog_.menuButton());
   EXPECT_FALSE(dialog_.counter().getWantsKeyboardFocus());
+}
+
+// A path whose bytes are no UTF-8 shows them as replacement characters
+// rather than blanks; the whole run's text fits beside the heading.
+TEST_F(UpdateDialogTest, ShowsPathsAndTheWholeRunAsTheyAre) {
+  dialog_.setPath("/home/user/caf\xE9.dat");
+  EXPECT_EQ(dialog_.pathBox().getText(), juce::String::fromUTF8("/home/user/caf\xEF\xBF\xBD.dat"));
+  dialog_.setOverallProgress("84.1 MB of 84.1 MB, about 1 h 5 min left");
+  const juce::Label& overall = dialog_.overallProgress();
+  EXPECT_LE(overall.getFont().getStringWidthFloat(overall.getText()) * overall.getMinimumHorizontalScale(),
+            overall.getWidth());
+  dialog_.setOverallProgress("120.0 kB of 301.0 kB, about 12 s left");
+  const juce::Image image = Snapshot(dialog_);
+  testkit::KeepPicture(image, "updater-window-overall.png");
+  EXPECT_GT(PixelsOf(image, AreaOf(overall, dialog_), juce::Colours::white, 2), 100);
+  // Details... presses as the other buttons do.
+  int details = 0;
+  dialog_.onDetails = [&] { ++details; };
+  EXPECT_TRUE(dialog_.detailsButton().keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  EXPECT_EQ(details, 1);
 }
 
 TEST_F(UpdateDialogTest, TakesOneDroppedPackageWhileSelectingIsAllowed) {

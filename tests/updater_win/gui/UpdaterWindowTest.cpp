@@ -12,6 +12,7 @@
 #include "sim/update/SimulatedLink.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/UpdatePackageFile.h"
+#include "updater_win/gui/PackageDetailsBox.h"
 #include "updater_win/gui/UpdaterMessageBox.h"
 
 namespace corvantide {
@@ -106,6 +107,32 @@ TEST_F(UpdaterWindowTest, ButtonsThroughEveryState) {
   EXPECT_TRUE(RunUntil([this] { return !window_->logic().updateRunning(); }));
   RunUntil([] { return false; }, 20);
   EXPECT_EQ(buttons(), std::make_pair(true, true));
+}
+
+// A file name that is no UTF-8 (Latin-1 here): the window reads that very
+// file, shows its name with a replacement character, and Details... shows
+// what it holds in a box before anything is written.
+TEST_F(UpdaterWindowTest, ALatin1NameOpensItsFileAndDetailsShowWhatItHolds) {
+  const std::string path = package("caf\xE9-FS.dat", {{"R8 code", std::vector<uint8_t>(3000, 0x5A)}});
+  UpdateDialog& dialog = window_->dialog();
+  EXPECT_FALSE(dialog.detailsButton().isEnabled());
+  EXPECT_TRUE(window_->choose(path));
+  EXPECT_TRUE(window_->logic().packageLoaded());
+  EXPECT_EQ(window_->logic().package().m_name, path);
+  EXPECT_TRUE(dialog.pathBox().getText().endsWith(juce::String::fromUTF8("caf\xEF\xBF\xBD-FS.dat")))
+      << dialog.pathBox().getText();
+
+  ASSERT_TRUE(dialog.detailsButton().isEnabled());
+  press(dialog.detailsButton());
+  BoxWindow* current = window_->boxes().current();
+  ASSERT_NE(current, nullptr);
+  auto* details = dynamic_cast<PackageDetailsBox*>(&current->content());
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->heading().endsWith(juce::String::fromUTF8("caf\xEF\xBF\xBD-FS.dat")));
+  EXPECT_EQ(details->table().details().components.size(), 1u);
+  EXPECT_EQ(unit_.counters().requests, 0);
+  details->okButton().triggerClick();
+  ASSERT_TRUE(RunUntil([this] { return window_->boxes().current() == nullptr; }));
 }
 
 TEST_F(UpdaterWindowTest, ClosingDuringAnUpdateAsksFirstAndStopEndsAtOnce) {
