@@ -1,44 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/data/ByteText.h"
 
-#include <string>
-
 namespace corvantide {
-
-namespace {
-
-// The length of the UTF-8 sequence that starts at `i`, or 0 when none does.
-size_t sequenceLength(std::string_view bytes, size_t i) {
-  const auto lead = static_cast<uint8_t>(bytes[i]);
-  int extra = -1;
-  if (lead < 0x80)
-    extra = 0;
-  else if (lead >= 0xC2 && lead < 0xE0)
-    extra = 1;
-  else if (lead >= 0xE0 && lead < 0xF0)
-    extra = 2;
-  else if (lead >= 0xF0 && lead < 0xF5)
-    extra = 3;
-  if (extra < 0 || i + static_cast<size_t>(extra) >= bytes.size()) return 0;
-  uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const auto next = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  const uint32_t lowest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < lowest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return static_cast<size_t>(extra) + 1;
-}
-
-}  // namespace
 
 int utf8Length(std::string_view bytes) {
   int characters = 0;
   for (size_t i = 0; i < bytes.size(); ++characters) {
-    const size_t length = sequenceLength(bytes, i);
-    if (length == 0) return -1;
-    i += length;
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    int extra = -1;
+    if (lead < 0x80)
+      extra = 0;
+    else if (lead >= 0xC2 && lead < 0xE0)
+      extra = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+      extra = 2;
+    else if (lead >= 0xF0 && lead < 0xF5)
+      extra = 3;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= bytes.size()) return -1;
+    uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return -1;
+      value = (value << 6) | (next & 0x3F);
+    }
+    const uint32_t lowest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < lowest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+    i += static_cast<size_t>(extra) + 1;
   }
   return characters;
 }
@@ -48,21 +35,6 @@ juce::String textOfBytes(std::string_view bytes) {
   juce::String text;
   for (char c : bytes) text += static_cast<juce::juce_wchar>(static_cast<uint8_t>(c));
   return text;
-}
-
-juce::String textWithReplacements(std::string_view bytes) {
-  std::string utf8;
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = sequenceLength(bytes, i);
-    if (length == 0) {
-      utf8 += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      utf8.append(bytes.substr(i, length));
-      i += length;
-    }
-  }
-  return juce::String::fromUTF8(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 }  // namespace corvantide

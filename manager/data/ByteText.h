@@ -18,8 +18,4 @@ int utf8Length(std::string_view bytes);
 // the character of that number (Latin-1), so that nothing is lost or misread.
 juce::String textOfBytes(std::string_view bytes);
 
-// Text to show for a name: as UTF-8, with a replacement character (U+FFFD)
-// for each byte that is no part of a UTF-8 character.
-juce::String textWithReplacements(std::string_view bytes);
-
 }  // namespace corvantide

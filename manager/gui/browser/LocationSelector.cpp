@@ -2,7 +2,7 @@
 #include "manager/gui/browser/LocationSelector.h"
 
 #include "BrowserPictures.h"
-#include "manager/data/ByteText.h"
+#include "files/PathForDisplay.h"
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
 #include "manager/gui/browser/ElidedName.h"
@@ -20,7 +20,7 @@ constexpr float kPathFontHeight = 15.0f;
 // A file or folder name as text: bytes that are no UTF-8 show as
 // replacement characters (the item keeps the path's own bytes).
 juce::String nameToShow(const juce::String& name) {
-  return textWithReplacements(name.toStdString());
+  return juce::String::fromUTF8(DisplayText(name.toStdString()).c_str());
 }
 
 }  // namespace
