@@ -15,8 +15,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config must not hand out the build machine's libraries.
+# pkg-config must not hand out the build machine's libraries. The Windows
+# build's own libraries (scripts/build-windows-libraries.sh) are set here
+# rather than after project(): every check that compiles a test program
+# reads this file again, and the environment is the whole process's.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CORVANTIDE_WINDOWS_LIBRARIES)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${CORVANTIDE_MINGW_TRIPLE}/lib/pkgconfig)
+if(CORVANTIDE_WINDOWS_LIBRARIES)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${CORVANTIDE_WINDOWS_LIBRARIES})
+  set(ENV{PKG_CONFIG_LIBDIR} "${CORVANTIDE_WINDOWS_LIBRARIES}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
+endif()
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 

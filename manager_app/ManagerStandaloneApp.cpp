@@ -17,6 +17,7 @@
 #include "manager/gui/WindowPlacement.h"
 #include "manager_app/ManagerCommandLine.h"
 #include "window_icon/ProgramIcon.h"
+#include "window_paint/RepaintWithoutVBlank.h"
 
 namespace corvantide {
 namespace {
@@ -108,6 +109,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
             juce::Desktop::getInstance().getDisplays().getDisplayForRect(window_->getBounds()))
       window_->setTopLeftPosition(WindowPlacement::placeWithin(window_->getBounds(), display->userArea));
     window_->setVisible(true);
+    repaints_ = std::make_unique<RepaintWithoutVBlank>(*window_);
     // The icon after the first frame: drawing it from its SVG need not delay it.
     juce::MessageManager::callAsync(
         [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
@@ -116,6 +118,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
   void shutdown() override {
+    repaints_ = nullptr;
     window_ = nullptr;
     session_ = nullptr;
     installBankHistory(nullptr);
@@ -157,6 +160,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   std::unique_ptr<OneWindowPerSession> session_;
   std::unique_ptr<BankHistory> history_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
+  std::unique_ptr<RepaintWithoutVBlank> repaints_;
   bool closeAgreed_ = false;
 };
 

@@ -18,7 +18,7 @@ subset_tests=(
   manager_windows_tests flash_update_tests flash_cli_tests cli_manager_program_tests
 )
 subset_windows=(corvantide_updater_window corvantide_manager_Standalone windows_gui_host_tools)
-subset_window_tests='gui\.corvantide-updater\.update|gui\.corvantide-manager\.opens_and_closes'
+subset_window_tests='gui\.corvantide-updater\.update|gui\.corvantide-manager\.connects'
 
 if [ "${1:-}" = --subset ]; then
   shift

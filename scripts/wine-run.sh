@@ -44,8 +44,16 @@ if [ ! -e "$ready" ]; then
     if [ $driver = x11 ]; then
       env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     fi
-    # Processes started with the old driver (the desktop) go with the server.
-    wineserver --kill
+    # Wine points the user's folders (Documents, Desktop, ...) at the
+    # caller's home; the prefix keeps folders of its own, so that programs
+    # under test never write into the home of whoever runs them.
+    users=$WINEPREFIX/drive_c/users/$(id -un)
+    for link in "$users"/*; do
+      if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
+    # Processes started with the old driver (the desktop) go with the server,
+    # which may have ended by itself already.
+    wineserver --kill || true
     wineserver --wait
     touch "$ready"
   fi

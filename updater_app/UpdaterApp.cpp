@@ -16,6 +16,7 @@
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
 #include "updater_win/gui/WindowMenuAbout.h"
+#include "window_paint/RepaintWithoutVBlank.h"
 
 namespace corvantide {
 
@@ -53,6 +54,7 @@ class UpdaterApp final : public UpdaterApplication {
     setup.closed = [this](bool stoppedRun) { windowClosed(stoppedRun); };
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
     aboutEntry_ = std::make_unique<WindowMenuAbout>(window_->window(), [this] { window_->showAbout(); });
+    repaints_ = std::make_unique<RepaintWithoutVBlank>(window_->window());
     if (!fontInstalled) window_->showMessage("InstallResourceFont function fails");
     if (package) window_->choose(*package);
   }
@@ -65,6 +67,7 @@ class UpdaterApp final : public UpdaterApplication {
   // The worker, if one runs, stops at its next transfer; the simulated
   // unit's flash is written after it.
   void destroyWindow() override {
+    repaints_.reset();
     aboutEntry_.reset();
     window_.reset();
   }
@@ -72,6 +75,7 @@ class UpdaterApp final : public UpdaterApplication {
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<UpdaterWindow> window_;
   std::unique_ptr<WindowMenuAbout> aboutEntry_;
+  std::unique_ptr<RepaintWithoutVBlank> repaints_;
 };
 
 }  // namespace

@@ -3,14 +3,20 @@
 
 #include "UpdaterFontData.h"
 #include "updater_widgets/FontData.h"
+#include "window_fonts/EmbeddedTypeface.h"
 
 namespace corvantide::UpdaterFont {
 
 bool install(const void* data, size_t size) {
   if (!FontData::readable(data, size)) return false;
-  juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(data, size);
+  // Every text of the windows asks for the default face, which this becomes:
+  // the system's fonts are read only if it cannot.
+  juce::Typeface::Ptr face = EmbeddedTypeface::make(data, size, true);
   // A face that could not be read has no name.
-  if (face == nullptr || face->getName().isEmpty()) return false;
+  if (face == nullptr || face->getName().isEmpty()) {
+    EmbeddedTypeface::readSystemFonts();
+    return false;
+  }
   juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(face);
   return true;
 }
@@ -20,6 +26,7 @@ bool install() {
 }
 
 void uninstall() {
+  EmbeddedTypeface::readSystemFonts();
   juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(nullptr);
 }
 

@@ -61,6 +61,7 @@ std::string describe(void* address) {
 }  // namespace
 
 StallTracer::StallTracer() : messageThread_(pthread_self()) {
+  pthread_getcpuclockid(messageThread_, &messageThreadClock_);
   sem_init(&taken, 0, 0);
   // The first backtrace loads what it needs; not inside a signal handler.
   void* warm[4];
@@ -108,9 +109,15 @@ bool StallTracer::sample(Stack& stack) {
 
 void StallTracer::watch() {
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  const auto busyMs = [this] {
+    timespec t{};
+    clock_gettime(messageThreadClock_, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
   while (running_) {
     auto ran = std::make_shared<std::atomic<bool>>(false);
     const Clock::time_point posted = Clock::now();
+    const double busyAtPost = busyMs();
     juce::MessageManager::callAsync([ran] { ran->store(true); });
     Stall stall;
     stall.atMs = ms(posted - started_);
@@ -124,10 +131,14 @@ void StallTracer::watch() {
         }
         nextSample = now + std::chrono::milliseconds(kSampleEveryMs);
       }
-      if (!running_ && now - posted > std::chrono::seconds(5)) break;
+      // stop() holds the message thread while it waits for this thread: a
+      // call still waiting then is the tracer's own, not a stall.
+      if (!running_) break;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    if (!ran->load()) break;
     stall.ms = ms(Clock::now() - posted);
+    stall.busyMs = busyMs() - busyAtPost;
     if (stall.samples > 0 && stall.ms >= kThresholdMs) stalls_.push_back(stall);
     std::this_thread::sleep_for(std::chrono::milliseconds(kPostEveryMs));
   }
@@ -139,14 +150,22 @@ double StallTracer::longestMs() const {
   return longest;
 }
 
+double StallTracer::longestBusyMs() const {
+  double longest = 0;
+  for (const auto& stall : stalls_) longest = std::max(longest, stall.busyMs);
+  return longest;
+}
+
 void StallTracer::reportWorst(std::FILE* out, std::vector<Stall> stalls, int count) {
   std::fprintf(out, "  message-thread callbacks over %d ms: %zu\n", kThresholdMs, stalls.size());
   std::sort(stalls.begin(), stalls.end(), [](const Stall& a, const Stall& b) { return a.ms > b.ms; });
   if (stalls.size() > static_cast<size_t>(count)) stalls.resize(static_cast<size_t>(count));
   for (const Stall& s : stalls) {
     const Stall* stall = &s;
-    std::fprintf(out, "  stall of %.1f ms at %.0f ms, stack taken at %d ms:\n", stall->ms, stall->atMs,
-                 kThresholdMs);
+    std::fprintf(out,
+                 "  stall of %.1f ms (%.1f ms of it the message thread's processor time) at %.0f ms, stack"
+                 " taken at %d ms:\n",
+                 stall->ms, stall->busyMs, stall->atMs, kThresholdMs);
     // The signal handler's own frames first: skipped.
     // Up to the message loop's dispatch, which every callback has below it.
     for (int i = 2; i < stall->first.depth && i < 26; ++i) {

@@ -11,12 +11,17 @@
 //   pull A FILE` less its connect-only run.
 // Runs on a display (window_bench.sh starts one). --runs=N sets how many of
 // each are measured, in turns with the CLI's (5; medians and the worst are
-// quoted).
+// quoted). --unit=OPTIONS sets the simulated unit and its cable for both
+// (a Grande at 1 ms per frame and 1 MB/s by default, where a whole backup
+// takes minutes: every 128-byte slice waits for its acknowledgement, two
+// frame latencies; a shorter latency runs the same messages, only closer
+// together).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,7 +47,7 @@ namespace {
 using namespace corvantide;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kUnit = "GR:latency=1,bandwidth=1000000";
+std::string unit = "GR:latency=1,bandwidth=1000000";
 int runs = 5;
 
 double msSince(Clock::time_point start) {
@@ -126,7 +131,7 @@ struct ShownWindow {
         dialogs(owner, look, backup.getFullPathName().toStdString()) {
     ManagerWindowSetup setup;
     ConnectionOptions options;
-    options.unitOptions = kUnit;
+    options.unitOptions = unit;
     giveWindowPorts(setup, options);
     setup.folders = folders;
     setup.usableArea = [] { return std::optional<juce::Rectangle<int>>({0, 0, 1440, 900}); };
@@ -156,7 +161,7 @@ struct ShownWindow {
 };
 
 struct Figures {
-  std::vector<double> windowMs, stallMs, cliMs, cliConnectMs;
+  std::vector<double> windowMs, stallMs, busyMs, cliMs, cliConnectMs;
   std::vector<double> dragCpu, dragMs, pullCpu, pullConnectCpu;
 };
 
@@ -169,6 +174,7 @@ void backupOnce(ShownWindow& shown, bench::StallTracer& tracer, Figures& figures
   figures.windowMs.push_back(msSince(start));
   tracer.stop();
   figures.stallMs.push_back(tracer.longestMs());
+  figures.busyMs.push_back(tracer.longestBusyMs());
 }
 
 // The 128 slots of the unit's bank A dropped on slot 1 of the bank file.
@@ -214,8 +220,8 @@ int run() {
       for (const auto& stall : tracer.stalls()) worstStalls.push_back(stall);
       const auto backupRun =
           runCli({cli, "backup", home.getChildFile("cli.corvagrdbackup").getFullPathName().toStdString(),
-                  "--virtual", kUnit});
-      const auto connectRun = runCli({cli, "info", "--virtual", kUnit});
+                  "--virtual", unit});
+      const auto connectRun = runCli({cli, "info", "--virtual", unit});
       figures.cliMs.push_back(backupRun.ms);
       figures.cliConnectMs.push_back(connectRun.ms);
 
@@ -230,8 +236,8 @@ int run() {
       runLoopUntil([&] { return shown.idle(); });
       dragOnce(shown, bankFile, figures);
       juce::File(cliFile).deleteFile();
-      figures.pullCpu.push_back(runCli({cli, "pull", "A", cliFile, "--virtual", kUnit}).cpuSeconds);
-      figures.pullConnectCpu.push_back(runCli({cli, "info", "--virtual", kUnit}).cpuSeconds);
+      figures.pullCpu.push_back(runCli({cli, "pull", "A", cliFile, "--virtual", unit}).cpuSeconds);
+      figures.pullConnectCpu.push_back(runCli({cli, "info", "--virtual", unit}).cpuSeconds);
     }
   }
   home.deleteRecursively();
@@ -248,6 +254,13 @@ int run() {
       runs, worst(figures.stallMs), median(figures.stallMs));
   for (double ms : figures.stallMs) std::printf(" %.1f", ms);
   std::printf("\n");
+  // On a loaded machine a stall is also time the thread waited for a
+  // processor; its own processor time within one stall is the work.
+  std::printf(
+      "  the message thread's own processor time within one stall: worst of %d %.1f ms, median %.1f ms:",
+      runs, worst(figures.busyMs), median(figures.busyMs));
+  for (double ms : figures.busyMs) std::printf(" %.1f", ms);
+  std::printf("\n");
   bench::StallTracer::reportWorst(stdout, worstStalls, 3);
   const double dragCpu = median(figures.dragCpu);
   const double pullCpu = median(figures.pullCpu) - median(figures.pullConnectCpu);
@@ -263,9 +276,14 @@ int run() {
 
 int main(int argc, char** argv) {
   constexpr const char* kRunsFlag = "--runs=";
-  for (int i = 1; i < argc; ++i)
+  constexpr const char* kUnitFlag = "--unit=";
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kRunsFlag, std::strlen(kRunsFlag)) == 0)
       runs = std::max(1, std::atoi(argv[i] + std::strlen(kRunsFlag)));
+    if (std::strncmp(argv[i], kUnitFlag, std::strlen(kUnitFlag)) == 0)
+      unit = argv[i] + std::strlen(kUnitFlag);
+  }
+  std::printf("simulated unit and cable: --virtual %s\n", unit.c_str());
   MakeWindowManagerAtoms();
   return run();
 }

@@ -127,9 +127,9 @@ echo "  RSS: --virtual GR $gr_rss MB, without a unit $alone_rss MB, minimal plug
   "(goal <= minimal + 25 MB)"
 
 echo "backup and drag through the window against the command line ($(load)):"
-in_home h "$bin/bench_manager_window" --runs="${BACKUP_RUNS:-5}"
+in_home h "$bin/bench_manager_window" --runs="${BACKUP_RUNS:-5}" --unit="${BACKUP_UNIT:-GR:latency=1,bandwidth=1000000}"
 
 echo "grid full redraw, 128 named slots ($(load)):"
-in_home h "$bin/bench_manager_gui_browser" --benchmark_filter='BM_PaintGrid(Redrawn)?(100|150)$' \
+in_home h "$bin/bench_manager_gui_browser" --benchmark_filter='BM_PaintGrid(Redrawn)?(100|150)/' \
   --benchmark_counters_tabular=true 2>/dev/null | grep -E "^(BM_|Benchmark)"
 echo "manager window figures done ($(load))"

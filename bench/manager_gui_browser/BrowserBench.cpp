@@ -2,7 +2,7 @@
 // The patch browsers' figures, each against its bound in the same run:
 //
 // - painting one full grid of 128 named slots into an image at 100 % (bound
-//   2 ms) and at 150 % (bound 4 ms), the median of many paints; and the same
+//   2 ms) and at 150 % (bound 3 ms), the median of many paints; and the same
 //   with every cell changed before each paint (drawn anew, not copied from
 //   its last picture), for comparison;
 // - dragging a whole unit bank (128 slots) of a simulated Grande onto a bank
@@ -103,13 +103,13 @@ void BM_PaintGrid100(benchmark::State& state) {
   paintGrid(state, 1.0f, 2.0);
 }
 void BM_PaintGrid150(benchmark::State& state) {
-  paintGrid(state, 1.5f, 4.0);
+  paintGrid(state, 1.5f, 3.0);
 }
 void BM_PaintGridRedrawn100(benchmark::State& state) {
   paintGrid(state, 1.0f, 2.0, true);
 }
 void BM_PaintGridRedrawn150(benchmark::State& state) {
-  paintGrid(state, 1.5f, 4.0, true);
+  paintGrid(state, 1.5f, 3.0, true);
 }
 BENCHMARK(BM_PaintGrid100)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGrid150)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// first_frame_bench UPDATER MINIMAL [ROUNDS]: on the X screen of DISPLAY
-// (an Xvfb started by run.sh), starts the Windows-style updater window and a
-// minimal JUCE window built the same way, in turns, and measures from the
-// start of each program to its first painted frame: the first moment a
-// pixel of its window shows what the program paints there. Prints the
-// medians (with the processor seconds each had used by its first frame) and
-// their ratio against the goal of 1.2.
+// first_frame_bench PROGRAM MINIMAL [ROUNDS [TITLE X Y [ARGS...]]]: on the X
+// screen of DISPLAY (an Xvfb started by run.sh), starts a window program
+// (the Windows-style updater window unless TITLE names another, started
+// with ARGS) and a minimal JUCE window built the same way, in turns, and
+// measures from the start of each program to its first painted frame: the
+// first moment the pixel at (X, Y) of its window (8, 390 by default) shows
+// what the program paints there. Prints the medians (with the processor
+// seconds each had used by its first frame) and their ratio against the
+// goal of 1.2.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -83,15 +85,32 @@ struct LaunchTimes {
 // Milliseconds from the start of the program to the first frame in which
 // the pixel at (x, y) of its window is the colour it paints there, and the
 // processor time it had used by then.
-LaunchTimes Launch(Display* display, const std::string& program, const std::string& title, int x, int y,
-                   unsigned long painted) {
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+// A program and its arguments, as posix_spawn takes them.
+struct Command {
+  std::vector<char*> argv;
+  const char* program() const { return argv.front(); }
+};
+
+Command CommandOf(char* program, char** args = nullptr, int count = 0) {
+  Command command{{program}};
+  command.argv.insert(command.argv.end(), args, args + count);
+  command.argv.push_back(nullptr);
+  return command;
+}
+
+pid_t Spawn(const Command& command) {
   pid_t pid = 0;
-  const Clock::time_point start = Clock::now();
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, command.program(), nullptr, nullptr, command.argv.data(), environ) != 0) {
     std::perror("posix_spawn");
     std::exit(1);
   }
+  return pid;
+}
+
+LaunchTimes Launch(Display* display, const Command& command, const std::string& title, int x, int y,
+                   unsigned long painted) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(command);
   double elapsed = -1.0, cpu = -1.0;
   std::optional<Window> window;
   while (Clock::now() - start < std::chrono::seconds(20)) {
@@ -108,7 +127,7 @@ LaunchTimes Launch(Display* display, const std::string& program, const std::stri
   }
   End(pid);
   if (elapsed < 0) {
-    std::fprintf(stderr, "%s: no painted frame within 20 s\n", program.c_str());
+    std::fprintf(stderr, "%s: no painted frame within 20 s\n", command.program());
     std::exit(1);
   }
   return {elapsed, cpu};
@@ -123,49 +142,55 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: first_frame_bench UPDATER MINIMAL [ROUNDS]\n");
+    std::fprintf(stderr, "usage: first_frame_bench PROGRAM MINIMAL [ROUNDS [TITLE X Y [ARGS...]]]\n");
     return 2;
   }
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 11;
+  const std::string title = argc > 6 ? argv[4] : "Corvantide Updater";
+  const Command measured = argc > 6 ? CommandOf(argv[1], argv + 7, argc - 7) : CommandOf(argv[1]);
+  const Command yardstick = CommandOf(argv[2]);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "first_frame_bench: no display (run bench/updater_gui/run.sh)\n");
     return 1;
   }
   XSetErrorHandler(IgnoreErrors);
-  // What each paints at the sample point: the updater's background picture
-  // below its menu button (sampled once from a finished frame), the minimal
-  // window's one colour.
-  const int x = 8, y = 390;
-  std::vector<double> updater, minimal, updaterCpu, minimalCpu;
+  // What each paints at the sample point: the program's picture there (for
+  // the updater its background below its menu button), sampled once from a
+  // finished frame; the minimal window's one colour.
+  const int x = argc > 6 ? std::atoi(argv[5]) : 8, y = argc > 6 ? std::atoi(argv[6]) : 390;
+  std::vector<double> measuredMs, minimal, measuredCpu, minimalCpu;
   unsigned long background = 0;
   {
     // A first run finds the colour and warms the file cache for both.
-    char* args[] = {argv[1], nullptr};
-    pid_t pid = 0;
-    posix_spawn(&pid, argv[1], nullptr, nullptr, args, environ);
+    const pid_t pid = Spawn(measured);
     std::optional<Window> window;
-    for (int i = 0; i < 400 && !window; ++i) {
-      window = FindWindow(display, "Corvantide Updater");
+    // A first start under Wine on a busy machine takes seconds.
+    for (int i = 0; i < 2000 && !window; ++i) {
+      window = FindWindow(display, title);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     if (window) background = Pixel(display, *window, x, y).value_or(0);
     End(pid);
-    Launch(display, argv[2], "Minimal JUCE window", x, y, 0x336699);
+    if (!window) {
+      std::fprintf(stderr, "%s: no window titled \"%s\" within 20 s\n", measured.program(), title.c_str());
+      return 1;
+    }
+    Launch(display, yardstick, "Minimal JUCE window", x, y, 0x336699);
   }
   for (int i = 0; i < rounds; ++i) {
-    const LaunchTimes u = Launch(display, argv[1], "Corvantide Updater", x, y, background);
-    const LaunchTimes m = Launch(display, argv[2], "Minimal JUCE window", x, y, 0x336699);
-    updater.push_back(u.ms);
-    updaterCpu.push_back(u.cpuSeconds);
+    const LaunchTimes u = Launch(display, measured, title, x, y, background);
+    const LaunchTimes m = Launch(display, yardstick, "Minimal JUCE window", x, y, 0x336699);
+    measuredMs.push_back(u.ms);
+    measuredCpu.push_back(u.cpuSeconds);
     minimal.push_back(m.ms);
     minimalCpu.push_back(m.cpuSeconds);
   }
-  const double u = Median(updater), m = Median(minimal);
+  const double u = Median(measuredMs), m = Median(minimal);
   std::printf("launch to first painted frame, medians of %d runs in turns:\n", rounds);
-  std::printf("  corvantide-updater    %8.1f ms, %.3f s CPU (worst %.1f ms)\n", u, Median(updaterCpu),
-              *std::max_element(updater.begin(), updater.end()));
+  std::printf("  %-21s %8.1f ms, %.3f s CPU (worst %.1f ms)\n", title.c_str(), u, Median(measuredCpu),
+              *std::max_element(measuredMs.begin(), measuredMs.end()));
   std::printf("  minimal JUCE window   %8.1f ms, %.3f s CPU (worst %.1f ms)\n", m, Median(minimalCpu),
               *std::max_element(minimal.begin(), minimal.end()));
   std::printf("  ratio %.2fx (goal <= 1.2x): %s\n", u / m, u / m <= 1.2 ? "met" : "MISSED");

@@ -50,4 +50,10 @@ std::unique_ptr<MidiOutputPort> CombinedMidiPorts::openOutput(int index) {
       [](MidiPortProvider* p, int i) { return p->openOutput(i); });
 }
 
+bool CombinedMidiPorts::announceChanges(std::function<void()> changed) {
+  bool all = true;
+  for (MidiPortProvider* provider : providers_) all = provider->announceChanges(changed) && all;
+  return all;
+}
+
 }  // namespace corvantide

@@ -8,12 +8,14 @@ DeviceChangeWatch::DeviceChangeWatch(MidiPortProvider& ports, std::function<void
 
 DeviceChangeWatch::~DeviceChangeWatch() {
   stopTimer();
+  if (announced_) ports_.announceChanges({});
 }
 
 void DeviceChangeWatch::start() {
   window_ = std::make_unique<DeviceChangeWindow>([this] { devicesChanged(); });
+  announced_ = ports_.announceChanges([this] { devicesChanged(); });
   lastTick_ = juce::Time::getMillisecondCounter();
-  startTimer(kPollMs);
+  if (!announced_) startTimer(kPollMs);
 }
 
 void DeviceChangeWatch::devicesChanged() {
@@ -22,6 +24,10 @@ void DeviceChangeWatch::devicesChanged() {
   const int sinceTick =
       isTimerRunning() ? static_cast<int>(juce::Time::getMillisecondCounter() - lastTick_) : 0;
   checkInMs_ = kCheckDelayMs + sinceTick;
+  if (announced_ && !isTimerRunning()) {
+    lastTick_ = juce::Time::getMillisecondCounter();
+    startTimer(kCheckDelayMs);
+  }
 }
 
 std::vector<std::string> DeviceChangeWatch::snapshot() {
@@ -40,6 +46,10 @@ void DeviceChangeWatch::tick(int elapsedMs) {
       checkInMs_ = -1;
       check_();
     }
+  }
+  if (announced_) {
+    if (checkInMs_ < 0) stopTimer();
+    return;
   }
   sincePollMs_ += elapsedMs;
   if (sincePollMs_ < kPollMs) return;

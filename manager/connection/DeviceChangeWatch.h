@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices that the system's MIDI devices changed and, 500 ms later, lets the
-// connection check whether its unit is still there. Windows announces device
-// changes to a hidden window (DeviceChangeWindow); Linux has no such
-// broadcast for MIDI. Everywhere the watch also compares the port lists on a
-// timer, which is how the simulated units' ports, announced by no system,
-// are seen to go.
+// connection check whether its unit is still there. Where the ports announce
+// their changes (the ALSA sequencer's announce port, the simulated units'
+// cables) the watch only listens, and its timer runs only while a check is
+// due. Where they do not, it compares the port lists on a timer. Windows
+// also announces device changes to a hidden window (DeviceChangeWindow).
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -27,9 +27,12 @@ class DeviceChangeWatch : private juce::Timer {
   DeviceChangeWatch(MidiPortProvider& ports, std::function<void()> check);
   ~DeviceChangeWatch() override;
 
-  // On the message thread: polls with JUCE's timer and, on Windows, opens
-  // the hidden window that hears the system's announcements.
+  // On the message thread: listens to the ports' announcements, or polls
+  // with JUCE's timer, and on Windows opens the hidden window that hears the
+  // system's announcements.
   void start();
+  // Whether the port lists are compared on the timer (no announcements).
+  bool polls() const { return !announced_; }
   // The timer's body: time passed since the last call.
   void tick(int elapsedMs);
   // The system announced that its devices changed: check in 500 ms.
@@ -45,6 +48,7 @@ class DeviceChangeWatch : private juce::Timer {
   int sincePollMs_ = 0;
   int checkInMs_ = -1;  // -1: no check pending
   juce::uint32 lastTick_ = 0;
+  bool announced_ = false;
   std::unique_ptr<DeviceChangeWindow> window_;
 };
 

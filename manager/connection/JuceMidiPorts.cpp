@@ -85,4 +85,10 @@ std::unique_ptr<MidiOutputPort> JuceMidiPorts::openOutput(int index) {
   return std::make_unique<JuceOutput>(std::move(port));
 }
 
+bool JuceMidiPorts::announceChanges(std::function<void()> changed) {
+  announcements_.reset();
+  if (changed) announcements_ = PortAnnouncements::listen(std::move(changed));
+  return announcements_ != nullptr;
+}
+
 }  // namespace corvantide

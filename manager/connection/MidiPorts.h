@@ -41,6 +41,13 @@ class MidiPortProvider {
   // cannot be opened. A new input is not started yet.
   virtual std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) = 0;
   virtual std::unique_ptr<MidiOutputPort> openOutput(int index) = 0;
+  // From now on `changed` runs on the message thread whenever the lists may
+  // have changed; an empty function stops it. False when the provider has
+  // nobody to tell it (then only comparing the lists now and then notices).
+  virtual bool announceChanges(std::function<void()> changed) {
+    (void)changed;
+    return false;
+  }
 };
 
 // Several providers listed one after the other (real ports first, then the
@@ -53,6 +60,8 @@ class CombinedMidiPorts : public MidiPortProvider {
   std::vector<std::string> outputNames() override;
   std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
   std::unique_ptr<MidiOutputPort> openOutput(int index) override;
+  // True when every provider announces its changes.
+  bool announceChanges(std::function<void()> changed) override;
 
  private:
   std::vector<MidiPortProvider*> providers_;

@@ -20,6 +20,9 @@ class TracingMidiPorts : public MidiPortProvider {
   std::vector<std::string> outputNames() override { return inner_.outputNames(); }
   std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
   std::unique_ptr<MidiOutputPort> openOutput(int index) override;
+  bool announceChanges(std::function<void()> changed) override {
+    return inner_.announceChanges(std::move(changed));
+  }
 
  private:
   MidiPortProvider& inner_;

@@ -8,9 +8,7 @@
 
 namespace corvantide {
 
-CorvaDat::CorvaDat(int capacity)
-    : slots_(std::make_unique<std::array<PatchSlot, kSlotCount>>()),
-      capacity_(std::clamp(capacity, 0, kPatchCapacity)) {}
+CorvaDat::CorvaDat(int capacity) : capacity_(std::clamp(capacity, 0, kPatchCapacity)) {}
 
 DataInfo CorvaDat::getDataInfo() const {
   return {DataKind::SingleFile, -1, path_};
@@ -18,9 +16,8 @@ DataInfo CorvaDat::getDataInfo() const {
 
 int CorvaDat::setField22(const SlotSelection& selection, uint16_t value) {
   for (int s : selection.indices()) {
-    auto& slot = (*slots_)[s];
-    if (slot.present == 0) continue;
-    WriteLe16(&slot.data[kField22Offset], value);
+    if (!isPresent(s)) continue;
+    WriteLe16(&slots_.change(s).data[kField22Offset], value);
   }
   saveAndNotify();
   return 0;
@@ -28,30 +25,30 @@ int CorvaDat::setField22(const SlotSelection& selection, uint16_t value) {
 
 int CorvaDat::setName(int slot, const std::string& name) {
   if (!isPresent(slot)) return -1;
-  writeName((*slots_)[slot].data.data() + kPatchNameOffset, name);
+  writeName(slots_.change(slot).data.data() + kPatchNameOffset, name);
   saveAndNotify();
   return 0;
 }
 
 std::string CorvaDat::getName(int slot) const {
   if (!isPresent(slot)) return {};
-  return readName((*slots_)[slot].data.data() + kPatchNameOffset);
+  return readName(slots_[slot].data.data() + kPatchNameOffset);
 }
 
 int CorvaDat::getPatch(int slot, uint8_t* destination) const {
   if (!isPresent(slot)) return 0;
-  return (*slots_)[slot].copyTo(destination);
+  return slots_[slot].copyTo(destination);
 }
 
 int CorvaDat::setPatch(int slot, const uint8_t* source, int length) {
   if (!fillSlot(slot, source, length)) return 0;
   saveAndNotify();
-  return (*slots_)[slot].length;
+  return slots_[slot].length;
 }
 
 bool CorvaDat::fillSlot(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || length > capacity_) return false;
-  (*slots_)[slot].assign(source, length);
+  slots_.assign(slot, source, length);
   return true;
 }
 
@@ -90,23 +87,26 @@ int CorvaDat::load(const std::string& path, std::string* reason) {
 }
 
 void CorvaDat::clear() {
-  for (auto& s : *slots_) s = PatchSlot{};
+  slots_.clear();
 }
 
 void CorvaDat::remap(const SlotMapping& mapping) {
-  const auto before = std::make_unique<std::array<PatchSlot, kSlotCount>>(*slots_);
+  if (!slots_.allocated()) return;
+  auto& slots = slots_.change();
+  const auto before = std::make_unique<SlotArray<PatchSlot>::Slots>(slots);
   for (int i = 0; i < kSlotCount; ++i)
-    if (mapping[i] != i) (*slots_)[i] = (*before)[mapping[i]];
+    if (mapping[i] != i) slots[i] = (*before)[mapping[i]];
 }
 
 int CorvaDat::countPresent() const {
-  return static_cast<int>(
-      std::count_if(slots_->begin(), slots_->end(), [](const PatchSlot& s) { return s.present != 0; }));
+  int count = 0;
+  for (int i = 0; i < kSlotCount; ++i) count += slots_[i].present != 0 ? 1 : 0;
+  return count;
 }
 
 bool CorvaDat::allPresent(int& firstEmpty) const {
   for (int i = 0; i < kSlotCount; ++i) {
-    if ((*slots_)[i].present == 0) {
+    if (slots_[i].present == 0) {
       firstEmpty = i;
       return false;
     }

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single bank file: 128 single patch slots tied to one file path. Every
-// change rewrites the whole file.
+// change rewrites the whole file. The slots take memory once one is filled.
 
-#include <array>
-#include <memory>
 #include <string>
 
 #include "manager/data/BankDatBase.h"
+#include "manager/data/SlotArray.h"
 #include "manager/data/SlotMapping.h"
 
 namespace corvantide {
@@ -44,19 +43,21 @@ class CorvaDat : public BankDatBase {
   const std::string& getFilePath() const { return path_; }
   int capacity() const { return capacity_; }
 
-  bool isPresent(int slot) const { return isValidSlot(slot) && (*slots_)[slot].present != 0; }
-  const PatchSlot& slotAt(int slot) const { return (*slots_)[slot]; }
+  bool isPresent(int slot) const { return isValidSlot(slot) && slots_[slot].present != 0; }
+  const PatchSlot& slotAt(int slot) const { return slots_[slot]; }
   // Stores a record without saving or notifying (the file readers). A length
   // above the capacity is refused (false); a length <= 0 empties the slot.
   bool fillSlot(int slot, const uint8_t* source, int length);
   // Takes the other bank's slots without saving or notifying (a copy of the
-  // data for another thread to read).
-  void copySlotsFrom(const CorvaDat& other) { *slots_ = *other.slots_; }
+  // data for another thread to read): shared until either bank changes.
+  void copySlotsFrom(const CorvaDat& other) { slots_.shareFrom(other.slots_); }
   // Rearranges the slots without saving (moves and swaps, and the part banks
   // of multi data).
   void remap(const SlotMapping& mapping);
   // Takes the other bank's slots (the path stays).
   void swapSlots(CorvaDat& other) { slots_.swap(other.slots_); }
+  // Whether a slot was ever filled since the last clear (memory is taken).
+  bool holdsSlotMemory() const { return slots_.allocated(); }
 
   // The number of present slots (the clipboard's size).
   int countPresent() const;
@@ -64,7 +65,7 @@ class CorvaDat : public BankDatBase {
   bool allPresent(int& firstEmpty) const;
 
  private:
-  std::unique_ptr<std::array<PatchSlot, kSlotCount>> slots_;
+  SlotArray<PatchSlot> slots_;
   int capacity_;
   std::string path_;
 };

@@ -5,7 +5,7 @@
 
 namespace corvantide {
 
-MultiCorvaDat::MultiCorvaDat() : slots_(std::make_unique<std::array<MultiSlot, kSlotCount>>()) {}
+MultiCorvaDat::MultiCorvaDat() = default;
 
 DataInfo MultiCorvaDat::getDataInfo() const {
   return {DataKind::MultiFile, -1, path_};
@@ -13,14 +13,14 @@ DataInfo MultiCorvaDat::getDataInfo() const {
 
 int MultiCorvaDat::setName(int slot, const std::string& name) {
   if (!isRecordPresent(slot)) return -1;
-  writeName((*slots_)[slot].data.data() + kMultiNameOffset, name);
+  writeName(slots_.change(slot).data.data() + kMultiNameOffset, name);
   saveAndNotify();
   return 0;
 }
 
 std::string MultiCorvaDat::getName(int slot) const {
   if (!isRecordPresent(slot)) return {};
-  return readName((*slots_)[slot].data.data() + kMultiNameOffset);
+  return readName(slots_[slot].data.data() + kMultiNameOffset);
 }
 
 bool MultiCorvaDat::moveSelection(int target, const SlotSelection& selection) {
@@ -40,18 +40,18 @@ void MultiCorvaDat::swapSelection(int target, const SlotSelection& selection) {
 int MultiCorvaDat::setMultiRecord(int slot, const uint8_t* source, int length) {
   if (!fillRecord(slot, source, length)) return 0;
   saveAndNotify();
-  return (*slots_)[slot].length;
+  return slots_[slot].length;
 }
 
 bool MultiCorvaDat::fillRecord(int slot, const uint8_t* source, int length) {
   if (!isValidSlot(slot) || length > kMultiRecordCapacity) return false;
-  (*slots_)[slot].assign(source, length);
+  slots_.assign(slot, source, length);
   return true;
 }
 
 int MultiCorvaDat::getMultiRecord(int slot, uint8_t* destination) const {
   if (!isRecordPresent(slot)) return 0;
-  return (*slots_)[slot].copyTo(destination);
+  return slots_[slot].copyTo(destination);
 }
 
 int MultiCorvaDat::getMultiPatch(int slot, MultiPatchRecord& record) const {
@@ -100,14 +100,14 @@ int MultiCorvaDat::load(const std::string& path, std::string* reason) {
 }
 
 void MultiCorvaDat::clear() {
-  for (auto& s : *slots_) s = MultiSlot{};
+  slots_.clear();
   upper_.clear();
   lower_.clear();
 }
 
 int MultiCorvaDat::renameWithParts(int slot, const std::vector<std::string>& names) {
   if (names.size() != 3 || !isRecordPresent(slot)) return -1;
-  writeName((*slots_)[slot].data.data() + kMultiNameOffset, names[0]);
+  writeName(slots_.change(slot).data.data() + kMultiNameOffset, names[0]);
   upper_.setName(slot, names[1]);
   lower_.setName(slot, names[2]);
   upper_.saveAndNotify();
@@ -119,9 +119,11 @@ int MultiCorvaDat::renameWithParts(int slot, const std::vector<std::string>& nam
 void MultiCorvaDat::remap(const SlotMapping& mapping) {
   upper_.remap(mapping);
   lower_.remap(mapping);
-  const auto before = std::make_unique<std::array<MultiSlot, kSlotCount>>(*slots_);
+  if (!slots_.allocated()) return;
+  auto& slots = slots_.change();
+  const auto before = std::make_unique<SlotArray<MultiSlot>::Slots>(slots);
   for (int i = 0; i < kSlotCount; ++i)
-    if (mapping[i] != i) (*slots_)[i] = (*before)[mapping[i]];
+    if (mapping[i] != i) slots[i] = (*before)[mapping[i]];
 }
 
 int MultiCorvaDat::countFilled() const {

@@ -2,12 +2,11 @@
 #pragma once
 // A multi bank file: 128 multi records with an upper and a lower part bank.
 
-#include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "manager/data/CorvaDat.h"
+#include "manager/data/SlotArray.h"
 
 namespace corvantide {
 
@@ -40,7 +39,7 @@ class MultiCorvaDat : public BankDatBase {
   void clear();
   // Takes the other bank's multis and parts without saving or notifying.
   void copySlotsFrom(const MultiCorvaDat& other) {
-    *slots_ = *other.slots_;
+    slots_.shareFrom(other.slots_);
     upper_.copySlotsFrom(other.upper_);
     lower_.copySlotsFrom(other.lower_);
   }
@@ -56,8 +55,8 @@ class MultiCorvaDat : public BankDatBase {
   CorvaDat& lowerBank() { return lower_; }
   const CorvaDat& upperBank() const { return upper_; }
   const CorvaDat& lowerBank() const { return lower_; }
-  bool isRecordPresent(int slot) const { return isValidSlot(slot) && (*slots_)[slot].present != 0; }
-  const MultiSlot& slotAt(int slot) const { return (*slots_)[slot]; }
+  bool isRecordPresent(int slot) const { return isValidSlot(slot) && slots_[slot].present != 0; }
+  const MultiSlot& slotAt(int slot) const { return slots_[slot]; }
   // Stores a multi record without saving or notifying (the file readers).
   bool fillRecord(int slot, const uint8_t* source, int length);
 
@@ -67,7 +66,7 @@ class MultiCorvaDat : public BankDatBase {
  private:
   void remap(const SlotMapping& mapping);
 
-  std::unique_ptr<std::array<MultiSlot, kSlotCount>> slots_;
+  SlotArray<MultiSlot> slots_;
   CorvaDat upper_{kMultiPartCapacity};
   CorvaDat lower_{kMultiPartCapacity};
   std::string path_;

@@ -3,7 +3,8 @@
 ;   -DVERSION=x.y.z -DSTAGE=<folder with the programs and licences> -DOUTFILE=<setup.exe>
 ; It installs the four programs into Program Files\Corvantide, Start-menu
 ; shortcuts for the two windows, the "Open with" entry of firmware packages,
-; the licences and an uninstaller, and registers itself in Apps & features.
+; bank files (.corva, .corvamulti) opened by the manager, the licences and an
+; uninstaller, and registers itself in Apps & features.
 ; Silent with /S, both ways. The uninstaller removes what was installed and
 ; nothing of the user's (banks, backups, settings).
 ; A 64-bit installer, as the programs are.
@@ -14,6 +15,31 @@ SetCompressor /SOLID lzma
 !define PUBLISHER "Corvantide"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define PACKAGE_PROGID "Corvantide.FirmwarePackage"
+!define BANK_PROGID "Corvantide.Bank"
+!define MULTI_BANK_PROGID "Corvantide.MultiBank"
+; Explorer reads the file types again (SHCNE_ASSOCCHANGED).
+!define FILE_TYPES_CHANGED "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
+
+; The manager's own file types: the manager is their default program.
+!macro BankFileType EXTENSION PROGID DESCRIPTION
+  WriteRegStr HKLM "Software\Classes\${PROGID}" "" "${DESCRIPTION}"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\corvantide-manager.exe,0"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\corvantide-manager.exe" "%1"'
+  WriteRegStr HKLM "Software\Classes\${EXTENSION}" "" "${PROGID}"
+  WriteRegStr HKLM "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}" ""
+!macroend
+
+; Takes the type away, and the extension with it while it still names the
+; manager's type; an extension another program took over since stays its.
+!macro un.BankFileType EXTENSION PROGID
+  DeleteRegValue HKLM "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKLM "Software\Classes\${EXTENSION}\OpenWithProgids"
+  ReadRegStr $0 HKLM "Software\Classes\${EXTENSION}" ""
+  StrCmp $0 "${PROGID}" 0 +2
+    DeleteRegValue HKLM "Software\Classes\${EXTENSION}" ""
+  DeleteRegKey /ifempty HKLM "Software\Classes\${EXTENSION}"
+  DeleteRegKey HKLM "Software\Classes\${PROGID}"
+!macroend
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -67,6 +93,9 @@ Section "Programs"
   WriteRegStr HKLM "Software\Classes\${PACKAGE_PROGID}\DefaultIcon" "" "$INSTDIR\corvantide-updater.exe,0"
   WriteRegStr HKLM "Software\Classes\${PACKAGE_PROGID}\shell\open\command" "" '"$INSTDIR\corvantide-updater.exe" "%1"'
   WriteRegStr HKLM "Software\Classes\.dat\OpenWithProgids" "${PACKAGE_PROGID}" ""
+  !insertmacro BankFileType ".corva" "${BANK_PROGID}" "Corvantide bank"
+  !insertmacro BankFileType ".corvamulti" "${MULTI_BANK_PROGID}" "Corvantide multi bank"
+  System::Call "${FILE_TYPES_CHANGED}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -87,6 +116,7 @@ Section "Uninstall"
   Delete "$INSTDIR\corvantide-manager-cli.exe"
   ; The updater's log, when it could be written beside the program.
   Delete "$INSTDIR\PC_R8.log"
+  Delete "$INSTDIR\PC_R8.log.1"
   RMDir /r "$INSTDIR\licences"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
@@ -98,5 +128,8 @@ Section "Uninstall"
   DeleteRegValue HKLM "Software\Classes\.dat\OpenWithProgids" "${PACKAGE_PROGID}"
   DeleteRegKey /ifempty HKLM "Software\Classes\.dat\OpenWithProgids"
   DeleteRegKey HKLM "Software\Classes\${PACKAGE_PROGID}"
+  !insertmacro un.BankFileType ".corva" "${BANK_PROGID}"
+  !insertmacro un.BankFileType ".corvamulti" "${MULTI_BANK_PROGID}"
+  System::Call "${FILE_TYPES_CHANGED}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -97,25 +97,37 @@ void setRecordName(Bytes& record, int offset, const uint8_t* chars, int count) {
   record[static_cast<size_t>(offset + count)] = 0;
 }
 
+namespace {
+
+void makePatches(int bank, RecordBank::Records& records) {
+  const int size = bank < kSingleBanks ? kPatchRoom : kPartRoom;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    Bytes patch = makeRecord(size, static_cast<uint32_t>(bank * kSlots + slot));
+    nameRecord(patch, kNameOffset, patchName(bank, slot));
+    records[static_cast<size_t>(slot)] = std::move(patch);
+  }
+}
+
+void makeMultis(int m, RecordBank::Records& records) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    Bytes multi = makeRecord(kMultiRoom, static_cast<uint32_t>(100000 + m * kSlots + slot));
+    nameRecord(multi, kMultiNameOffset, "Multi " + std::to_string(m + 1) + "-" + std::to_string(slot + 1));
+    records[static_cast<size_t>(slot)] = std::move(multi);
+  }
+}
+
+}  // namespace
+
 UnitMemory UnitMemory::generated(bool withMultis) {
   UnitMemory memory;
   const int banks = withMultis ? kPatchBanks : kSingleBanks;
-  for (int bank = 0; bank < banks; ++bank) {
-    const int size = bank < kSingleBanks ? kPatchRoom : kPartRoom;
-    for (int slot = 0; slot < kSlots; ++slot) {
-      Bytes patch = makeRecord(size, static_cast<uint32_t>(bank * kSlots + slot));
-      nameRecord(patch, kNameOffset, patchName(bank, slot));
-      memory.patches[bank][slot] = std::move(patch);
-    }
-  }
+  for (int bank = 0; bank < banks; ++bank)
+    memory.patches[static_cast<size_t>(bank)] =
+        RecordBank([bank](RecordBank::Records& records) { makePatches(bank, records); });
   if (withMultis)
     for (int m = 0; m < kMultiBanks; ++m)
-      for (int slot = 0; slot < kSlots; ++slot) {
-        Bytes multi = makeRecord(kMultiRoom, static_cast<uint32_t>(100000 + m * kSlots + slot));
-        nameRecord(multi, kMultiNameOffset,
-                   "Multi " + std::to_string(m + 1) + "-" + std::to_string(slot + 1));
-        memory.multis[m][slot] = std::move(multi);
-      }
+      memory.multis[static_cast<size_t>(m)] =
+          RecordBank([m](RecordBank::Records& records) { makeMultis(m, records); });
   for (int i = 0; i < 16; ++i) memory.favourites.push_back(static_cast<uint16_t>(i * 9));
   for (int t = 0; t < 4; ++t) memory.tunings[t] = makeRecord(kTuningRoom, static_cast<uint32_t>(900000 + t));
   return memory;

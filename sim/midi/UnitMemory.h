@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,51 @@ constexpr int kFavourites = 128;
 constexpr int kTunings = 32;
 constexpr int kTuningRoom = 1024;
 
+// The 128 records of one bank; an empty vector is an empty slot. A bank of
+// generated patches makes them when it is first read or changed, so that a
+// unit whose banks are never asked for costs neither the time nor the
+// memory, and copies of an untouched bank (the flash) are cheap.
+class RecordBank {
+ public:
+  using Records = std::array<Bytes, kSlots>;
+  using Maker = std::function<void(Records&)>;
+
+  RecordBank() = default;
+  explicit RecordBank(Maker make) : make_(std::move(make)) {}
+
+  Bytes& operator[](size_t slot) { return records()[slot]; }
+  const Bytes& operator[](size_t slot) const { return records()[slot]; }
+  Records& records() {
+    made();
+    return records_;
+  }
+  const Records& records() const {
+    made();
+    return records_;
+  }
+  Records::iterator begin() { return records().begin(); }
+  Records::iterator end() { return records().end(); }
+  Records::const_iterator begin() const { return records().begin(); }
+  Records::const_iterator end() const { return records().end(); }
+  friend bool operator==(const RecordBank& a, const RecordBank& b) { return a.records() == b.records(); }
+
+ private:
+  // Made on the first look, even a reading one: the bank means the same
+  // either way, so this is no change to it.
+  void made() const {
+    if (!make_) return;
+    const Maker make = std::move(make_);
+    make_ = nullptr;
+    make(records_);
+  }
+
+  mutable Records records_;
+  mutable Maker make_;
+};
+
 struct UnitMemory {
-  // An empty vector is an empty slot.
-  std::array<std::array<Bytes, kSlots>, kPatchBanks> patches;
-  std::array<std::array<Bytes, kSlots>, kMultiBanks> multis;
+  std::array<RecordBank, kPatchBanks> patches;
+  std::array<RecordBank, kMultiBanks> multis;
   std::vector<uint16_t> favourites;
   std::array<Bytes, kTunings> tunings;
 

@@ -77,8 +77,15 @@ std::unique_ptr<MidiOutputPort> VirtualMidiPorts::openOutput(int index) {
   return std::make_unique<VirtualOutput>(*units_[unit], plugged_[unit]);
 }
 
+bool VirtualMidiPorts::announceChanges(std::function<void()> changed) {
+  changed_ = std::move(changed);
+  return true;
+}
+
 void VirtualMidiPorts::setPlugged(size_t unit, bool plugged) {
-  if (unit < units_.size()) plugged_[unit] = plugged;
+  if (unit >= units_.size() || plugged_[unit] == plugged) return;
+  plugged_[unit] = plugged;
+  if (changed_) changed_();
 }
 
 }  // namespace corvantide::sim

@@ -21,9 +21,12 @@ class VirtualMidiPorts : public MidiPortProvider {
   std::vector<std::string> outputNames() override;
   std::unique_ptr<MidiInputPort> openInput(int index, InputCallback callback) override;
   std::unique_ptr<MidiOutputPort> openOutput(int index) override;
+  // The lists change only through setPlugged, which announces it.
+  bool announceChanges(std::function<void()> changed) override;
 
   // Pulling the cable: the unit leaves the port lists and its open ports go
-  // quiet, as a real port of a vanished device does.
+  // quiet, as a real port of a vanished device does. On the message thread,
+  // where the change is announced.
   void setPlugged(size_t unit, bool plugged);
 
  private:
@@ -31,6 +34,7 @@ class VirtualMidiPorts : public MidiPortProvider {
 
   std::vector<VirtualUnit*> units_;
   std::unique_ptr<std::atomic<bool>[]> plugged_;
+  std::function<void()> changed_;
 };
 
 }  // namespace corvantide::sim

@@ -33,6 +33,7 @@ done
 [ -n "$icon" ] || fail "the window sets no _NET_WM_ICON"
 
 if [ -n "$screenshot" ]; then
+  wait_until_drawn "$window"
   mkdir -p "$(dirname "$screenshot")"
   /usr/bin/import -window "$window" "$screenshot"
 fi

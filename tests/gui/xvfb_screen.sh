@@ -94,7 +94,9 @@ ends_within() {
 # close_and_wait WINDOW TENTHS [STDERR]: closes WINDOW as a window manager's
 # close box would; $program_pid must then end by itself within TENTHS tenths
 # of a second, with status 0 and, when STDERR (the file its standard error
-# went to) is given, without a word there.
+# went to) is given, without a word there. Lines matching $not_the_programs
+# (a grep -E pattern: what a layer under the program, such as Wine, writes
+# there itself) do not count.
 close_and_wait() {
   "$gui_wm" close "$1" || fail "could not ask the window to close"
   ends_within "$program_pid" "$2" || fail "still running $(($2 / 10)) s after its window was closed"
@@ -102,6 +104,23 @@ close_and_wait() {
   wait "$program_pid" || status=$?
   program_pid=
   [ "$status" -eq 0 ] || fail "ended with status $status"
-  if [ -n "${3:-}" ] && [ -s "$3" ]; then fail "wrote to standard error"; fi
+  # (x^ matches no line.)
+  if [ -n "${3:-}" ] && grep -q -v -E "${not_the_programs:-x^}" "$3"; then fail "wrote to standard error"; fi
   return 0
+}
+
+# wait_until_drawn WINDOW [TENTHS]: waits until the middle of WINDOW shows
+# something other than black, its colour before its first paint (within
+# TENTHS tenths of a second, 100 by default), so that a screenshot shows what
+# the window drew; a title bar the system draws does not count. Fails when
+# it stays black.
+wait_until_drawn() {
+  local brightest
+  for _ in $(seq "${2:-100}"); do
+    brightest=$(import -window "$1" png:- 2>/dev/null |
+      /usr/bin/convert - -gravity center -crop 50%x50%+0+0 -format '%[fx:maxima]' info: 2>/dev/null || true)
+    [ -n "$brightest" ] && [ "$brightest" != 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the window stayed black"
 }

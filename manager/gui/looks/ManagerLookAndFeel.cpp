@@ -3,6 +3,7 @@
 
 #include "manager/gui/looks/ManagerColours.h"
 #include "manager/gui/looks/SharedFont.h"
+#include "window_fonts/EmbeddedTypeface.h"
 
 namespace corvantide {
 namespace {
@@ -42,6 +43,7 @@ ManagerLookAndFeel::ManagerLookAndFeel() : juce::LookAndFeel_V4(darkScheme()) {
 juce::Typeface::Ptr ManagerLookAndFeel::getTypefaceForFont(const juce::Font& font) {
   if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     return SharedFont::typefaceFor(font);
+  EmbeddedTypeface::readSystemFonts();
   return juce::LookAndFeel_V4::getTypefaceForFont(font);
 }
 
@@ -104,9 +106,15 @@ void ManagerLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& b
 ScopedDefaultLook::ScopedDefaultLook(juce::LookAndFeel& look) {
   juce::LookAndFeel::setDefaultLookAndFeel(&look);
   juce::Typeface::clearTypefaceCache();
+  SharedFont::deferSystemFonts(dynamic_cast<ManagerLookAndFeel*>(&look) != nullptr);
 }
 
 ScopedDefaultLook::~ScopedDefaultLook() {
+  // JUCE's own look asks the system for every font; a program whose message
+  // loop was told to stop draws none again.
+  SharedFont::deferSystemFonts(false);
+  auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+  if (messages == nullptr || !messages->hasStopMessageBeenSent()) EmbeddedTypeface::readSystemFonts();
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
   juce::Typeface::clearTypefaceCache();
 }

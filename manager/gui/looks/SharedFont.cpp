@@ -2,9 +2,13 @@
 #include "manager/gui/looks/SharedFont.h"
 
 #include "ManagerFontData.h"
+#include "window_fonts/EmbeddedTypeface.h"
 
 namespace corvantide::SharedFont {
 namespace {
+
+// While the manager's look is the default one (deferSystemFonts).
+bool deferring = false;
 
 // Deleted when JUCE shuts down, with its own font machinery. Faces held in
 // plain statics would outlive it: they would be freed after JUCE's leak
@@ -13,10 +17,16 @@ class Faces final : public juce::DeletedAtShutdown {
  public:
   ~Faces() override { clearSingletonInstance(); }
 
-  const juce::Typeface::Ptr regular = juce::Typeface::createSystemTypefaceFor(
-      ManagerFontData::OpenSansRegular_ttf, static_cast<size_t>(ManagerFontData::OpenSansRegular_ttfSize));
-  const juce::Typeface::Ptr semibold = juce::Typeface::createSystemTypefaceFor(
-      ManagerFontData::OpenSansSemibold_ttf, static_cast<size_t>(ManagerFontData::OpenSansSemibold_ttfSize));
+  Faces()
+      : regular(EmbeddedTypeface::make(ManagerFontData::OpenSansRegular_ttf,
+                                       static_cast<size_t>(ManagerFontData::OpenSansRegular_ttfSize),
+                                       deferring)),
+        semibold(EmbeddedTypeface::make(ManagerFontData::OpenSansSemibold_ttf,
+                                        static_cast<size_t>(ManagerFontData::OpenSansSemibold_ttfSize),
+                                        deferring)) {}
+
+  const juce::Typeface::Ptr regular;
+  const juce::Typeface::Ptr semibold;
 
   JUCE_DECLARE_SINGLETON(Faces, false)
 };
@@ -31,6 +41,10 @@ juce::Typeface::Ptr regular() {
 
 juce::Typeface::Ptr semibold() {
   return Faces::getInstance()->semibold;
+}
+
+void deferSystemFonts(bool defer) {
+  deferring = defer;
 }
 
 juce::Typeface::Ptr typefaceFor(const juce::Font& font) {

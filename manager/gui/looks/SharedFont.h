@@ -19,6 +19,12 @@ juce::Typeface::Ptr semibold();
 // The face for a font of the default sans-serif name, by its weight.
 juce::Typeface::Ptr typefaceFor(const juce::Font& font);
 
+// While the manager's look is the default one, every font that is not the
+// shared one reaches the look, which reads the system's fonts first
+// (EmbeddedTypeface::readSystemFonts); so the faces made then leave them out
+// of JUCE's font list, which would otherwise read them all at the start.
+void deferSystemFonts(bool defer);
+
 // A font of the shared typeface: height in pixels of the component's space.
 juce::Font font(float height, bool bold = false);
 

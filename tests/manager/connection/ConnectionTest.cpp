@@ -299,6 +299,42 @@ TEST_F(Connection, DeviceChangeChecksHalfASecondLaterAndDisconnectsAVanishedUnit
   EXPECT_EQ(disconnects, 1) << "closed ports are not a lost unit";
 }
 
+TEST_F(Connection, PortsThatAnnounceTheirChangesAreListenedToNotPolled) {
+  juce::ScopedJuceInitialiser_GUI messages;
+  ports.inputs = {"CORVANTIDE IN"};
+  ports.outputs = {"CORVANTIDE OUT"};
+  ports.announces = true;
+  ASSERT_TRUE(device->autoConnect());
+  int checks = 0;
+  {
+    DeviceChangeWatch watch(ports, [&] {
+      ++checks;
+      device->checkAfterDeviceChange();
+    });
+    watch.start();
+    EXPECT_FALSE(watch.polls());
+    ports.setOutputs({"Keys"});
+    watch.tick(1000);
+    EXPECT_EQ(checks, 0) << "the lists are not compared";
+    ports.announce();
+    watch.tick(499);
+    EXPECT_EQ(checks, 0);
+    watch.tick(1);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(disconnects, 1);
+  }
+  EXPECT_FALSE(ports.listenedTo()) << "a watch that is gone is not told";
+}
+
+TEST(CombinedPorts, AnnounceOnlyWhenEveryProviderDoes) {
+  FakePorts system, simulated;
+  simulated.announces = true;
+  CombinedMidiPorts both({&system, &simulated});
+  EXPECT_FALSE(both.announceChanges([] {})) << "a silent system is still polled";
+  system.announces = true;
+  EXPECT_TRUE(both.announceChanges([] {}));
+}
+
 TEST_F(Connection, UnansweredBankListClosesThePortsAndDisconnects) {
   ports.inputs = {"CORVANTIDE IN"};
   ports.outputs = {"CORVANTIDE OUT"};

@@ -3,6 +3,7 @@
 // Port lists the test sets, ports that open or fail by name, and a log of
 // what was opened, started and stopped (from any thread).
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -39,6 +40,17 @@ class FakePorts : public MidiPortProvider {
     return std::make_unique<Output>(outputs[index]);
   }
 
+  bool announceChanges(std::function<void()> changed) override {
+    if (!announces) return false;
+    changed_ = std::move(changed);
+    return true;
+  }
+  // What a system that announces its ports does after a change.
+  void announce() {
+    if (changed_) changed_();
+  }
+  bool listenedTo() const { return static_cast<bool>(changed_); }
+
   void setOutputs(std::vector<std::string> names) {
     std::lock_guard<std::mutex> guard(lock_);
     outputs = std::move(names);
@@ -56,6 +68,7 @@ class FakePorts : public MidiPortProvider {
   std::vector<std::string> outputs;
   std::set<std::string> failing;
   InputCallback lastCallback;
+  bool announces = false;  // whether announceChanges takes a listener
 
  private:
   class Input : public MidiInputPort {
@@ -84,6 +97,7 @@ class FakePorts : public MidiPortProvider {
     log_.push_back(std::move(entry));
   }
 
+  std::function<void()> changed_;
   std::mutex lock_;
   std::vector<std::string> log_;
   std::vector<std::thread::id> openThreads_;

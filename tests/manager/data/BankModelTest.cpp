@@ -197,6 +197,71 @@ TEST(CorvaDat, CountingHelpers) {
   EXPECT_EQ(bank.countPresent(), 127);
 }
 
+TEST(CorvaDat, TakesMemoryOnlyOnceASlotIsFilled) {
+  CorvaDat bank;
+  bank.setPatch(3, nullptr, 0);
+  bank.moveSelection(0, SlotSelection::range(1, 2));
+  EXPECT_FALSE(bank.holdsSlotMemory()) << "emptying and moving empty slots";
+  putPatch(bank, 5, "A");
+  EXPECT_TRUE(bank.holdsSlotMemory());
+  bank.clear();
+  EXPECT_FALSE(bank.holdsSlotMemory());
+  EXPECT_EQ(bank.getName(5), "");
+}
+
+// The bytes of the first three slots, empty ones as nothing.
+std::vector<std::vector<uint8_t>> firstSlots(const CorvaDat& bank) {
+  std::vector<std::vector<uint8_t>> slots;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> bytes(kPatchCapacity);
+    bytes.resize(static_cast<size_t>(bank.getPatch(i, bytes.data())));
+    slots.push_back(bytes);
+  }
+  return slots;
+}
+
+// A copy shares its slots until either side changes: neither ever sees the
+// other's later changes, whichever changes first and however.
+TEST(CorvaDat, CopiesStayApartWhicheverSideChanges) {
+  const std::vector<std::pair<const char*, std::function<void(CorvaDat&)>>> changes = {
+      {"set", [](CorvaDat& b) { putPatch(b, 0, "changed"); }},
+      {"rename", [](CorvaDat& b) { b.setName(0, "changed"); }},
+      {"field", [](CorvaDat& b) { b.setField22(SlotSelection::range(0, 1), 0x7777); }},
+      {"move", [](CorvaDat& b) { b.moveSelection(2, SlotSelection::range(0, 1)); }},
+      {"clear", [](CorvaDat& b) { b.clear(); }},
+  };
+  for (const auto& [label, change] : changes) {
+    for (const bool changeTheCopy : {false, true}) {
+      SCOPED_TRACE(std::string(label) + (changeTheCopy ? " on the copy" : " on the original"));
+      CorvaDat original;
+      putPatch(original, 0, "first");
+      putPatch(original, 1, "second");
+      const auto before = firstSlots(original);
+      CorvaDat copy;
+      copy.copySlotsFrom(original);
+      CorvaDat& changed = changeTheCopy ? copy : original;
+      const CorvaDat& kept = changeTheCopy ? original : copy;
+      change(changed);
+      EXPECT_EQ(firstSlots(kept), before);
+      EXPECT_NE(firstSlots(changed), before);
+    }
+  }
+}
+
+TEST(MultiCorvaDat, CopiesStayApartWhenEitherChanges) {
+  MultiCorvaDat original;
+  putMulti(original, 0, "m0");
+  MultiCorvaDat copy;
+  copy.copySlotsFrom(original);
+  original.renameWithParts(0, {"new", "new-U", "new-L"});
+  EXPECT_EQ(copy.getName(0), "m0");
+  EXPECT_EQ(copy.getUpperName(0), "m0-U");
+  putMulti(copy, 1, "m1");
+  EXPECT_EQ(original.getName(1), "");
+  EXPECT_EQ(original.getLowerName(1), "");
+  EXPECT_EQ(original.getName(0), "new");
+}
+
 TEST(MultiCorvaDat, MultiPatchRoundTripAndDeleteEmptiesAllThreeParts) {
   MultiCorvaDat bank;
   putMulti(bank, 4, "Warm");

@@ -107,7 +107,7 @@ inline Bytes recordBytes(const BankDatBase& data, int slot) {
 }
 
 // A bank file holding what the unit holds in one patch bank.
-inline void fillFromUnit(CorvaDat& file, const std::array<sim::Bytes, sim::kSlots>& bank) {
+inline void fillFromUnit(CorvaDat& file, const sim::RecordBank& bank) {
   for (int s = 0; s < sim::kSlots; ++s) file.fillSlot(s, bank[s].data(), static_cast<int>(bank[s].size()));
   file.save();
 }

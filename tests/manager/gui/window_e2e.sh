@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# window_e2e.sh MANAGER CLI GUI_WM SHOTS
+# window_e2e.sh MANAGER CLI GUI_WM SHOTS [connect]
 # corvantide-manager as a user drives it, on an Xvfb screen with xdotool,
 # against a simulated Grande whose memory lives in a state folder, in a
 # scratch HOME:
@@ -8,16 +8,19 @@
 #      connects and shows the unit's firmware version (read off the screen);
 #   2. the Size button's list chooses 80 % and then 100 % (screenshots of
 #      both land in SHOTS), which the settings file keeps;
-#   3. Backup Unit writes a backup, answered with the keyboard, which
-#      corvantide-manager-cli reads back into another simulated unit;
+#   3. Backup Unit writes a backup, answered with the keyboard, which holds
+#      what corvantide-manager-cli's backup of the unit (every bank) holds;
 #   4. after the unit was changed, a second start comes up at 100 % and
-#      Restore Unit (file, then WARNING! answered with Return) brings the
-#      unit back.
-# Every start must end without a word on standard error when its window is
-# closed.
+#      Restore Unit of that backup (file, then WARNING! answered with
+#      Return) brings the unit back.
+# With "connect" the run ends after 1, with a screenshot and the window
+# closed. Every start must end without a word on standard error when its
+# window is closed. Under Wine (WINE_USER_FOLDER set, tests/packaging/windows_gui) the
+# programs are the Windows ones, and the manager keeps its folders in the
+# Windows user's Documents and application-data folders of the Wine prefix.
 set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
-manager=$1 cli=$2 wm=$3 shots=$4
+manager=$1 cli=$2 wm=$3 shots=$4 steps=${5:-all}
 
 xvfb_harness window_e2e
 fail_logs=("$work/err") fail_label=manager
@@ -33,12 +36,19 @@ mkdir -p "$shots"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-backups=$HOME/Documents/Varnel/Corvantide/Backup
+if [ -n "${WINE_USER_FOLDER:-}" ]; then
+  documents=$WINE_USER_FOLDER/Documents settings=$WINE_USER_FOLDER/AppData/Roaming/Corvantide/ini
+  # The prefix outlives a run: each starts as a new user would.
+  rm -rf "$documents/Varnel" "$(dirname "$settings")" "$WINE_USER_FOLDER/AppData/Roaming/Corvantide Manager"
+else
+  documents=$HOME/Documents settings=$HOME/.config/Corvantide/ini
+fi
+backups=$documents/Varnel/Corvantide/Backup
 state=$work/unit
 unit="GR:state=$state,version=1802"
 mkdir -p "$HOME" "$state"
 
-# Bank A of the unit is made unlike a fresh unit's, so that the read-back
+# Bank A of the unit is made unlike a fresh unit's, so that the restore
 # below shows the backup holds this unit.
 "$cli" pull B "$work/b.corva" --virtual "$unit" 2> /dev/null || fail "pull B"
 "$cli" push "$work/b.corva" A --virtual "$unit" 2> /dev/null || fail "push A"
@@ -126,6 +136,11 @@ for _ in $(seq 50); do
 done
 [[ "$(firmware_shown)" == *1.202* ]] || fail "the firmware version is not shown: $(firmware_shown)"
 say "started at 120 % (${ww}x${wh} at $wx, $wy), connected, firmware 1.202 shown"
+if [ "$steps" = connect ]; then
+  import -window "$window" "$shots/corvantide-manager-connected.png"
+  stop
+  exit 0
+fi
 
 # 2. 80 %, then 100 %.
 choose_size 6 2
@@ -134,7 +149,7 @@ import -window "$window" "$shots/corvantide-manager-80.png"
 choose_size 2 4
 [ "$scale" = 1.0 ] || fail "scale $scale after choosing 100 %"
 import -window "$window" "$shots/corvantide-manager-100.png"
-[ "$(head -c 1 "$HOME/.config/Corvantide/ini")" = 4 ] || fail "the settings file does not keep 100 %"
+[ "$(head -c 1 "$settings")" = 4 ] || fail "the settings file does not keep 100 %"
 say "sizes 80 % and 100 % chosen, screenshots in $shots"
 
 # 3. Backup Unit.
@@ -147,13 +162,21 @@ backup=$backups/e2e.corvagrdbackup
 stop
 [ -s "$backup" ] || fail "no backup file written"
 say "backup written: $(stat -c %s "$backup") bytes"
-copy="GR:state=$work/copy"
-mkdir -p "$work/copy"
-"$cli" restore "$backup" --yes --virtual "$copy" 2> "$work/readback.log" || fail "the CLI could not restore the backup"
-grep -q "8 banks, 5 multi banks" "$work/readback.log" || fail "the backup lacks banks: $(cat "$work/readback.log")"
-"$cli" pull A "$work/a-copy.corva" --virtual "$copy" 2> /dev/null || fail "pull A from the copy"
-cmp -s "$work/a-before.corva" "$work/a-copy.corva" || fail "the backup does not hold the unit's bank A"
-say "corvantide-manager-cli read the backup back: $(tr -d '\r' < "$work/readback.log" | grep banks | tail -n1)"
+# The same unit backed up by the command line: every entry the same, but
+# the time of the backup.
+"$cli" backup "$work/cli.corvagrdbackup" --virtual "$unit" 2> "$work/cli-backup.log" || fail "the CLI's backup"
+grep -q "8 banks, 5 multi banks" "$work/cli-backup.log" || fail "the CLI's backup lacks banks: $(cat "$work/cli-backup.log")"
+python3 - "$backup" "$work/cli.corvagrdbackup" << 'COMPARE' || fail "the backup differs from the CLI's backup of the unit"
+import sys, zipfile
+window, cli = (zipfile.ZipFile(name) for name in sys.argv[1:3])
+entries = lambda archive: {e: archive.read(e) for e in archive.namelist() if e != "timestamp"}
+window_entries, cli_entries = entries(window), entries(cli)
+for name in sorted(set(window_entries) | set(cli_entries)):
+    if window_entries.get(name) != cli_entries.get(name):
+        print(f"  entry {name} differs", file=sys.stderr)
+sys.exit(window_entries != cli_entries)
+COMPARE
+say "the backup holds what the CLI's backup of the unit holds: $(tr -d '\r' < "$work/cli-backup.log" | tail -n1)"
 
 # 4. The unit changes; the second start keeps 100 % and restores it.
 "$cli" pull C "$work/c.corva" --virtual "$unit" 2> /dev/null || fail "pull C"

@@ -5,13 +5,14 @@
 # Wine's X11 driver:
 #   1. a silent install (/S) puts the four programs, the licences and the
 #      uninstaller into Program Files\Corvantide, the Start-menu shortcuts,
-#      the "Open with" entry of .dat packages and the Apps & features entry
-#      (version and publisher);
+#      the "Open with" entry of .dat packages, .corva and .corvamulti opened
+#      by the manager and the Apps & features entry (version and publisher);
 #   2. each installed program answers --version;
 #   3. the update window starts from the installed place and ends when
 #      asked to close, as its close box does;
 #   4. a silent uninstall leaves none of it behind, the user's files in
-#      Documents stay.
+#      Documents stay; an extension another program took over meanwhile
+#      stays that program's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -58,6 +59,15 @@ grep -q "DisplayVersion.*2\.1\.0" "$work/key" && grep -q "Publisher.*Corvantide"
   fail "the Apps & features entry lacks version or publisher: $(tr -d '\r' <"$work/key")"
 run reg query 'HKLM\Software\Classes\.dat\OpenWithProgids' /v Corvantide.FirmwarePackage >/dev/null 2>&1 ||
   fail "the updater is not offered for .dat packages"
+# A key's default value, as reg prints it: "(Default)    REG_SZ    VALUE".
+default_of() { run reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+for type in .corva=Corvantide.Bank .corvamulti=Corvantide.MultiBank; do
+  extension=${type%%=*} progid=${type#*=}
+  [ "$(default_of "HKLM\\Software\\Classes\\$extension")" = "$progid" ] || fail "$extension is not the manager's"
+  command=$(default_of "HKLM\\Software\\Classes\\$progid\\shell\\open\\command")
+  [ "$command" = '"C:\Program Files\Corvantide\corvantide-manager.exe" "%1"' ] ||
+    fail "$extension opens with: $command"
+done
 say "installed"
 
 for program in corvantide-updater corvantide-manager corvantide-flash corvantide-manager-cli; do
@@ -86,12 +96,20 @@ program_pid=
 [ $status -eq 0 ] || fail "the installed updater ended with status $status"
 say "the installed updater's window opens and closes"
 
+# Another program takes .corvamulti over before the uninstall.
+run reg add 'HKLM\Software\Classes\.corvamulti' /ve /d Other.Program /f >/dev/null 2>&1 || fail "reg add"
 run "C:\\Program Files\\Corvantide\\uninstall.exe" /S 2>"$work/err" || fail "the silent uninstall failed"
 # The uninstaller goes on from a copy of itself.
 wineserver --wait
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind"
 run reg query "$uninstall_key" >/dev/null 2>&1 && fail "the Apps & features entry is left behind"
-run reg query 'HKLM\Software\Classes\Corvantide.FirmwarePackage' >/dev/null 2>&1 && fail "the package type is left behind"
+for key in Corvantide.FirmwarePackage Corvantide.Bank Corvantide.MultiBank .corva; do
+  run reg query "HKLM\\Software\\Classes\\$key" >/dev/null 2>&1 && fail "$key is left behind"
+done
+[ "$(default_of 'HKLM\Software\Classes\.corvamulti')" = Other.Program ] ||
+  fail "the uninstaller took .corvamulti from the program that took it over"
+run reg query 'HKLM\Software\Classes\.corvamulti\OpenWithProgids' >/dev/null 2>&1 &&
+  fail ".corvamulti still offers the manager"
 [ -f "$documents/mine.corva" ] || fail "the uninstaller removed the user's files"
 say "passed"

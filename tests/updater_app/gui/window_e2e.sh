@@ -16,6 +16,10 @@
 #   close-during  closing the window during an update asks first; Continue
 #                 updating (Return) goes on, Stop ends the program at once
 #                 with status 1 and says so
+#   system-menu   (win, a Windows program) the system menu that the icon at
+#                 the left of the title bar opens ends with "About Corvantide
+#                 Updater..."; choosing it with the keyboard opens the About
+#                 box
 #   keys          keys only, never a click or a window focused by hand:
 #                 after START disables itself, after the About box (win),
 #                 after the stop question (asked on Escape) and after the
@@ -147,7 +151,10 @@ case "$scenario" in
     unit=FS want="$finished"
     [ "$scenario" = incompatible ] && unit=CP want="Incompatible file!"
     start --simulate "$unit" --dump-flash "$work/dump" "$work/fw.dat"
-    [ "$scenario" = update ] && import -window "$main" "$shots/$name-window.png"
+    if [ "$scenario" = update ]; then
+      wait_until_drawn "$main"
+      import -window "$main" "$shots/$name-window.png"
+    fi
     press "${tabs[@]}"
     sleep 0.2
     press space
@@ -326,6 +333,35 @@ case "$scenario" in
     wait_main
     close_main 50
     cmp "$work/dump/main-40020000.bin" "$work/code.bin" || fail "the main board's flash is not the package's"
+    ;;
+  system-menu)
+    start
+    sleep 0.5
+    # The icon at the title bar's left end.
+    xdotool mousemove --window "$main" 10 10 click 1
+    sleep 1
+    # The menu hangs below the icon; its small dark letters on light are
+    # read as they are, enlarged, and a misread letter in the name passes.
+    read -r x y <<< "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^[XY]=//p' | tr '\n' ' ')"
+    import -window root -crop "215x180+$((x + 3))+$((y + 20))" "$shots/$name-system-menu.png"
+    if command -v tesseract > /dev/null; then
+      /usr/bin/convert "$shots/$name-system-menu.png" -resize 300% -colorspace Gray "$work/ocr.png"
+      tesseract "$work/ocr.png" - 2> /dev/null | tr '\n' ' ' > "$work/ocr.txt"
+      grep -qE "About Corvant[a-z]* Updater\.\.\. *$" "$work/ocr.txt" || fail "the system menu reads \"$(cat "$work/ocr.txt")\""
+    fi
+    # The last entry: Up from none chosen, then Return.
+    keys Up
+    keys Return
+    # Wine keeps the X focus on the window whose menu it was; the keys go to
+    # the window the program gave the focus.
+    wait_windows "About $box_title" 1
+    sleep 0.5
+    about=$(windows "About $box_title" | tail -n1)
+    import -window "$about" "$shots/$name-about.png"
+    check_box_text "Corvantide Updater Version 2.1.0" "$shots/$name-about.png"
+    keys Return
+    wait_windows "About $box_title" 0
+    close_main 50
     ;;
   *) fail "unknown scenario" ;;
 esac
