@@ -84,11 +84,7 @@ void letGo(const std::filesystem::path& path, intptr_t handle) {
 }  // namespace
 
 std::filesystem::path FileLock::lockFileFor(const std::filesystem::path& file) {
-  const auto real = followLinks(file);
-  std::filesystem::path name(".");
-  name += real.filename();
-  name += ".lock";
-  return real.parent_path() / name;
+  return companionFile(followLinks(file), std::filesystem::path(".lock").native());
 }
 
 FileLock::FileLock(std::filesystem::path path, intptr_t handle)

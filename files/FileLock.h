@@ -28,7 +28,8 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // ".<name>.lock" beside the file the path names.
+  // ".<name>.lock" beside the file the path names (a long name shortened:
+  // companionFile).
   static std::filesystem::path lockFileFor(const std::filesystem::path& file);
 
  private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/PathNames.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -33,6 +34,26 @@ bool hasFileExtension(const std::filesystem::path& path, const char* extension) 
     if (lower(name[name.size() - length + i]) != lower(extension[i])) return false;
   }
   return true;
+}
+
+std::filesystem::path companionFile(const std::filesystem::path& file,
+                                    const std::filesystem::path::string_type& suffix) {
+  using Native = std::filesystem::path::string_type;
+  constexpr size_t kLongestName = 255;
+  constexpr size_t kHashLength = 9;  // "~" and eight hex digits
+  const Native name = file.filename().native();
+  Native companion = Native(1, '.') + name + suffix;
+  if (companion.size() > kLongestName && suffix.size() + 1 + kHashLength < kLongestName) {
+    // FNV-1a over the name's own characters: the same in every program.
+    uint32_t hash = 2166136261u;
+    for (auto c : name) hash = (hash ^ static_cast<uint32_t>(c)) * 16777619u;
+    Native digits(1, '~');
+    for (int shift = 28; shift >= 0; shift -= 4)
+      digits += static_cast<Native::value_type>("0123456789abcdef"[(hash >> shift) & 0xF]);
+    const size_t kept = kLongestName - 1 - kHashLength - suffix.size();
+    companion = Native(1, '.') + name.substr(0, kept) + digits + suffix;
+  }
+  return file.parent_path() / companion;
 }
 
 std::filesystem::path followLinks(const std::filesystem::path& path) {

@@ -18,6 +18,13 @@ std::string textOf(const std::filesystem::path& path);
 // Whether the file name ends in `extension` (".corva"), ASCII letters in any case.
 bool hasFileExtension(const std::filesystem::path& path, const char* extension);
 
+// "." + the file's name + `suffix`, beside it: a file of ours that belongs
+// to it (its lock, its temporary copy). Where that name would pass the
+// systems' limit of 255 characters, it keeps the start of the file's name
+// and a hash of the whole name in place of the rest.
+std::filesystem::path companionFile(const std::filesystem::path& file,
+                                    const std::filesystem::path::string_type& suffix);
+
 // The file a path names once its symbolic links are followed (the path itself
 // when it is no link, or a dangling link's target). Writers replace that
 // file, so that a link keeps pointing at the new content.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/TemporaryFiles.h"
 
+#include "files/PathNames.h"
+
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h.
@@ -88,14 +90,6 @@ extern "C" void removeAndEnd(int signal) {
   std::raise(signal);
 }
 
-// ".<name>.tmp-" of the target, in the system's own characters.
-NativeString temporaryPrefix(const std::filesystem::path& target) {
-  std::filesystem::path name(".");
-  name += target.filename();
-  name += kMarker;
-  return name.native();
-}
-
 // The process number of a temporary file's name ".<name>.tmp-<pid>", or -1.
 long writerOf(const NativeString& name) {
   const NativeString marker = std::filesystem::path(kMarker).native();
@@ -125,9 +119,9 @@ bool firstVisitOf(const std::filesystem::path& folder) {
 }  // namespace
 
 std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
-  std::filesystem::path name(temporaryPrefix(target));
-  name += std::to_string(processId());
-  return target.parent_path() / name;
+  std::filesystem::path suffix(kMarker);
+  suffix += std::to_string(processId());
+  return companionFile(target, suffix.native());
 }
 
 void removeStaleTemporaryFiles(const std::filesystem::path& target) {

@@ -15,7 +15,7 @@
 
 namespace corvantide {
 
-// ".<name>.tmp-<pid>" beside `target`.
+// ".<name>.tmp-<pid>" beside `target` (a long name shortened: companionFile).
 std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
 
 // The first time in this run for the folder of `target`: removes the

@@ -8,10 +8,22 @@
 namespace corvantide {
 namespace {
 
+// JUCE keeps the area in its scaled pixels; the window wants them at scale 1.
 std::optional<juce::Rectangle<int>> mainDisplayArea() {
-  if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-    return display->userArea;
+  auto& desktop = juce::Desktop::getInstance();
+  if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+    return (display->userArea.toFloat() * desktop.getGlobalScaleFactor()).toNearestInt();
   return std::nullopt;
+}
+
+// JUCE's standalone host shows the editor in a document window of its own,
+// with a title bar and a border that scale with it; a plug-in host's frame
+// is the host's affair.
+juce::BorderSize<int> hostWindowFrame() {
+  if (!juce::JUCEApplicationBase::isStandaloneApp()) return {};
+  juce::DocumentWindow window(
+      {}, {}, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+  return window.getContentComponentBorder();
 }
 
 }  // namespace
@@ -27,6 +39,7 @@ juce::AudioProcessorEditor* ManagerProcessor::createEditor() {
   giveWindowPorts(setup, line.connection);
   setup.openFiles = line.files;
   setup.usableArea = mainDisplayArea;
+  setup.windowFrame = hostWindowFrame();
   return new ManagerEditor(*this, std::move(setup));
 }
 

@@ -14,6 +14,7 @@
 #include "manager/data/BankHistory.h"
 #include "manager/gui/ManagerEditor.h"
 #include "manager/gui/OneWindowPerSession.h"
+#include "manager/gui/WindowPlacement.h"
 #include "manager_app/ManagerCommandLine.h"
 #include "window_icon/ProgramIcon.h"
 #include "window_paint/RepaintWithoutVBlank.h"
@@ -116,6 +117,11 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
         properties_.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+    // JUCE's host centres the window: one larger than the screen (a size
+    // chosen on a larger one) keeps its title bar on the screen.
+    if (const auto* display =
+            juce::Desktop::getInstance().getDisplays().getDisplayForRect(window_->getBounds()))
+      window_->setTopLeftPosition(WindowPlacement::placeWithin(window_->getBounds(), display->userArea));
     window_->setVisible(true);
     repaints_ = std::make_unique<RepaintWithoutVBlank>(*window_);
     // The icon after the first frame: drawing it from its SVG need not delay it.

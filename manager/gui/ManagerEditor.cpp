@@ -10,6 +10,7 @@
 #include "manager/data/BankFileChange.h"
 #include "manager/data/ChangeDescriptions.h"
 #include "manager/engine/BackupImage.h"
+#include "manager/gui/WindowPlacement.h"
 #include "manager/gui/files/BankImport.h"
 #include "manager/gui/files/FileDialogs.h"
 #include "manager/gui/looks/ManagerColours.h"
@@ -67,9 +68,12 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
     sizeChoice_.addItem(ScaleChoice::textOf(i), ScaleChoice::idOf(i));
   int index = settings_.values().scaleChoice;
   if (!ScaleChoice::isEntry(index)) {
+    // The entry the display's size suggests, made smaller while the window
+    // with its title bar would not fit.
     const auto area = setup_.usableArea ? setup_.usableArea() : std::nullopt;
     index = ScaleChoice::indexOf(area ? ScaleChoice::automaticId(area->getWidth(), area->getHeight())
                                       : ScaleChoice::automaticId(kDesignWidth, kDesignHeight));
+    if (area) index = WindowPlacement::largestFittingEntry(index, *area, setup_.windowFrame);
   }
   buildComponents();
   applySize(index, false);
@@ -91,6 +95,7 @@ ManagerEditor::ManagerEditor(juce::AudioProcessor& processor, ManagerWindowSetup
 }
 
 ManagerEditor::~ManagerEditor() {
+  juce::Desktop::getInstance().removeFocusChangeListener(this);
   stopTimer();
   tooltips_.reset();
   connection_->engine().transferState().setView(nullptr);
@@ -247,6 +252,7 @@ void ManagerEditor::registerCommands() {
   commandManager_.setFirstCommandTarget(this);
   addKeyListener(commandManager_.getKeyMappings());
   setWantsKeyboardFocus(true);
+  juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 void ManagerEditor::showStatusMessage(const juce::String& text) {
@@ -262,9 +268,17 @@ void ManagerEditor::chooseSize(int index) {
 }
 
 void ManagerEditor::applySize(int index, bool remember) {
-  juce::Desktop::getInstance().setGlobalScaleFactor(ScaleChoice::scaleOf(index));
+  const float scale = ScaleChoice::scaleOf(index);
+  juce::Desktop::getInstance().setGlobalScaleFactor(scale);
   setSize(kDesignWidth, kDesignHeight);
-  if (auto* top = getTopLevelComponent(); top != this) top->setTopLeftPosition(kWindowX, kWindowY);
+  if (auto* top = getTopLevelComponent(); top != this) {
+    // At (100, 100), moved up and left as far as the usable area needs.
+    const auto window = top->getBounds().withPosition(kWindowX, kWindowY);
+    const auto area = setup_.usableArea ? setup_.usableArea() : std::nullopt;
+    top->setTopLeftPosition(
+        area ? WindowPlacement::placeWithin(window, (area->toFloat() / scale).toNearestInt())
+             : window.getPosition());
+  }
   sizeChoice_.setSelectedId(ScaleChoice::idOf(index), juce::dontSendNotification);
   const bool large = ScaleChoice::usesLargeIcons(index);
   toolBar_->setLargeIcons(large);
@@ -517,6 +531,22 @@ void ManagerEditor::timerCallback() {
 
 void ManagerEditor::mouseEnter(const juce::MouseEvent&) {
   if (tooltips_ == nullptr) tooltips_ = std::make_unique<juce::TooltipWindow>(this);
+}
+
+void ManagerEditor::mouseDown(const juce::MouseEvent& e) {
+  for (auto* browser : {leftBrowser_.get(), rightBrowser_.get()})
+    if (browser != nullptr && (browser == e.originalComponent || browser->isParentOf(e.originalComponent)))
+      lastClickedBrowser_ = browser;
+}
+
+void ManagerEditor::globalFocusChanged(juce::Component* focused) {
+  if (focused != nullptr && focused != this && focused != getTopLevelComponent()) return;
+  // Never takes the focus from another program, or from an open dialog.
+  auto* peer = getPeer();
+  if (!isShowing() || peer == nullptr || !peer->isFocused() || isCurrentlyBlockedByAnotherModalComponent())
+    return;
+  auto* browser = lastClickedBrowser_ != nullptr ? lastClickedBrowser_ : leftBrowser_.get();
+  if (browser != nullptr) browser->grid().grabKeyboardFocus();
 }
 
 void ManagerEditor::mouseExit(const juce::MouseEvent&) {

@@ -69,9 +69,14 @@ struct ManagerWindowSetup {
   std::vector<std::string> openFiles;
   // The name index the find box keeps (NameIndex.h).
   std::filesystem::path nameIndexFile = NameIndex::defaultFile();
-  // The main display's usable area (without the task bar) for the automatic
-  // size; none when there is no display.
+  // The main display's usable area (without the task bar) in pixels at scale
+  // 1, for the automatic size and the window's place; none when there is no
+  // display.
   std::function<std::optional<juce::Rectangle<int>>()> usableArea;
+  // What the window around the editor adds (a title bar, a border), in
+  // design units: the automatic size keeps the whole window in the usable
+  // area.
+  juce::BorderSize<int> windowFrame;
   // None: JUCE's windows.
   ManagerDialogs* dialogs = nullptr;
   AutoResetLabel::Clock statusClock;
@@ -82,6 +87,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
                             public juce::ApplicationCommandTarget,
                             private PatchBrowser_callback,
                             private ManagerConnection::Listener,
+                            private juce::FocusChangeListener,
                             private juce::Timer {
  public:
   static constexpr int kDesignWidth = ScaleChoice::kDesignWidth;
@@ -150,6 +156,8 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // the pointer is over the window.
   void mouseEnter(const juce::MouseEvent& e) override;
   void mouseExit(const juce::MouseEvent& e) override;
+  // Notes the browser a click went to, for the keys.
+  void mouseDown(const juce::MouseEvent& e) override;
   bool showsTooltips() const { return tooltips_ != nullptr; }
 
   // The command target.
@@ -202,6 +210,13 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   void unitInfoChanged(const UnitInfo& info) override;
   void unitLost() override;
 
+  // The window's keys belong to a browser: focus that lands on the window
+  // itself, or nowhere while the window has the system's focus (a closed
+  // dialog's), passes on to the grid of the browser last clicked (the left
+  // one before any click). A click that finds the window without the
+  // system's focus cannot give it to the grid itself.
+  void globalFocusChanged(juce::Component* focused) override;
+
   void timerCallback() override;
   void quitWhenCancelled(std::function<void()> quit, int waitedMs);
   // Shows what another program changed in the shown bank files.
@@ -225,6 +240,7 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   VersionDisplay versionDisplay_;
   std::unique_ptr<PatchBrowser> leftBrowser_;
   std::unique_ptr<PatchBrowser> rightBrowser_;
+  PatchBrowser* lastClickedBrowser_ = nullptr;
   std::unique_ptr<PatchBrowserCommands> browserCommands_;
   // Made at the first Ctrl+F; the banks it searches are read again (through
   // the name index) each time it opens.

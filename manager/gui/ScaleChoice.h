@@ -15,6 +15,10 @@ inline constexpr int kFirstLargeIconEntry = 3;
 
 // 0.6 + 0.1 * index, for the entry index 0..9.
 float scaleOf(int index);
+// The same in whole tenths: 6 to 15.
+inline int tenthsOf(int index) {
+  return 6 + index;
+}
 // "60%" ... "150%".
 juce::String textOf(int index);
 inline int idOf(int index) {

@@ -145,6 +145,30 @@ TEST(TemporaryFiles, TheFirstWriterInAFolderRemovesStaleOnes) {
             ".b.corva.tmp-" + std::to_string(::getpid()));
 }
 
+// A bank's name may take the whole of the system's 255 bytes: its lock and
+// temporary files keep to the limit, and two such names that differ only at
+// the end get files of their own.
+TEST(TemporaryFiles, LongNamesGetNamesWithinTheLimit) {
+  Scratch scratch;
+  const std::string start(244, 'n');
+  const auto first = scratch.path(start + "-one.corva");
+  const auto second = scratch.path(start + "-two.corva");
+  for (const auto& path : {first, second}) {
+    SCOPED_TRACE(path);
+    std::string reason;
+    const auto lock = FileLock::acquire(path, reason, std::chrono::milliseconds(0));
+    ASSERT_NE(lock, nullptr) << reason;
+    ASSERT_TRUE(replace(path, "new", &reason)) << reason;
+    EXPECT_EQ(readText(path), "new");
+    EXPECT_LE(temporaryFileFor(path).filename().native().size(), 255u);
+    EXPECT_LE(FileLock::lockFileFor(path).filename().native().size(), 255u);
+  }
+  EXPECT_NE(temporaryFileFor(first), temporaryFileFor(second));
+  EXPECT_NE(FileLock::lockFileFor(first), FileLock::lockFileFor(second));
+  EXPECT_EQ(FileLock::lockFileFor(scratch.path("bank.corva")).filename(), ".bank.corva.lock")
+      << "short names as before";
+}
+
 // A program stopped while it writes leaves no temporary file: here the
 // write itself ends the process (past the file size limit, SIGXFSZ), as a
 // Ctrl+C or a kill would.

@@ -4,8 +4,8 @@
 namespace corvantide {
 namespace {
 
-constexpr int kRows = 16;
-constexpr int kColumns = 8;
+constexpr int kRows = GridLayout::kRows;
+constexpr int kColumns = GridLayout::kColumns;
 constexpr int kLineLength = 8;
 
 }  // namespace

@@ -11,6 +11,9 @@
 namespace corvantide {
 
 struct GridLayout {
+  static constexpr int kRows = 16;
+  static constexpr int kColumns = 8;
+
   int width = 0;
   int height = 0;
 

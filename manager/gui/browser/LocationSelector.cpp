@@ -2,10 +2,28 @@
 #include "manager/gui/browser/LocationSelector.h"
 
 #include "BrowserPictures.h"
+#include "files/PathForDisplay.h"
 #include "manager/gui/browser/BrowserLooks.h"
 #include "manager/gui/browser/BrowserTexts.h"
+#include "manager/gui/browser/ElidedName.h"
 
 namespace corvantide {
+namespace {
+
+// The widest name in the location menu: a long name would stretch it over
+// the screen.
+constexpr float kMenuNameWidth = 420.0f;
+// Where the combo box area shows the location.
+const juce::Rectangle<int> kPathArea{110, 0, 475, 28};
+constexpr float kPathFontHeight = 15.0f;
+
+// A file or folder name as text: bytes that are no UTF-8 show as
+// replacement characters (the item keeps the path's own bytes).
+juce::String nameToShow(const juce::String& name) {
+  return juce::String::fromUTF8(DisplayText(name.toStdString()).c_str());
+}
+
+}  // namespace
 
 void LocationSelector::LocationBox::showPopup() {
   if (beforePopup) beforePopup();
@@ -60,8 +78,23 @@ void LocationSelector::clearItems() {
 int LocationSelector::addFileItem(juce::PopupMenu& menu, const juce::File& file, DataKind kind) {
   const int number = static_cast<int>(items_.size()) + 1;
   items_.push_back({kind, 0, file.getFullPathName(), file.getFileName(), number});
-  menu.addItem(number, file.getFileName());
+  const auto name = nameToShow(file.getFileName());
+  juce::PopupMenu::Item item(menuText(name));
+  item.itemID = number;
+  if (item.text != name) item.customComponent = new ElidedNameItem(item.text, name, menuItemHeight());
+  menu.addItem(std::move(item));
   return number;
+}
+
+int LocationSelector::menuItemHeight() const {
+  // A combo box gives its menu's items the height of its text.
+  for (auto* child : combo_.getChildren())
+    if (auto* text = dynamic_cast<juce::Label*>(child)) return text->getHeight();
+  return 0;
+}
+
+juce::String LocationSelector::menuText(const juce::String& name) const {
+  return elideMiddle(name, combo_.getLookAndFeel().getPopupMenuFont(), kMenuNameWidth);
 }
 
 int LocationSelector::addUnitItem(const juce::String& label, int bankCode, DataKind kind) {
@@ -75,7 +108,7 @@ void LocationSelector::addFolder(juce::PopupMenu& menu, const BankTreeFolder& fo
   for (const auto& sub : folder.folders) {
     juce::PopupMenu subMenu;
     addFolder(subMenu, sub, kind);
-    menu.addSubMenu(sub.name, subMenu, true, nullptr, sub.ticked);
+    menu.addSubMenu(menuText(nameToShow(sub.name)), subMenu, true, nullptr, sub.ticked);
   }
   for (const auto& file : folder.files) addFileItem(menu, file, kind);
 }
@@ -167,10 +200,12 @@ void LocationSelector::paint(juce::Graphics& g) {
 }
 
 void LocationSelector::paintOverChildren(juce::Graphics& g) {
+  const juce::Font font(kPathFontHeight);
+  const auto area = kPathArea.withHeight(getHeight());
   g.setColour(juce::Colour(browserlooks::kPathText));
-  g.setFont(juce::Font(15.0f));
-  g.drawText(displayText(), juce::Rectangle<int>(110, 0, 475, getHeight()), juce::Justification::centredLeft,
-             true);
+  g.setFont(font);
+  g.drawText(elideMiddle(nameToShow(displayText()), font, static_cast<float>(area.getWidth())), area,
+             juce::Justification::centredLeft, true);
 }
 
 void LocationSelector::resized() {

@@ -3,7 +3,10 @@
 // The location selector on top of a browser: the source switch (computer or
 // unit), the combo box whose popup is the menu of locations, and the REVEAL
 // button. File locations show their path without the bank root; unit banks
-// their label. Items are numbered from 1 in the order of adding.
+// their label. Items are numbered from 1 in the order of adding. Long names
+// are shortened in the middle, in the menu (the whole name in the item's
+// tooltip) and in the box; bytes of a name that are no UTF-8 show as
+// replacement characters, while the item keeps the file's own path.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -79,6 +82,9 @@ class LocationSelector : public juce::Component {
     std::function<void()> beforePopup;
   };
   void addFolder(juce::PopupMenu& menu, const BankTreeFolder& folder, DataKind kind);
+  // A name as the menu shows it: shortened in the middle when it is long.
+  juce::String menuText(const juce::String& name) const;
+  int menuItemHeight() const;
   void tellLocation();
 
   TargetSelectSwitch switch_;

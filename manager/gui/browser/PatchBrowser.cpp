@@ -39,9 +39,7 @@ PatchBrowser::PatchBrowser(int side, PatchBrowserServices services)
   selector_.addListener(this);
   selector_.setBankRoot(services_.settings.folders().bankRoot);
   selector_.onHistory = [this] { showHistory(); };
-  selector_.setBeforePopup([this] {
-    if (!showsUnit_) listBankRoot();
-  });
+  selector_.setBeforePopup([this] { listBankRoot(); });
   addAndMakeVisible(selector_);
   addAndMakeVisible(grid_);
   setSize(browserlooks::kBrowserWidth, browserlooks::kBrowserHeight);
@@ -120,6 +118,8 @@ juce::String PatchBrowser::bankMask() const {
 }
 
 void PatchBrowser::listBankRoot() {
+  // A browser on the unit lists the unit's banks, and keeps naming the one it shows.
+  if (showsUnit_) return;
   const auto& root = services_.settings.folders().bankRoot;
   const juce::File current(selector_.currentPath());
   const auto tree = listBankTree(root, bankMask(), current);
@@ -260,6 +260,10 @@ bool PatchBrowser::keyPressed(const juce::KeyPress& key) {
     if (commands_ != nullptr) commands_->cut();
   } else if (is("backspace", "delete")) {
     if (commands_ != nullptr) commands_->deleteSelected();
+  } else if (text == "return") {
+    if (commands_ != nullptr) commands_->rename();
+  } else if (grid_.moveWithKey(key)) {
+    // The arrows, Home and End select in the grid.
   } else if (key.isKeyCode(juce::KeyPress::tabKey) || key.getModifiers().isCommandDown() ||
              key.getModifiers().isCtrlDown()) {
     // Focus moves on with Tab; the main window's commands keep their keys.
@@ -280,7 +284,7 @@ void PatchBrowser::filesDropped(const juce::StringArray& files, int, int) {
     if (isImportableBank(juce::File(f))) banks.add(juce::File(f));
   if (banks.isEmpty()) return;
   importBanks(banks, services_.settings, services_.showStatusMessage, services_.showProblem);
-  if (!showsUnit_) listBankRoot();
+  listBankRoot();
 }
 
 void PatchBrowser::showStatus(const juce::String& text) const {

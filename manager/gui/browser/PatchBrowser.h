@@ -13,9 +13,11 @@
 // into Packs as the Import command would.
 //
 // Keys while it has the focus: Ctrl (Command) + A selects all, + C, + V, + X
-// copy, paste and cut, Backspace and Delete delete. It consumes every other
-// key press too, except Tab (focus) and Ctrl/Command with other keys, which
-// reach the main window's commands.
+// copy, paste and cut, Backspace and Delete delete, Return renames (the
+// Rename command); the arrows, Home and End move the selection in the grid
+// and extend it with Shift (SlotGrid). It consumes every other key press
+// too, except Tab (focus) and Ctrl/Command with other keys, which reach the
+// main window's commands.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "manager/connection/CorvaInfoWrapper.h"
@@ -68,7 +70,8 @@ class PatchBrowser : public juce::Component,
   // Shows a bank file of the bank root (on the computer side) with the slot
   // selected; false when the file is not in the root's list.
   bool showBankFile(const juce::File& file, int slot);
-  // Lists the bank root again, keeping what is shown.
+  // Lists the bank root again, keeping what is shown; nothing while it shows
+  // the unit.
   void listBankRoot();
   // The bank list of the unit (its names), as the unit information brings it.
   void bankListReceived(const juce::StringArray& names) override;

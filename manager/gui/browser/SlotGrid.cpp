@@ -7,6 +7,26 @@
 #include "manager/gui/browser/BrowserTexts.h"
 
 namespace corvantide {
+namespace {
+
+// Where a key moves from `from` (-1: nowhere yet), or -1 when it moves nothing.
+int slotForKey(int from, int keyCode) {
+  constexpr int kLast = kSlotCount - 1;
+  constexpr int kColumn = GridLayout::kRows;
+  if (keyCode == juce::KeyPress::homeKey) return 0;
+  if (keyCode == juce::KeyPress::endKey) return kLast;
+  const bool arrow = keyCode == juce::KeyPress::upKey || keyCode == juce::KeyPress::downKey ||
+                     keyCode == juce::KeyPress::leftKey || keyCode == juce::KeyPress::rightKey;
+  if (!arrow) return -1;
+  if (from < 0) return 0;
+  if (keyCode == juce::KeyPress::upKey) return juce::jmax(from - 1, 0);
+  if (keyCode == juce::KeyPress::downKey) return juce::jmin(from + 1, kLast);
+  // A column further only while there is one.
+  if (keyCode == juce::KeyPress::leftKey) return from >= kColumn ? from - kColumn : from;
+  return from + kColumn <= kLast ? from + kColumn : from;
+}
+
+}  // namespace
 
 SlotGrid::SlotGrid(SlotGridModel& model) : model_(model) {
   setName(browsertexts::kGridName);
@@ -80,7 +100,13 @@ void SlotGrid::clearSelection() {
 void SlotGrid::selectAll() {
   selected_.fill(true);
   anchor_ = kSlotCount - 1;
+  cursor_ = anchor_;
   changed();
+}
+
+void SlotGrid::selectRange(int from, int to) {
+  selected_.fill(false);
+  for (int s = juce::jmin(from, to); s <= juce::jmax(from, to); ++s) selected_[static_cast<size_t>(s)] = true;
 }
 
 void SlotGrid::clickSlot(int slot, juce::ModifierKeys modifiers) {
@@ -89,9 +115,7 @@ void SlotGrid::clickSlot(int slot, juce::ModifierKeys modifiers) {
   if (multiSelection_ && modifiers.isCommandDown()) {
     chosen = !chosen;
   } else if (multiSelection_ && modifiers.isShiftDown() && anchor_ >= 0) {
-    selected_.fill(false);
-    for (int s = juce::jmin(anchor_, slot); s <= juce::jmax(anchor_, slot); ++s)
-      selected_[static_cast<size_t>(s)] = true;
+    selectRange(anchor_, slot);
   } else if (modifiers.isPopupMenu() && chosen) {
     return;
   } else {
@@ -99,7 +123,24 @@ void SlotGrid::clickSlot(int slot, juce::ModifierKeys modifiers) {
     chosen = true;
     anchor_ = slot;
   }
+  cursor_ = slot;
   changed();
+}
+
+bool SlotGrid::moveWithKey(const juce::KeyPress& key) {
+  const auto mods = key.getModifiers();
+  if (mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()) return false;
+  const int slot = slotForKey(cursor_ >= 0 ? cursor_ : anchor_, key.getKeyCode());
+  if (slot < 0) return false;
+  if (multiSelection_ && mods.isShiftDown()) {
+    if (anchor_ < 0) anchor_ = cursor_ >= 0 ? cursor_ : slot;
+    selectRange(anchor_, slot);
+    cursor_ = slot;
+    changed();
+  } else {
+    clickSlot(slot, {});
+  }
+  return true;
 }
 
 // ---- Painting and layout ---------------------------------------------------

@@ -10,6 +10,12 @@
 // (on a slot that is already selected, once the button is released without
 // a drag, so that a drag takes the whole selection). Dragging a selected
 // slot drags the selection.
+//
+// Selection with the keys (PatchBrowser passes them on): the arrows move
+// from the slot last clicked or reached in the grid's layout, Up and Down one
+// slot (on into the next column), Left and Right one column; Home and End go
+// to the first and the last slot. With Shift they select from the anchor to
+// the slot reached, as Shift and a click do.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -39,10 +45,16 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   SlotSelection selection() const;
   bool isSelected(int slot) const;
   int anchor() const { return anchor_; }
+  // The keys keep their place (cursor) when the selection is cleared.
   void clearSelection();
   void selectAll();
   // As a click on the slot with these modifiers and button would.
   void clickSlot(int slot, juce::ModifierKeys modifiers);
+  // Moves the selection for an arrow, Home or End (with or without Shift);
+  // false for any other key.
+  bool moveWithKey(const juce::KeyPress& key);
+  // The slot the keys move from: the one last clicked or reached (-1: none).
+  int cursor() const { return cursor_; }
 
   void paint(juce::Graphics& g) override;
   // A bank that cannot be read says so across the grid; a thin accent frame
@@ -69,6 +81,7 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
 
  private:
   void changed();
+  void selectRange(int from, int to);
   juce::ScaledImage dragImage() const;
 
   SlotGridModel& model_;
@@ -77,6 +90,7 @@ class SlotGrid : public juce::Component, public juce::DragAndDropContainer {
   std::array<DropHighlight, kSlotCount> preview_{};
   std::function<juce::String(int slot)> tooltipSource_;
   int anchor_ = -1;
+  int cursor_ = -1;
   bool multiSelection_ = true;
   int pendingSingleSelection_ = -1;
   // The black ground with the 128 number badges, which never change.

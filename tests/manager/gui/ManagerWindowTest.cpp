@@ -190,6 +190,23 @@ TEST_F(Window, ASelectedSlotsTooltipCountsTheOtherCopiesOfItsSoundWithoutStallin
   EXPECT_EQ(SlotCopiesTip::textOf(1), "1 other copy");
 }
 
+// An import lists the bank root again; the browser on the unit keeps naming
+// the bank its grid shows.
+TEST_F(Window, AnImportLeavesTheUnitBrowserNamingItsBank) {
+  auto& w = open({.unitOptions = "GR"});
+  auto& right = w.rightBrowser();
+  ASSERT_TRUE(runUntil([&] { return right.showsUnit() && right.model().hasName(0) && waitForUnit(); }));
+  ASSERT_EQ(right.selector().displayText(), "Bank A");
+  const auto outside = home_.getChildFile("pads.corva");
+  ASSERT_TRUE(createEmptyBankFile(outside.getFullPathName().toStdString()));
+  w.openFiles({outside.getFullPathName().toStdString()});
+  ASSERT_EQ(dialogs.asked, std::vector<std::string>{"Import"});
+  dialogs.confirmAnswers.back()(true);
+  ASSERT_TRUE(folders.packs.getChildFile("pads.corva").existsAsFile());
+  EXPECT_EQ(right.selector().displayText(), "Bank A");
+  EXPECT_TRUE(right.model().hasName(0));
+}
+
 struct SavedSizeCase {
   const char* label;
   const char* firstLine;
@@ -266,6 +283,24 @@ TEST_F(Window, ASizeChoiceIsWrittenWithTheRememberedDevice) {
   EXPECT_EQ(lines[0], "2");
   EXPECT_EQ(lines[6], "CORVANTIDE GRANDE (virtual)");
   EXPECT_EQ(folders.settingsFile.getSize(), 531) << "530 characters of text and the zero byte";
+}
+
+// A size choice moves the window to (100, 100), then up and left as far as
+// the usable area (1920 x 1040 here) needs; a window larger than the area
+// goes to its top left corner.
+TEST_F(Window, ASizeChoiceKeepsTheWindowInTheUsableArea) {
+  auto& w = open();
+  juce::DocumentWindow host("Corvantide Manager", juce::Colours::black, juce::DocumentWindow::closeButton,
+                            false);
+  host.setContentNonOwned(&w, true);
+  ASSERT_EQ(host.getHeight(), 928) << "the title bar and the border around the design size";
+  w.chooseSize(2);  // 80 %
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(100, 100));
+  w.chooseSize(5);  // 110 %: 945 high in the window's units, the window 928
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(100, 17));
+  w.chooseSize(9);  // 150 %
+  EXPECT_EQ(host.getPosition(), juce::Point<int>(0, 0));
+  host.clearContentComponent();
 }
 
 TEST_F(Window, TheComponentsSitAtTheirPlaces) {

@@ -8,9 +8,14 @@
 #      slot 2 and copies slot 1 to slot 11; the window shows both within a
 #      second, and deleting slot 3 in the window (its tool bar's Delete)
 #      keeps them in the file;
-#   2. a second start while the window is open ends at once, and no second
+#   2. the keys in the left grid on that bank: a click, Down, Shift+Down
+#      and Delete empty two slots, Right and Return rename one, End,
+#      Shift+Up and Backspace empty the last two, and Ctrl+A with Delete
+#      empties the bank, each checked in the file with
+#      corvantide-manager-cli bank ls --json;
+#   3. a second start while the window is open ends at once, and no second
 #      window opens;
-#   3. closing the window during a backup asks first; Return (Yes) cancels
+#   4. closing the window during a backup asks first; Return (Yes) cancels
 #      the backup and the program ends, and the unit answers afterwards.
 set -euo pipefail
 . "$(dirname "$0")/../../gui/xvfb_screen.sh"
@@ -94,7 +99,49 @@ sleep 1
 [ -z "$(name_in_file 2)" ] || fail "slot 3 was not deleted: \"$(name_in_file 2)\""
 say "an outside rename and copy survive a delete in the window"
 
-# 2. A second start ends at once, with the first window still the only one.
+# 2. The keys in the left grid, on the same bank.
+# The names of slots FIRST..LAST (from 0) in the bank file, "-" for an empty one.
+names_in() {  # FIRST LAST
+  "$cli" bank ls "$bank" --json | python3 -c "
+import json, sys
+slots = {s['slot']: s['name'] for s in json.load(sys.stdin)['slots']}
+print(' '.join(slots.get(i, '-').replace(' ', '_') for i in range($1, $2 + 1)))"
+}
+expect_names() {  # FIRST LAST NAMES WHAT
+  local got
+  for _ in $(seq 20); do
+    got=$(names_in "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: slots $1..$2 hold \"$got\", wanted \"$3\""
+}
+# The centre of a slot's name cell in the left grid (from y 171, columns of
+# 84, rows 39 apart, the name right of a 24 wide badge).
+click_slot() {
+  click "$((42 + ($1 / 16) * 84 + 54))" "$((171 + ($1 % 16) * 39 + 19))"
+}
+read -r first _ _ fourth <<< "$(names_in 0 3)"
+click_slot 0
+sleep 0.3
+xdotool key Down shift+Down Delete
+expect_names 0 3 "$first - - $fourth" "Down, Shift+Down and Delete"
+# Right from slot 2 (the keys keep their place after a delete) is slot 18.
+xdotool key Right Return
+# The rename dialog opens inside the window, its name selected.
+sleep 0.8
+xdotool key ctrl+a
+xdotool type --delay 30 "Keyed In"
+xdotool key Return
+expect_names 18 18 "Keyed_In" "Right and Return"
+xdotool key End shift+Up BackSpace
+expect_names 126 127 "- -" "End, Shift+Up and Backspace"
+import -window "$window" "$shots/corvantide-manager-keys.png"
+xdotool key ctrl+a Delete
+expect_names 0 127 "$(python3 -c "print(' '.join(['-'] * 128))")" "Ctrl+A and Delete"
+say "keys: arrows, Shift, End, Delete, Backspace, Return and Ctrl+A in the grid"
+
+# 3. A second start ends at once, with the first window still the only one.
 "$manager" --virtual "$unit" > "$work/out2" 2> "$work/err2" &
 second=$!
 ends_within_s "$second" 10 || { kill "$second"; fail "a second start did not end"; }
@@ -103,7 +150,7 @@ wait "$second" || fail "the second start ended with status $?"
 kill -0 "$manager_pid" || fail "the first window ended"
 say "a second start ended and left the first window"
 
-# 3. Closing during a backup: asked, Return cancels and quits.
+# 4. Closing during a backup: asked, Return cancels and quits.
 click 1038 49
 for _ in $(seq 100); do
   dialog=$(xdotool search --onlyvisible --name "^Backup Unit\$" 2>/dev/null | head -n1 || true)

@@ -4,8 +4,8 @@
 # corvantide-manager as a user drives it, on an Xvfb screen with xdotool,
 # against a simulated Grande whose memory lives in a state folder, in a
 # scratch HOME:
-#   1. it starts at the automatic size, connects and shows the unit's
-#      firmware version (read off the screen);
+#   1. it starts at the automatic size, the whole window on the screen,
+#      connects and shows the unit's firmware version (read off the screen);
 #   2. the Size button's list chooses 80 % and then 100 % (screenshots of
 #      both land in SHOTS), which the settings file keeps;
 #   3. Backup Unit writes a backup, answered with the keyboard, which holds
@@ -27,7 +27,8 @@ fail_logs=("$work/err") fail_label=manager
 on_fail() { [ -n "${DISPLAY:-}" ] && import -window root "$shots/corvantide-manager-failed.png" 2>/dev/null || true; }
 say() { echo "window_e2e: $*"; }
 
-# A full-HD-and-more screen: the automatic size is 130 % there.
+# A full-HD-and-more screen: 130 % would make the window, title bar
+# included, 1875 x 1207; the automatic size is 120 % there.
 start_screen "$work" "$wm" 1920x1200x24 || fail "no X screen"
 mkdir -p "$shots"
 
@@ -120,15 +121,21 @@ transfer_done() {
 }
 stop() { close_and_wait "$window" 100 "$work/err"; }
 
-# 1. The first start: 130 % on this screen, connected, firmware 1.202.
+# 1. The first start: 120 % on this screen, the whole window on it,
+# connected, firmware 1.202.
 start
-[ "$scale" = 1.3 ] || fail "started at scale $scale, wanted the automatic 1.3"
+[ "$scale" = 1.2 ] || fail "started at scale $scale, wanted the automatic 1.2"
+geometry=$(xdotool getwindowgeometry --shell "$window")
+wx=$(sed -n 's/^X=//p' <<< "$geometry") wy=$(sed -n 's/^Y=//p' <<< "$geometry")
+ww=$(sed -n 's/^WIDTH=//p' <<< "$geometry") wh=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+[ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1920 ] && [ $((wy + wh)) -le 1200 ] \
+  || fail "the window ${ww}x${wh} at ($wx, $wy) leaves the 1920 x 1200 screen"
 for _ in $(seq 50); do
   [[ "$(firmware_shown)" == *1.202* ]] && break
   sleep 0.2
 done
 [[ "$(firmware_shown)" == *1.202* ]] || fail "the firmware version is not shown: $(firmware_shown)"
-say "started at 130 %, connected, firmware 1.202 shown"
+say "started at 120 % (${ww}x${wh} at $wx, $wy), connected, firmware 1.202 shown"
 if [ "$steps" = connect ]; then
   import -window "$window" "$shots/corvantide-manager-connected.png"
   stop
@@ -136,7 +143,7 @@ if [ "$steps" = connect ]; then
 fi
 
 # 2. 80 %, then 100 %.
-choose_size 7 2
+choose_size 6 2
 [ "$scale" = 0.8 ] || fail "scale $scale after choosing 80 %"
 import -window "$window" "$shots/corvantide-manager-80.png"
 choose_size 2 4

@@ -34,6 +34,14 @@ struct ScratchFolders {
   ScratchFolders() { folders.createFolders(); }
 };
 
+// A key press as JUCE hands it out: to the focused component first, then to
+// each parent until one takes it.
+inline bool pressKey(juce::Component& focused, const juce::KeyPress& key) {
+  for (auto* c = &focused; c != nullptr; c = c->getParentComponent())
+    if (c->keyPressed(key)) return true;
+  return false;
+}
+
 class BrowserFixture : public testing::Test {
  protected:
   DesktopSession desktop_;

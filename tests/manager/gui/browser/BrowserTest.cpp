@@ -4,6 +4,8 @@
 // settings lines each of them writes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "manager/data/EditMessages.h"
 #include "manager/gui/browser/BrowserTexts.h"
 #include "manager/gui/files/FileTexts.h"
@@ -108,6 +110,75 @@ TEST_F(Browser, UnitItemsAreTheBankListsLabels) {
   EXPECT_EQ(browser.selector().findItem(2).label, "Bank M2");
   EXPECT_EQ(browser.selector().findItem(2).kind, DataKind::MultiUnitBank);
   EXPECT_EQ(browser.selector().findItem(3).number, -1);
+}
+
+// The menu's items for a 240-character name and for one whose bytes are no
+// UTF-8: the long one shortened in the middle with its whole name in the
+// tooltip, the other with replacement characters, and each still opens its
+// own file.
+TEST_F(Browser, LongNamesAreShortenedInTheMiddleOfTheMenuAndOpenTheirFile) {
+  juce::String longName;
+  while (longName.length() < 240) longName << "Pads of the north " << longName.length() << " ";
+  longName = longName.substring(0, 240).trimEnd() + "X";
+  const auto longFile = singleBank(folders.bankRoot.getChildFile(longName + ".corva"), {0});
+  const auto latin1 = singleBank(
+      folders.bankRoot.getChildFile(juce::String(juce::CharPointer_UTF8("Caf\xe9 Pads.corva"))), {0, 1});
+  const auto plain = singleBank(folders.bankRoot.getChildFile("plain.corva"), {});
+  PatchBrowser browser(0, services());
+  const auto font = browser.selector().comboBox().getLookAndFeel().getPopupMenuFont();
+
+  std::map<std::string, const juce::PopupMenu::Item*> shown;
+  for (juce::PopupMenu::MenuItemIterator it(*browser.selector().comboBox().getRootMenu(), true); it.next();)
+    if (it.getItem().itemID > 0 && it.getItem().itemID < LocationSelector::kHistoryItemId)
+      shown[browser.selector().findItem(it.getItem().itemID).path.toStdString()] = &it.getItem();
+  ASSERT_EQ(shown.size(), 3u);
+
+  const auto& longItem = *shown.at(longFile.getFullPathName().toStdString());
+  EXPECT_TRUE(longItem.text.startsWith("Pads of the north 18 ")) << longItem.text.toStdString();
+  EXPECT_TRUE(longItem.text.endsWith("X.corva")) << longItem.text.toStdString();
+  EXPECT_TRUE(longItem.text.containsChar(0x2026)) << "an ellipsis";
+  EXPECT_LE(font.getStringWidthFloat(longItem.text), 420.0f);
+  auto* tooltip = dynamic_cast<juce::TooltipClient*>(longItem.customComponent.get());
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(tooltip->getTooltip(), longName + ".corva");
+  int idealWidth = 0, idealHeight = 0;
+  longItem.customComponent->getIdealSize(idealWidth, idealHeight);
+  EXPECT_LT(idealWidth, 600) << "the menu stays narrow";
+
+  const auto& latin1Item = *shown.at(latin1.getFullPathName().toStdString());
+  EXPECT_EQ(latin1Item.text, juce::String(juce::CharPointer_UTF8("Caf\xef\xbf\xbd Pads.corva")));
+  EXPECT_EQ(latin1Item.customComponent, nullptr) << "short enough";
+  EXPECT_EQ(shown.at(plain.getFullPathName().toStdString())->text, "plain.corva");
+
+  // Chosen, each shows its own file.
+  for (const auto& [file, names] :
+       {std::pair{latin1, Strings{"p0", "p1"}}, std::pair{longFile, Strings{"p0", ""}}}) {
+    browser.selector().selectItem(browser.selector().findFileItem(file), juce::sendNotificationSync);
+    EXPECT_EQ(browser.model().name(0).toStdString(), names[0]);
+    EXPECT_EQ(browser.model().name(1).toStdString(), names[1]);
+  }
+}
+
+// An import or a new bank lists the bank root again in both browsers: one
+// that shows the unit keeps its items and the name of the bank it shows.
+TEST_F(Browser, AUnitBrowserKeepsNamingItsBankWhenTheBankRootIsListedAgain) {
+  connected = true;
+  PatchBrowser browser(0, services());
+  browser.setSource(kUnitSource);
+  juce::StringArray names;
+  for (int i = 0; i < 23; ++i) names.add("n" + juce::String(i));
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi" : "single");
+    browser.setMultiMode(multi);
+    browser.bankListReceived(names);
+    const int items = browser.selector().numItems();
+    const auto shown = browser.selector().displayText();
+    ASSERT_EQ(shown, multi ? "Bank M1" : "Bank A");
+    browser.listBankRoot();
+    EXPECT_EQ(browser.selector().displayText(), shown);
+    EXPECT_EQ(browser.selector().numItems(), items);
+    EXPECT_FALSE(isFileKind(browser.selector().findItem(browser.selector().selectedItem()).kind));
+  }
 }
 
 TEST(BankLabels, CoverEveryCode) {
@@ -261,6 +332,95 @@ TEST_F(Drops, KeysSelectCopyPasteAndDeleteAndAreAllConsumed) {
   EXPECT_TRUE(left.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
   EXPECT_FALSE(left.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
   EXPECT_FALSE(left.keyPressed(juce::KeyPress('r', juce::ModifierKeys::ctrlModifier, 0)));
+}
+
+// The grid has the focus: its keys reach the browser, which runs the
+// commands on its selection.
+TEST_F(Drops, KeysOnTheGridSelectDeleteAndRename) {
+  PatchBrowser left(0, services());
+  PatchBrowser right(1, services());
+  PatchBrowserCommands commands(left, right, statusLine);
+  auto& grid = left.grid();
+  const auto ctrl = juce::ModifierKeys::commandModifier;
+  const auto shift = juce::ModifierKeys::shiftModifier;
+
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress('a', ctrl, 0)));
+  EXPECT_EQ(left.selection().count(), 128);
+
+  grid.clickSlot(1, {});
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey, shift, 0)));
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::deleteKey)));
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "p3", "p4"}));
+
+  // Return renames the selected slot, as the Rename command does.
+  juce::StringArray asked;
+  left.model().setNamesAsker([&](const juce::StringArray& current, SlotGridModel::NamesAnswer answer) {
+    asked = current;
+    answer({"Keyed"});
+  });
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::downKey)));
+  EXPECT_EQ(testkit::describe(left.selection()), "3-3") << "on from the deleted slots";
+  EXPECT_TRUE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::returnKey)));
+  EXPECT_EQ(asked, juce::StringArray{"p3"});
+  EXPECT_EQ(namesInFile(bankFile, 5), (Strings{"p0", "", "", "Keyed", "p4"}));
+
+  // The window's own commands still get theirs.
+  EXPECT_FALSE(testkit::pressKey(grid, juce::KeyPress('r', ctrl, 0)));
+  EXPECT_FALSE(testkit::pressKey(grid, juce::KeyPress(juce::KeyPress::upKey, ctrl, 0)));
+}
+
+// Slot = column * 16 + row: Up and Down go along a column and on into the
+// next, Left and Right to the same row of the next column while there is
+// one; Home and End to the ends; Shift extends from the anchor.
+TEST_F(Browser, ArrowsHomeAndEndMoveTheSelectionInTheGridsLayout) {
+  using juce::KeyPress;
+  const auto shift = juce::ModifierKeys::shiftModifier;
+  struct Case {
+    const char* label;
+    int clicked;  // -1: nothing selected yet
+    std::vector<KeyPress> keys;
+    const char* selection;
+  };
+  const Case cases[] = {
+      {"down", 5, {KeyPress(KeyPress::downKey)}, "6-6"},
+      {"up", 5, {KeyPress(KeyPress::upKey)}, "4-4"},
+      {"right", 5, {KeyPress(KeyPress::rightKey)}, "21-21"},
+      {"left from the first column", 5, {KeyPress(KeyPress::leftKey)}, "5-5"},
+      {"left", 37, {KeyPress(KeyPress::leftKey)}, "21-21"},
+      {"right from the last column", 120, {KeyPress(KeyPress::rightKey)}, "120-120"},
+      {"down from a column's foot", 15, {KeyPress(KeyPress::downKey)}, "16-16"},
+      {"up from a column's head", 16, {KeyPress(KeyPress::upKey)}, "15-15"},
+      {"up from the first slot", 0, {KeyPress(KeyPress::upKey)}, "0-0"},
+      {"down from the last slot", 127, {KeyPress(KeyPress::downKey)}, "127-127"},
+      {"home", 40, {KeyPress(KeyPress::homeKey)}, "0-0"},
+      {"end", 40, {KeyPress(KeyPress::endKey)}, "127-127"},
+      {"first arrow", -1, {KeyPress(KeyPress::rightKey)}, "0-0"},
+      {"shift down twice",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::downKey, shift, 0)},
+       "5-7"},
+      {"shift back over the anchor",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::upKey, shift, 0),
+        KeyPress(KeyPress::upKey, shift, 0)},
+       "4-5"},
+      {"shift right", 5, {KeyPress(KeyPress::rightKey, shift, 0)}, "5-21"},
+      {"shift end", 120, {KeyPress(KeyPress::endKey, shift, 0)}, "120-127"},
+      {"plain arrow after shift",
+       5,
+       {KeyPress(KeyPress::downKey, shift, 0), KeyPress(KeyPress::downKey, shift, 0),
+        KeyPress(KeyPress::downKey)},
+       "8-8"},
+      {"shift first arrow", -1, {KeyPress(KeyPress::downKey, shift, 0)}, "0-0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PatchBrowser browser(0, services());
+    auto& grid = browser.grid();
+    if (c.clicked >= 0) grid.clickSlot(c.clicked, {});
+    for (const auto& key : c.keys) EXPECT_TRUE(testkit::pressKey(grid, key));
+    EXPECT_EQ(testkit::describe(browser.selection()), c.selection);
+  }
 }
 
 TEST_F(Drops, MouseSelectionFollowsCtrlShiftAndTheRightButton) {
