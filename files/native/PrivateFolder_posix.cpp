@@ -3,19 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
 #include "files/PrivateFolder.h"
 #include "files/SystemErrorText.h"
+#include "files/native/MessageFiles.h"
 
 namespace corvantide::private_folder {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kMessageEnding = ".message";
 
 std::string failed(const fs::path& path, int error) {
   return path.string() + ": " + systemErrorText(error);
@@ -55,19 +53,10 @@ std::string leave(const fs::path& folder, const std::string& bytes) {
 }
 
 std::vector<std::string> take(const fs::path& folder, size_t limit) {
-  struct Found {
-    fs::path path;
-    fs::file_time_type time;
-  };
-  std::vector<Found> found;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->path().extension() == kMessageEnding) found.push_back({it->path(), it->last_write_time(error)});
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
   std::vector<std::string> messages;
-  for (const auto& file : found) {
+  for (const auto& file : messageFilesOldestFirst(folder)) {
     // Opened without following a link and checked once open.
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
         static_cast<size_t>(st.st_size) <= limit) {
@@ -82,7 +71,7 @@ std::vector<std::string> take(const fs::path& folder, size_t limit) {
       if (done == bytes.size()) messages.push_back(std::move(bytes));
     }
     if (fd >= 0) ::close(fd);
-    ::unlink(file.path.c_str());
+    ::unlink(file.c_str());
   }
   return messages;
 }

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <fstream>
 
 #include "files/PrivateFolder.h"
 #include "files/RegularFile.h"
+#include "files/native/MessageFiles.h"
 
 namespace corvantide::private_folder {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kMessageEnding = ".message";
 
 }  // namespace
 
@@ -45,22 +43,14 @@ std::string leave(const fs::path& folder, const std::string& bytes) {
 }
 
 std::vector<std::string> take(const fs::path& folder, size_t limit) {
-  struct Found {
-    fs::path path;
-    fs::file_time_type time;
-  };
-  std::vector<Found> found;
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->path().extension() == kMessageEnding) found.push_back({it->path(), it->last_write_time(error)});
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
   std::vector<std::string> messages;
-  for (const auto& file : found) {
+  for (const auto& file : messageFilesOldestFirst(folder)) {
     std::vector<uint8_t> bytes;
     FileReadError readError;
-    if (!fs::is_symlink(file.path, error) && readRegularFile(file.path, limit, bytes, readError))
+    if (!fs::is_symlink(file, error) && readRegularFile(file, limit, bytes, readError))
       messages.emplace_back(bytes.begin(), bytes.end());
-    fs::remove(file.path, error);
+    fs::remove(file, error);
   }
   return messages;
 }
