@@ -157,7 +157,7 @@ bool BankHistory::keep(const fs::path& bank, const ChangeNote& note, int positio
     if (!writeWhole(kept, bytes.data(), bytes.size())) return fail(textOf(kept) + ": cannot be written");
     v.size = there ? static_cast<int64_t>(bytes.size()) : -1;
   }
-  v.timeMs = juce::Time::currentTimeMillis();
+  v.timeMs = lastTimeMs_ = std::max<int64_t>(juce::Time::currentTimeMillis(), lastTimeMs_ + 1);
   v.position = position >= 0 ? position : v.number;
   v.newest = newest >= 0 ? newest : v.number;
   v.changeId = note.id;

@@ -91,6 +91,10 @@ class BankHistory {
   // programs keep versions too).
   std::optional<int64_t> total_;
   int changesSinceCount_ = 0;
+  // The time of the last version kept: a version is stamped at least a
+  // millisecond after it, so that the oldest of any file is one version even
+  // when several are kept within one millisecond.
+  int64_t lastTimeMs_ = 0;
   static constexpr int kRecountEvery = 64;
 };
 
