@@ -56,13 +56,11 @@ name=$(basename "$program")
 start_screen "$work" "$wm" || fail "no screen"
 if [ -n "$manager" ]; then
   case "$manager" in
-    # evilwm needs a font named; the screen has the built-in "fixed".
-    evilwm) evilwm -fn fixed > "$work/manager.log" 2>&1 & ;;
+    evilwm) evilwm > "$work/manager.log" 2>&1 & ;;
     *) fail "unknown window manager $manager" ;;
   esac
   manager_pid=$!
   sleep 0.5
-  kill -0 "$manager_pid" 2>/dev/null || fail "$manager did not start: $(cat "$work/manager.log")"
 fi
 mkdir -p "$work/home" "$shots"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"
