@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "updater_widgets/BoxWindow.h"
 
+#include "updater_widgets/LostFocus.h"
+
 namespace corvantide {
 
 void CentreOnScreen(juce::TopLevelWindow& window, juce::Component* over) {
@@ -50,6 +52,12 @@ bool BoxWindow::keyPressed(const juce::KeyPress& key) {
     answer(content_->cancelAnswer());
     return true;
   }
+  // No button has the focus although the box gets the keys: the default
+  // button takes it, and the key.
+  if (PassKeyToRefocusedControl(*this, key, [this] {
+        if (juce::Component* button = content_->defaultButton()) button->grabKeyboardFocus();
+      }))
+    return true;
   // No button has taken the key (the focus had not reached one yet, as when
   // a window manager hands the box its focus late): Return means the default.
   if (key == juce::KeyPress::returnKey) {
@@ -60,6 +68,7 @@ bool BoxWindow::keyPressed(const juce::KeyPress& key) {
 }
 
 BoxQueue::~BoxQueue() {
+  awaitOwnerFocus(false);
   waiting_.clear();
   current_.reset();
 }
@@ -71,6 +80,7 @@ void BoxQueue::show(const juce::String& title, std::unique_ptr<BoxContent> conte
 
 void BoxQueue::openNext() {
   if (waiting_.empty()) return;
+  awaitOwnerFocus(false);
   Box box = std::move(waiting_.front());
   waiting_.pop_front();
   currentAnswered_ = std::move(box.answered);
@@ -100,7 +110,34 @@ void BoxQueue::finished(int chosen) {
   juce::Component* owner = centreOn_.getTopLevelComponent();
   if (current_ || !owner->isShowing()) return;
   owner->toFront(true);
+  if (ownerHasFocus())
+    focusOwner();
+  else
+    awaitOwnerFocus(true);
+}
+
+void BoxQueue::focusOwner() {
+  awaitOwnerFocus(false);
   if (onAllClosed) onAllClosed();
+}
+
+void BoxQueue::globalFocusChanged(juce::Component*) {
+  if (awaitingFocus_ && !current_ && ownerHasFocus()) focusOwner();
+}
+
+bool BoxQueue::ownerHasFocus() const {
+  juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+  juce::Component* owner = centreOn_.getTopLevelComponent();
+  return focused != nullptr && (focused == owner || owner->isParentOf(focused));
+}
+
+void BoxQueue::awaitOwnerFocus(bool await) {
+  if (await == awaitingFocus_) return;
+  awaitingFocus_ = await;
+  if (await)
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+  else
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 
 }  // namespace corvantide

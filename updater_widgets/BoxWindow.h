@@ -50,7 +50,7 @@ class BoxWindow final : public juce::DocumentWindow {
   bool done_ = false;
 };
 
-class BoxQueue {
+class BoxQueue final : private juce::FocusChangeListener {
  public:
   using Answered = std::function<void(int answer)>;
 
@@ -63,10 +63,16 @@ class BoxQueue {
   // empty; it runs on the message thread once the box has gone.
   void show(const juce::String& title, std::unique_ptr<BoxContent> content, Answered answered);
 
-  // Runs when the last box has gone and the window it opened over is in
-  // front again: that window gives a sensible control the keyboard focus (the
-  // control that had it may be gone, or disabled meanwhile).
+  // Runs when the last box has gone and the window it opened over has the
+  // keyboard focus again: that window gives a sensible control the focus (the
+  // control that had it may be gone, or disabled meanwhile). It waits for
+  // the focus to arrive there: until then JUCE may still hand it back to the
+  // control that had it before the box, as when a window manager passes the
+  // focus on after the box has gone.
   std::function<void()> onAllClosed;
+  // Runs onAllClosed now, without waiting: the window has the keys although
+  // JUCE lost track of its focus (see LostFocus.h).
+  void focusOwner();
 
   // The box on the screen, if any.
   BoxWindow* current() { return current_.get(); }
@@ -80,11 +86,15 @@ class BoxQueue {
   };
   void openNext();
   void finished(int answer);
+  void globalFocusChanged(juce::Component* focused) override;
+  bool ownerHasFocus() const;
+  void awaitOwnerFocus(bool await);
 
   juce::Component& centreOn_;
   std::unique_ptr<BoxWindow> current_;
   Answered currentAnswered_;
   std::deque<Box> waiting_;
+  bool awaitingFocus_ = false;
 
   JUCE_DECLARE_WEAK_REFERENCEABLE(BoxQueue)
 };

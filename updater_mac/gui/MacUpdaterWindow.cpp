@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "updater_mac/gui/MacAlert.h"
+#include "updater_widgets/LostFocus.h"
 #include "updater_widgets/PackageChooser.h"
 #include "window_icon/ProgramIcon.h"
 
@@ -13,11 +14,13 @@ namespace {
 
 constexpr const char* kWindowTitle = "CorvantideUpdater";
 
+// refocus gives a sensible control the focus when JUCE lost track of it.
 class MacFrame final : public juce::DocumentWindow {
  public:
-  MacFrame(MainWindowContent* content, std::function<void()> closing)
+  MacFrame(MainWindowContent* content, std::function<void()> closing, std::function<void()> refocus)
       : juce::DocumentWindow(kWindowTitle, juce::Colours::black, juce::DocumentWindow::closeButton),
-        closing_(std::move(closing)) {
+        closing_(std::move(closing)),
+        refocus_(std::move(refocus)) {
     setUsingNativeTitleBar(true);
     setResizable(false, false);
     // When the window gets the focus, its first button takes it.
@@ -25,9 +28,13 @@ class MacFrame final : public juce::DocumentWindow {
     setContentOwned(content, true);
   }
   void closeButtonPressed() override { closing_(); }
+  bool keyPressed(const juce::KeyPress& key) override {
+    return PassKeyToRefocusedControl(*this, key, refocus_) || juce::DocumentWindow::keyPressed(key);
+  }
 
  private:
   std::function<void()> closing_;
+  std::function<void()> refocus_;
 };
 
 }  // namespace
@@ -96,7 +103,8 @@ class MacUpdaterWindow::View final : public MacUpdateView {
 MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void(bool)> closed)
     : closed_(std::move(closed)),
       content_(new MainWindowContent()),
-      window_(std::make_unique<MacFrame>(content_, [this] { close(); })),
+      window_(std::make_unique<MacFrame>(
+          content_, [this] { close(); }, [this] { boxes_.focusOwner(); })),
       boxes_(*content_),
       view_(std::make_unique<View>(*content_, boxes_)) {
   services.wakeWindow = [this] { triggerAsyncUpdate(); };

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "updater_widgets/LostFocus.h"
 #include "updater_widgets/PackageChooser.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
@@ -15,11 +16,13 @@
 namespace corvantide {
 
 // The dialog on the desktop, in its window: closing it closes the program.
+// refocus gives a sensible control the focus when JUCE lost track of it.
 class UpdaterFrame final : public juce::DocumentWindow {
  public:
-  UpdaterFrame(UpdateDialog* dialog, std::function<void()> closing)
+  UpdaterFrame(UpdateDialog* dialog, std::function<void()> closing, std::function<void()> refocus)
       : juce::DocumentWindow(kApplicationName, juce::Colours::black, juce::DocumentWindow::closeButton),
-        closing_(std::move(closing)) {
+        closing_(std::move(closing)),
+        refocus_(std::move(refocus)) {
     setUsingNativeTitleBar(true);
     setResizable(false, false);
     // When the window gets the focus, its first button takes it.
@@ -27,9 +30,13 @@ class UpdaterFrame final : public juce::DocumentWindow {
     setContentOwned(dialog, true);
   }
   void closeButtonPressed() override { closing_(); }
+  bool keyPressed(const juce::KeyPress& key) override {
+    return PassKeyToRefocusedControl(*this, key, refocus_) || juce::DocumentWindow::keyPressed(key);
+  }
 
  private:
   std::function<void()> closing_;
+  std::function<void()> refocus_;
 };
 
 // The pause before the note is hidden, on the worker's thread; it ends
@@ -141,7 +148,8 @@ class UpdaterWindow::View final : public UpdateWindowView {
 UpdaterWindow::UpdaterWindow(Setup setup)
     : setup_(std::move(setup)),
       dialog_(new UpdateDialog()),
-      window_(std::make_unique<UpdaterFrame>(dialog_, [this] { close(); })),
+      window_(std::make_unique<UpdaterFrame>(
+          dialog_, [this] { close(); }, [this] { boxes_.focusOwner(); })),
       boxes_(*dialog_),
       view_(std::make_unique<View>(*dialog_, boxes_)),
       sleep_(std::make_shared<SleepUntilClosed>()) {

@@ -41,8 +41,12 @@ style=$1 scenario=$2 program=$3 flash=$4 wm=$5 shots=$6 manager=${7:-}
 # second's reading take many.
 export OMP_THREAD_LIMIT=1 MAGICK_THREAD_LIMIT=1
 xvfb_harness "window_e2e $style $scenario"
-fail_logs=("$work/stderr")
+fail_logs=("$work/stderr" "$work/manager.log")
 manager_pid=
+# The whole screen as it was when the run failed.
+on_fail() {
+  [ -n "${DISPLAY:-}" ] && import -window root "$shots/$(basename "$program")-$scenario${manager:+-$manager}-failed.png" 2> /dev/null || true
+}
 
 if [ "$style" = win ]; then
   title="Corvantide Updater" box_title="Corvantide Updater" tabs=(Tab)
@@ -56,11 +60,13 @@ name=$(basename "$program")
 start_screen "$work" "$wm" || fail "no screen"
 if [ -n "$manager" ]; then
   case "$manager" in
-    evilwm) evilwm > "$work/manager.log" 2>&1 & ;;
+    # evilwm needs a font named; the screen has the built-in "fixed".
+    evilwm) evilwm -fn fixed > "$work/manager.log" 2>&1 & ;;
     *) fail "unknown window manager $manager" ;;
   esac
   manager_pid=$!
   sleep 0.5
+  kill -0 "$manager_pid" 2>/dev/null || fail "$manager did not start: $(cat "$work/manager.log")"
 fi
 mkdir -p "$work/home" "$shots"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"
