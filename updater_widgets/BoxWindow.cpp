@@ -68,7 +68,6 @@ bool BoxWindow::keyPressed(const juce::KeyPress& key) {
 }
 
 BoxQueue::~BoxQueue() {
-  awaitOwnerFocus(false);
   waiting_.clear();
   current_.reset();
 }
@@ -80,7 +79,7 @@ void BoxQueue::show(const juce::String& title, std::unique_ptr<BoxContent> conte
 
 void BoxQueue::openNext() {
   if (waiting_.empty()) return;
-  awaitOwnerFocus(false);
+  awaitingFocus_ = false;
   Box box = std::move(waiting_.front());
   waiting_.pop_front();
   currentAnswered_ = std::move(box.answered);
@@ -113,31 +112,23 @@ void BoxQueue::finished(int chosen) {
   if (ownerHasFocus())
     focusOwner();
   else
-    awaitOwnerFocus(true);
+    awaitingFocus_ = true;
+}
+
+void BoxQueue::ownerFocusChanged() {
+  // At once, as JUCE hands the focus back: keys that came with it follow.
+  if (awaitingFocus_ && !current_ && ownerHasFocus()) focusOwner();
 }
 
 void BoxQueue::focusOwner() {
-  awaitOwnerFocus(false);
+  awaitingFocus_ = false;
   if (onAllClosed) onAllClosed();
-}
-
-void BoxQueue::globalFocusChanged(juce::Component*) {
-  if (awaitingFocus_ && !current_ && ownerHasFocus()) focusOwner();
 }
 
 bool BoxQueue::ownerHasFocus() const {
   juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
   juce::Component* owner = centreOn_.getTopLevelComponent();
   return focused != nullptr && (focused == owner || owner->isParentOf(focused));
-}
-
-void BoxQueue::awaitOwnerFocus(bool await) {
-  if (await == awaitingFocus_) return;
-  awaitingFocus_ = await;
-  if (await)
-    juce::Desktop::getInstance().addFocusChangeListener(this);
-  else
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 
 }  // namespace corvantide

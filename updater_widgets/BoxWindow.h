@@ -50,7 +50,7 @@ class BoxWindow final : public juce::DocumentWindow {
   bool done_ = false;
 };
 
-class BoxQueue final : private juce::FocusChangeListener {
+class BoxQueue {
  public:
   using Answered = std::function<void(int answer)>;
 
@@ -70,6 +70,9 @@ class BoxQueue final : private juce::FocusChangeListener {
   // control that had it before the box, as when a window manager passes the
   // focus on after the box has gone.
   std::function<void()> onAllClosed;
+  // For that window's focusOfChildComponentChanged: the focus has arrived in
+  // it (or left it).
+  void ownerFocusChanged();
   // Runs onAllClosed now, without waiting: the window has the keys although
   // JUCE lost track of its focus (see LostFocus.h).
   void focusOwner();
@@ -86,9 +89,7 @@ class BoxQueue final : private juce::FocusChangeListener {
   };
   void openNext();
   void finished(int answer);
-  void globalFocusChanged(juce::Component* focused) override;
   bool ownerHasFocus() const;
-  void awaitOwnerFocus(bool await);
 
   juce::Component& centreOn_;
   std::unique_ptr<BoxWindow> current_;

@@ -14,13 +14,13 @@ namespace {
 
 constexpr const char* kWindowTitle = "CorvantideUpdater";
 
-// refocus gives a sensible control the focus when JUCE lost track of it.
+// boxes: those that open over it, told where the focus goes.
 class MacFrame final : public juce::DocumentWindow {
  public:
-  MacFrame(MainWindowContent* content, std::function<void()> closing, std::function<void()> refocus)
+  MacFrame(MainWindowContent* content, std::function<void()> closing, BoxQueue& boxes)
       : juce::DocumentWindow(kWindowTitle, juce::Colours::black, juce::DocumentWindow::closeButton),
         closing_(std::move(closing)),
-        refocus_(std::move(refocus)) {
+        boxes_(boxes) {
     setUsingNativeTitleBar(true);
     setResizable(false, false);
     // When the window gets the focus, its first button takes it.
@@ -29,12 +29,17 @@ class MacFrame final : public juce::DocumentWindow {
   }
   void closeButtonPressed() override { closing_(); }
   bool keyPressed(const juce::KeyPress& key) override {
-    return PassKeyToRefocusedControl(*this, key, refocus_) || juce::DocumentWindow::keyPressed(key);
+    return PassKeyToRefocusedControl(*this, key, [this] { boxes_.focusOwner(); }) ||
+           juce::DocumentWindow::keyPressed(key);
+  }
+  void focusOfChildComponentChanged(FocusChangeType cause) override {
+    juce::DocumentWindow::focusOfChildComponentChanged(cause);
+    boxes_.ownerFocusChanged();
   }
 
  private:
   std::function<void()> closing_;
-  std::function<void()> refocus_;
+  BoxQueue& boxes_;
 };
 
 }  // namespace
@@ -104,7 +109,7 @@ MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::functi
     : closed_(std::move(closed)),
       content_(new MainWindowContent()),
       window_(std::make_unique<MacFrame>(
-          content_, [this] { close(); }, [this] { boxes_.focusOwner(); })),
+          content_, [this] { close(); }, boxes_)),
       boxes_(*content_),
       view_(std::make_unique<View>(*content_, boxes_)) {
   services.wakeWindow = [this] { triggerAsyncUpdate(); };

@@ -16,13 +16,13 @@
 namespace corvantide {
 
 // The dialog on the desktop, in its window: closing it closes the program.
-// refocus gives a sensible control the focus when JUCE lost track of it.
+// boxes: those that open over it, told where the focus goes.
 class UpdaterFrame final : public juce::DocumentWindow {
  public:
-  UpdaterFrame(UpdateDialog* dialog, std::function<void()> closing, std::function<void()> refocus)
+  UpdaterFrame(UpdateDialog* dialog, std::function<void()> closing, BoxQueue& boxes)
       : juce::DocumentWindow(kApplicationName, juce::Colours::black, juce::DocumentWindow::closeButton),
         closing_(std::move(closing)),
-        refocus_(std::move(refocus)) {
+        boxes_(boxes) {
     setUsingNativeTitleBar(true);
     setResizable(false, false);
     // When the window gets the focus, its first button takes it.
@@ -31,12 +31,17 @@ class UpdaterFrame final : public juce::DocumentWindow {
   }
   void closeButtonPressed() override { closing_(); }
   bool keyPressed(const juce::KeyPress& key) override {
-    return PassKeyToRefocusedControl(*this, key, refocus_) || juce::DocumentWindow::keyPressed(key);
+    return PassKeyToRefocusedControl(*this, key, [this] { boxes_.focusOwner(); }) ||
+           juce::DocumentWindow::keyPressed(key);
+  }
+  void focusOfChildComponentChanged(FocusChangeType cause) override {
+    juce::DocumentWindow::focusOfChildComponentChanged(cause);
+    boxes_.ownerFocusChanged();
   }
 
  private:
   std::function<void()> closing_;
-  std::function<void()> refocus_;
+  BoxQueue& boxes_;
 };
 
 // The pause before the note is hidden, on the worker's thread; it ends
@@ -149,7 +154,7 @@ UpdaterWindow::UpdaterWindow(Setup setup)
     : setup_(std::move(setup)),
       dialog_(new UpdateDialog()),
       window_(std::make_unique<UpdaterFrame>(
-          dialog_, [this] { close(); }, [this] { boxes_.focusOwner(); })),
+          dialog_, [this] { close(); }, boxes_)),
       boxes_(*dialog_),
       view_(std::make_unique<View>(*dialog_, boxes_)),
       sleep_(std::make_shared<SleepUntilClosed>()) {
