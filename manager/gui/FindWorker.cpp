@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/gui/FindWorker.h"
 
+#include <utility>
+
 #include "manager/data/NameIndex.h"
 
 namespace corvantide {
