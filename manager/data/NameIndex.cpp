@@ -68,10 +68,9 @@ fs::path NameIndex::defaultFile() {
 }
 
 NameTable NameIndex::load() const {
-  std::vector<uint8_t> bytes;
   FileReadError error;
-  if (file_.empty() || !readRegularFile(file_, kMaxIndexBytes, bytes, error)) return {};
-  auto table = NameTable::fromBytes(std::move(bytes));
+  if (file_.empty()) return {};
+  auto table = NameTable::fromFile(mapRegularFile(file_, kMaxIndexBytes, error));
   return table ? std::move(*table) : NameTable();  // a damaged index: every bank is read again
 }
 
