@@ -69,6 +69,7 @@ void FindBox::search() {
     showResults({});
   } else {
     waitingFor_ = ask_(text);
+    repaint();
   }
 }
 
@@ -95,6 +96,15 @@ juce::String FindBox::rowText(int row) const {
 }
 
 void FindBox::paint(juce::Graphics& g) {
+  if (isWaiting() && results_.empty()) {
+    // A first scan of many banks takes seconds: say that it runs.
+    const juce::Rectangle<int> row(0, kFieldHeight, getWidth(), kRowHeight);
+    g.setColour(juce::Colour(kGround));
+    g.fillRect(row);
+    g.setColour(juce::Colour(kText).withAlpha(0.7f));
+    g.setFont(juce::Font(15.0f));
+    g.drawText(kSearchingText, row.reduced(8, 0), juce::Justification::centredLeft, true);
+  }
   g.setColour(juce::Colour(kAccent));
   g.drawRect(getLocalBounds(), 1);
 }

@@ -25,6 +25,8 @@ class FindBox : public juce::Component, private juce::ListBoxModel, private juce
   static constexpr int kFieldHeight = 28;
   static constexpr int kRowHeight = 22;
   static constexpr int kMaxRows = 14;
+  // Under the field while the first answer to a text is to come.
+  static constexpr const char* kSearchingText = "Searching...";
 
   FindBox(Ask ask, Chosen chosen);
   ~FindBox() override;

@@ -211,6 +211,14 @@ TEST_F(Window, TheFindBoxOpensAtOnceAndChoosesFromTheAnswerToTheLatestText) {
   type("sound 4");
   type("sound 2");
   EXPECT_TRUE(box->isWaiting()) << "nothing is searched on the message thread";
+  // "Searching..." under the field until then: light text on the row.
+  const auto searching =
+      Snapshot(*box).getClippedImage({8, FindBox::kFieldHeight, box->getWidth() / 4, FindBox::kRowHeight});
+  bool lettered = false;
+  for (int y = 0; y < searching.getHeight(); ++y)
+    for (int x = 0; x < searching.getWidth(); ++x)
+      lettered = lettered || searching.getPixelAt(x, y).getBrightness() > 0.5f;
+  EXPECT_TRUE(lettered);
   ASSERT_TRUE(runUntil([&] { return !box->isWaiting(); }));
   EXPECT_THAT(
       (std::vector<juce::String>{box->rowText(0), box->rowText(1), box->rowText(2)}),
