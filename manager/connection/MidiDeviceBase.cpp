@@ -37,7 +37,9 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 
 int64_t wakeClockMs() {
   // Linux: the monotonic clock stops while the computer sleeps, the boot
-  // clock does not. Elsewhere the monotonic clock goes on through a sleep.
+  // clock does not. macOS: the monotonic clock goes on through a sleep.
+  // Windows: the steady clock (the performance counter) does.
+#if defined(CLOCK_BOOTTIME) || defined(CLOCK_MONOTONIC)
 #if defined(CLOCK_BOOTTIME)
   constexpr clockid_t kClock = CLOCK_BOOTTIME;
 #else
@@ -46,6 +48,11 @@ int64_t wakeClockMs() {
   timespec now{};
   clock_gettime(kClock, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#else
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
 }
 
 MidiDeviceBase::Services MidiDeviceBase::realServices() {
