@@ -2,9 +2,9 @@
 #pragma once
 // Repaints what lay under a window of ours that goes out of sight, in every
 // other window of ours on the desktop. The windowing layer repaints exposed
-// parts itself, but on X11 with a desktop scale other than 100 % it takes the
-// exposed rectangle in physical pixels for logical ones and repaints the
-// wrong part: the closed window's picture would stay over what was beneath.
+// parts itself, but on X11 with a desktop scale other than 100 % it scales
+// the exposed rectangle wrongly and repaints only part of it: the closed
+// window's picture stayed over the main window and a box beneath it.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace corvantide {
