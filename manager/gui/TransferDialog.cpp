@@ -2,7 +2,6 @@
 #include "manager/gui/TransferDialog.h"
 
 #include "manager/gui/DialogLooks.h"
-#include "manager/gui/RepaintBeneath.h"
 #include "manager/gui/looks/SharedFont.h"
 
 namespace corvantide {
@@ -122,7 +121,6 @@ void TransferDialog::close() {
   window_ = nullptr;
   // JUCE deletes the window soon after it leaves the modal state; it goes
   // out of sight now.
-  repaintBeneath(*window);
   window->setVisible(false);
   window->exitModalState(0);
 }
