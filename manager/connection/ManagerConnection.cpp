@@ -44,7 +44,7 @@ void ManagerConnection::open(MidiPortProvider& ports) {
       std::make_unique<TransferEngineLink>(*device_, engine(), [this] { backupWriter_.imageChanged(); });
   TransferCallbacks transfer;
   transfer.showStatusMessage = [this](const juce::String& text) { showStatusMessage(text); };
-  transfer.onDisconnect = [this] { onDisconnect(); };
+  transfer.onDisconnect = [this] { onLost(loss::kNoRecovery); };
   transfer.deviceExists = [this] { return device_ != nullptr; };
   transfer.showProblem = [this](const juce::String& text) {
     if (problemReport_)
@@ -113,6 +113,10 @@ void ManagerConnection::showStatusMessage(const juce::String& text) {
 }
 
 void ManagerConnection::onDisconnect() {
+  onLost({});
+}
+
+void ManagerConnection::onLost(const juce::String& why) {
   if (!connected_) return;
   auto& transfer = engine().transferState();
   if (ignoreLossDuringTransfer_ && transfer.dialogOpen() &&
@@ -121,6 +125,7 @@ void ManagerConnection::onDisconnect() {
   connected_ = false;
   device_->closePorts();
   info_ = {};
+  if (why.isNotEmpty()) showStatusMessage(why);
   tell([](Listener& l) { l.unitLost(); });
 }
 

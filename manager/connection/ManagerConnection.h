@@ -117,6 +117,7 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
  private:
   void connected();
   void onDisconnect() override;
+  void onLost(const juce::String& why) override;
   void bankListReceived(const juce::StringArray& names) override;
   void hardwareInfoReceived(int info) override;
   template <typename Call>

@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "manager/connection/CorvaInfoWrapper.h"
 #include "manager/connection/FirmwareVersion.h"
@@ -34,9 +35,29 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
+int64_t wakeClockMs() {
+  // Linux: the monotonic clock stops while the computer sleeps, the boot
+  // clock does not. macOS: the monotonic clock goes on through a sleep.
+  // Windows: the steady clock (the performance counter) does.
+#if defined(CLOCK_BOOTTIME) || defined(CLOCK_MONOTONIC)
+#if defined(CLOCK_BOOTTIME)
+  constexpr clockid_t kClock = CLOCK_BOOTTIME;
+#else
+  constexpr clockid_t kClock = CLOCK_MONOTONIC;
+#endif
+  timespec now{};
+  clock_gettime(kClock, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#else
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
+}
+
 MidiDeviceBase::Services MidiDeviceBase::realServices() {
   Services services;
-  services.nowMs = [] { return static_cast<int64_t>(juce::Time::currentTimeMillis()); };
+  services.nowMs = [] { return wakeClockMs(); };
   services.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   services.runOnMessageThread = juceMessageThread();
   return services;
@@ -210,7 +231,7 @@ void MidiDeviceBase::requestUnitInfo() {
 void MidiDeviceBase::hardwareVersionFallback() {
   if (hardwareVersionDropped_) hardwareVersionDropped_();
   if (!isConnected()) {
-    plainDisconnect();
+    plainDisconnect(loss::kPortsGone);
     return;
   }
   // The dialog of the unanswered request goes; the requests behind it (the
@@ -220,10 +241,10 @@ void MidiDeviceBase::hardwareVersionFallback() {
       CorvaInfoWrapper::packHardwareInfo(kFullsizeEdition, kUnknownFirmwareVersion));
 }
 
-void MidiDeviceBase::plainDisconnect() {
+void MidiDeviceBase::plainDisconnect(const juce::String& why) {
   if (progressAbort_) progressAbort_();
   closePorts();
-  notifyDisconnect();
+  notifyDisconnect(why);
 }
 
 void MidiDeviceBase::checkAfterDeviceChange() {
@@ -231,7 +252,7 @@ void MidiDeviceBase::checkAfterDeviceChange() {
     std::lock_guard<std::mutex> guard(portLock_);
     if (!input_ || !output_) return;
   }
-  if (!isConnected()) notifyDisconnect();
+  if (!isConnected()) notifyDisconnect(loss::kPortsGone);
 }
 
 void MidiDeviceBase::watchdogPass() {
@@ -239,7 +260,7 @@ void MidiDeviceBase::watchdogPass() {
   // The watchdog refreshes the time itself, so this fires only when the
   // thread was held up (the computer slept), not when the unit is quiet.
   if (now - lastActivityMs_.load() > kWatchdogLimitMs)
-    calls_.post([](MidiDeviceBase& device) { device.notifyDisconnect(); });
+    calls_.post([](MidiDeviceBase& device) { device.notifyDisconnect(loss::kHeldUp); });
   lastActivityMs_ = now;
 }
 
@@ -258,8 +279,12 @@ void MidiDeviceBase::runWatchdog() {
   }
 }
 
-void MidiDeviceBase::notifyDisconnect() {
-  if (callback_) callback_->onDisconnect();
+void MidiDeviceBase::notifyDisconnect(const juce::String& why) {
+  if (callback_ == nullptr) return;
+  if (why.isEmpty())
+    callback_->onDisconnect();
+  else
+    callback_->onLost(why);
 }
 
 void MidiDeviceBase::showStatus(const juce::String& text) {

@@ -37,7 +37,22 @@ class device_callback {
  public:
   virtual ~device_callback() = default;
   virtual void onDisconnect() = 0;
+  // The same for a loss that nothing else has explained: the status line
+  // says why once the connection really ends.
+  virtual void onLost(const juce::String& why) {
+    juce::ignoreUnused(why);
+    onDisconnect();
+  }
 };
+
+// Why a connection ended, where no other message says it.
+namespace loss {
+inline constexpr const char* kHeldUp =
+    "Connection to Corvantide closed: the computer slept or the manager was held up for more than 5 seconds.";
+inline constexpr const char* kPortsGone = "Connection to Corvantide closed: its MIDI ports are gone.";
+inline constexpr const char* kNoRecovery =
+    "Connection to Corvantide closed: it did not leave its transfer mode within 30 seconds.";
+}  // namespace loss
 
 // The "Select MIDI Device" dialog's content: the current port lists and the
 // open ports' indices (-1: none), then the user's choice.
@@ -64,6 +79,10 @@ class DeviceChooser {
   virtual void choose(const DeviceChoice& offered, Chosen chosen) = 0;
 };
 
+// Milliseconds since an arbitrary start: the clock goes on while the
+// computer sleeps and never jumps when the time of day is set.
+int64_t wakeClockMs();
+
 class MidiDeviceBase {
  public:
   static constexpr const char* kDeviceWord = "CORVANTIDE";
@@ -74,7 +93,9 @@ class MidiDeviceBase {
   // What the connection needs from its surroundings; tests replace the
   // clock, the sleep and the message thread.
   struct Services {
-    std::function<int64_t()> nowMs;       // milliseconds since 1970
+    // Milliseconds on a clock that goes on while the computer sleeps but
+    // never jumps with the time of day (the watchdog's measure).
+    std::function<int64_t()> nowMs;
     std::function<void(int ms)> sleepMs;  // the reopen worker's wait
     PostToMessageThread runOnMessageThread;
     bool startWatchdog = true;
@@ -130,8 +151,9 @@ class MidiDeviceBase {
   void requestUnitInfo();
   // The unit did not answer its hardware-version request.
   void hardwareVersionFallback();
-  // Close the progress dialog, the ports, and tell the main window.
-  void plainDisconnect();
+  // Close the progress dialog, the ports, and tell the main window (with
+  // why, when nothing else has said it).
+  void plainDisconnect(const juce::String& why = {});
   // The device list changed 500 ms ago: a unit that went away disconnects.
   void checkAfterDeviceChange();
   // One pass of the watchdog (the thread runs it every 200 ms).
@@ -151,7 +173,7 @@ class MidiDeviceBase {
   OpenedPorts takePorts();
   void connectAndRemember(const std::string& inputName);
   bool openChoice(const std::optional<DeviceChoice>& choice);
-  void notifyDisconnect();
+  void notifyDisconnect(const juce::String& why = {});
   void showStatus(const juce::String& text);
   void runWatchdog();
 

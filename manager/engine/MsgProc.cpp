@@ -61,8 +61,10 @@ void MsgProc::handleMessage(const juce::Message& message) {
   inFlightList_.pop_front();
   // The next request follows at once rather than on the next tick, so that a
   // fast unit is not held to 31 requests per tick; never into a queue that
-  // has stopped after a communication error.
-  if (!link_.queue().errorLatched()) handOn();
+  // has stopped after a communication error, nor once the transfer has been
+  // cancelled or has failed (this answer may have been what failed it): the
+  // next tick drops what is left.
+  if (!link_.queue().errorLatched() && transferState_.phase() == TransferPhase::Idle) handOn();
   // The last answer of a fetch: its files are written now.
   if (idle() && fileWrites_.holdsAny()) failOnWriteProblem(fileWrites_.writeAll());
 }

@@ -25,14 +25,22 @@ void TransferState::progressStep() {
   int patches = 0;
   int burns = 0;
   bool downloads = false;
+  bool leaveOutstanding = false;
   for (const auto* list : {&engine_.pendingList(), &engine_.inFlightList()})
     for (const auto& m : *list) {
+      // The leave request that ends a cancel or an abort is no work of the
+      // user's: it neither opens the dialog nor keeps it open.
+      if (m == stopLeave_) {
+        leaveOutstanding = true;
+        continue;
+      }
       const int code = static_cast<const CommMessage&>(*m).code;
       ++total;
       if (code == REQ_GET_PATCH_CONTENT || code == REQ_DOWNLOAD_PATCH) ++patches;
       if (code == REQ_BURN_PATCH) ++burns;
       if (code == REQ_DOWNLOAD_PATCH) downloads = true;
     }
+  if (!leaveOutstanding) stopLeave_ = nullptr;
   stateLogic(total, patches, burns, downloads);
 }
 
@@ -57,7 +65,8 @@ void TransferState::cancelOrAbort(bool downloads) {
     // must not count.
     if (!queue_.errorLatched()) {
       engine_.forgetUnitAnswer();
-      engine_.post(new ReqLeaveSlienceMsg());
+      stopLeave_ = new ReqLeaveSlienceMsg();
+      engine_.post(static_cast<CommMessage*>(stopLeave_.get()));
     }
   }
   const bool device = !callbacks_.deviceExists || callbacks_.deviceExists();

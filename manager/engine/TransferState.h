@@ -129,6 +129,8 @@ class TransferState {
   // What was outstanding at the last step, and when that last changed.
   int lastOutstanding_ = -1;
   int64_t lastArrival_ = 0;
+  // The leave request a cancel or an abort sent, while it is outstanding.
+  juce::Message::Ptr stopLeave_;
 
   MessageThreadCalls<TransferState> calls_;
   // After calls_, which its worker posts through: it is stopped first.

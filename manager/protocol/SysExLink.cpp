@@ -24,7 +24,9 @@ void SysExLink::Dispatch(const MessageRecord* record) {
 void SysExLink::deliver(const juce::Message::Ptr& response, bool badEdition) {
   if (response != nullptr && recipient_ != nullptr) recipient_->handleMessage(*response);
   const LinkCallbacks& callbacks = queue_.callbacks();
-  if (badEdition && callbacks.plainDisconnect) callbacks.plainDisconnect();
+  if (!badEdition) return;
+  if (callbacks.showStatusMessage) callbacks.showStatusMessage(kUnknownEditionText);
+  if (callbacks.plainDisconnect) callbacks.plainDisconnect();
 }
 
 }  // namespace corvantide

@@ -21,6 +21,10 @@
 
 namespace corvantide {
 
+// A hardware-version answer naming no edition there is ends the connection.
+inline constexpr const char* kUnknownEditionText =
+    "Connection to Corvantide closed: it reported an unknown edition.";
+
 class SysExLink {
  public:
   explicit SysExLink(PostToMessageThread post = juceMessageThread());

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "manager/connection/CorvaInfoWrapper.h"
 #include "manager/connection/DeviceChangeWatch.h"
 #include "manager/connection/MidiDeviceBase.h"
@@ -38,6 +42,10 @@ class Connection : public ::testing::Test, public device_callback {
   }
 
   void onDisconnect() override { ++disconnects; }
+  void onLost(const juce::String& why) override {
+    reasons.push_back(why.toStdString());
+    onDisconnect();
+  }
 
   void runMessageThread() {
     auto due = std::move(scheduled);
@@ -53,6 +61,7 @@ class Connection : public ::testing::Test, public device_callback {
   std::vector<int> posted;
   std::vector<std::string> status;
   int disconnects = 0;
+  std::vector<std::string> reasons;  // of the losses that said why
   int progressAborts = 0;
   int progressCloses = 0;
   int opened = 0;
@@ -249,10 +258,28 @@ TEST_F(Connection, WatchdogDisconnectsOnlyAfterMoreThanFiveSecondsWithoutAPass) 
   EXPECT_EQ(disconnects, 0) << "scheduled, not called on the watchdog";
   runMessageThread();
   EXPECT_EQ(disconnects, 1);
+  EXPECT_THAT(reasons, ElementsAre(loss::kHeldUp));
   now += 200;
   device->watchdogPass();
   runMessageThread();
   EXPECT_EQ(disconnects, 1);
+}
+
+// The watchdog's clock is not the time of day, which a user or the system
+// may set at any moment: a jump of it would look like five seconds without
+// a pass. Its own clock runs with elapsed time.
+TEST(WatchdogClock, RunsWithElapsedTimeNotTheTimeOfDay) {
+  const auto clock = MidiDeviceBase::realServices().nowMs;
+  const int64_t timeOfDay = juce::Time::currentTimeMillis();
+  const int64_t before = clock();
+  const auto steadyBefore = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const int64_t elapsed = clock() - before;
+  const auto steadyElapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - steadyBefore);
+  EXPECT_GT(std::llabs(timeOfDay - before), int64_t{24} * 3600 * 1000) << "not milliseconds since 1970";
+  EXPECT_GE(elapsed, 50);
+  EXPECT_LE(elapsed, steadyElapsed.count() + 1);
 }
 
 TEST_F(Connection, IncomingMidiRefreshesTheTimeOfLastActivity) {
@@ -290,6 +317,7 @@ TEST_F(Connection, DeviceChangeChecksHalfASecondLaterAndDisconnectsAVanishedUnit
   watch.tick(500);
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(disconnects, 1);
+  EXPECT_THAT(reasons, ElementsAre(loss::kPortsGone));
 
   device->closePorts();
   ports.setOutputs({});
@@ -380,6 +408,7 @@ TEST_F(Connection, FallbackWithoutAUnitIsThePlainDisconnect) {
   EXPECT_THAT(listener.infos, IsEmpty());
   EXPECT_EQ(progressAborts, 1);
   EXPECT_EQ(disconnects, 1);
+  EXPECT_THAT(reasons, ElementsAre(loss::kPortsGone));
   EXPECT_EQ(device->inputName(), "");
 }
 

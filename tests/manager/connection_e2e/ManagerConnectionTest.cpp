@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "manager/connection/ManagerConnection.h"
@@ -140,6 +141,7 @@ TEST_F(Connection, AUnitThatReportsABadEditionIsLost) {
   ASSERT_TRUE(connection.autoConnect());
   ASSERT_TRUE(runUntil([&] { return !connection.isConnected(); }));
   EXPECT_THAT(listener.events, ElementsAre("connected", "info 8 banks, edition -1", "lost"));
+  EXPECT_THAT(status, ElementsAre(kUnknownEditionText)) << "the status line says why";
   EXPECT_EQ(connection.unitInfo().edition, kNoEdition);
   EXPECT_EQ(connection.device().outputName(), "") << "the ports are closed";
 }
@@ -175,6 +177,9 @@ TEST_P(LossDuringTransfer, IsIgnoredOnlyWhenAsked) {
   runUntil([&] { return !connection.isConnected(); }, 1500);
   EXPECT_EQ(connection.isConnected(), ignore);
   EXPECT_EQ(listener.events.back(), ignore ? "info 8 banks, edition 1" : "lost");
+  // Why, once the connection has ended; nothing while it goes on.
+  const bool said = std::find(status.begin(), status.end(), loss::kPortsGone) != status.end();
+  EXPECT_EQ(said, !ignore);
   engine.clear();
 }
 

@@ -216,8 +216,12 @@ TEST(RecoveryWaitShutdown, StopsAtOnce) {
   EXPECT_EQ(told, 0);
 }
 
-TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {
-  connect(testkit::unitOptions(UnitEdition::Fullsize));
+// The leave request that follows an abort is no work to show: no dialog
+// comes back for it (over the box that says why the transfer ended).
+TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTickAndShowsNoDialogForTheLeave) {
+  auto options = testkit::unitOptions(UnitEdition::Fullsize);
+  options.link.latencyMs = 250;  // the leave request is answered ticks later
+  connect(options);
   CorvaDat clipboard;
   engine.readPatches(0, SlotSelection::range(0, 128), clipboard, 0);
   for (int i = 0; i < 5; ++i) step();
@@ -228,6 +232,13 @@ TEST_F(Progress, AbortByDisconnectDropsEverythingOnTheNextTick) {
   EXPECT_EQ(engine.transferState().phase(), TransferPhase::Idle);
   EXPECT_EQ(engine.transferState().capacity(), 0);
   EXPECT_EQ(inFlightText(), (std::vector<std::string>{"26"})) << "only the leave request is left";
+  for (int i = 0; i < 20 && !engine.idle(); ++i) step();
+  EXPECT_TRUE(engine.idle()) << "the unit answered the leave request";
+  EXPECT_EQ(view.events, (std::vector<std::string>{"open Transferring:", "close"}));
+  // A new transfer opens the dialog as always.
+  engine.readPatches(0, SlotSelection::range(0, 2), clipboard, 0);
+  step();
+  EXPECT_TRUE(view.isOpen);
 }
 
 }  // namespace

@@ -154,6 +154,16 @@ screen_text() {
   /usr/bin/convert "$work/screen.png" -resize 150% "$work/screen-big.png"
   OMP_THREAD_LIMIT=1 tesseract "$work/screen-big.png" - 2> /dev/null | tr '\n' ' ' | tr -s ' '
 }
+# What the box says, read from its own window: the grid around it only
+# disturbs the reading.
+box_text() {
+  local id
+  id=$(xdotool search --onlyvisible --pid "$manager_pid" 2> /dev/null | grep -vx "$window" | tail -n1 || true)
+  [ -n "$id" ] || return 0
+  import -window "$id" "$work/box.png" 2> /dev/null || return 0
+  /usr/bin/convert "$work/box.png" -resize 200% "$work/box-big.png"
+  OMP_THREAD_LIMIT=1 tesseract "$work/box-big.png" - 2> /dev/null | tr '\n' ' ' | tr -s ' '
+}
 # A box saying WORDS shows within 20 s, is still there after the status line
 # has cleared (6 s) and names FILE_NAME; its OK closes it.
 box_stays_and_says() {  # SHOT FILE_NAME WORDS...
@@ -176,6 +186,7 @@ box_stays_and_says() {  # SHOT FILE_NAME WORDS...
   done
   grep -qF "Retrieving data" <<< "$text" && fail "the progress dialog stays after the failed transfer"
   import -window root "$shots/$shot"
+  text=$(box_text)
   grep -qF -- "$name" <<< "$text" || fail "the box did not stay, or does not name $name: \"$text\""
   for word in "$@"; do
     grep -qiF -- "$word" <<< "$text" || fail "the box does not say \"$word\": \"$text\""
