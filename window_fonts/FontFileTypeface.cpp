@@ -114,7 +114,9 @@ bool FontFileTypeface::loadGlyphIfPossible(juce::juce_wchar character) {
   characters_.emplace_back(character, 0u);
   const FT_Face face = face_->face;
   const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(character));
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0 ||
+  if (FT_Load_Glyph(face, glyph,
+                    FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) !=
+          0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     return false;
   const auto& outline = face->glyph->outline;

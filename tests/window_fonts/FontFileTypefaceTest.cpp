@@ -10,7 +10,13 @@ namespace {
 
 // Kerned pairs, repeated letters, accents, a dash, a character no face
 // here has, and an empty text.
-const juce::StringArray kTexts = {"AVATAR To Wa Ty", "Yoyo LT P. r,", "Bank A \u2013 128 slots", "\u00c4\u00d6 \u00e4\u00f6\u00fc \u00df", "\u4e2d\u6587", "", "WAVE AV"};
+const juce::StringArray kTexts = {"AVATAR To Wa Ty",
+                                  "Yoyo LT P. r,",
+                                  "Bank A \u2013 128 slots",
+                                  "\u00c4\u00d6 \u00e4\u00f6\u00fc \u00df",
+                                  "\u4e2d\u6587",
+                                  "",
+                                  "WAVE AV"};
 
 struct Layout {
   juce::Array<int> glyphs;
@@ -88,16 +94,16 @@ TEST(FontFileTypeface, DataThatIsNoFontMakesNoFace) {
   EXPECT_EQ(FontFileTypeface::make(notAFont, 0), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbeddedFaces, FontFileTypefaceTest,
-                         ::testing::ValuesIn([] {
-                           std::vector<std::string> files;
-                           for (const auto& file : juce::StringArray::fromTokens(CORVANTIDE_FONT_FILES, "|", ""))
-                             files.push_back(file.toStdString());
-                           return files;
-                         }()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           return juce::File(param.param).getFileNameWithoutExtension().removeCharacters("-").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EmbeddedFaces, FontFileTypefaceTest, ::testing::ValuesIn([] {
+      std::vector<std::string> files;
+      for (const auto& file : juce::StringArray::fromTokens(CORVANTIDE_FONT_FILES, "|", ""))
+        files.push_back(file.toStdString());
+      return files;
+    }()),
+    [](const ::testing::TestParamInfo<std::string>& param) {
+      return juce::File(param.param).getFileNameWithoutExtension().removeCharacters("-").toStdString();
+    });
 
 }  // namespace
 }  // namespace corvantide
