@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 
+#if JUCE_LINUX
+#include "window_fonts/FontFileTypeface.h"
+#endif
+
 namespace corvantide::EmbeddedTypeface {
 namespace {
 
@@ -47,16 +51,16 @@ juce::Typeface::Ptr make(const void* data, size_t size, bool leaveSystemFonts) {
   if (leaveSystemFonts && juce::SystemStats::getEnvironmentVariable(kFontPathVariable, {}).isEmpty()) {
     // The list reads the folders this names when it is made: none.
     setenv(kFontPathVariable, "/nonexistent/read-when-asked-for", 1);
-    auto face = juce::Typeface::createSystemTypefaceFor(data, size);
+    const bool empty = juce::Font::findAllTypefaceNames().isEmpty();
     unsetenv(kFontPathVariable);
     // An empty list was made now; one made before holds the system's fonts.
-    if (juce::Font::findAllTypefaceNames().isEmpty()) systemFontsLeft = true;
-    return face;
+    if (empty) systemFontsLeft = true;
   }
+  return FontFileTypeface::make(data, size);
 #else
   (void)leaveSystemFonts;
-#endif
   return juce::Typeface::createSystemTypefaceFor(data, size);
+#endif
 }
 
 void readSystemFonts() {

@@ -2,11 +2,11 @@
 #pragma once
 // A typeface from font data embedded in a program. On Linux JUCE reads every
 // font installed on the system (FreeType opens each file) when its font list
-// is first made, and making a typeface from data makes the list: most of a
-// window's start, for fonts a window that draws with its own face never
-// uses. A program whose every font comes to its own face can have the list
-// made without them, and has them read the first time another font is
-// asked for.
+// is first made: most of a window's start, for fonts a window that draws with
+// its own face never uses. A program whose every font comes to its own face
+// can have the list made without them, and has them read the first time
+// another font is asked for. There the face is a FontFileTypeface, which
+// reads the kerning of the characters drawn only.
 //
 //   face = EmbeddedTypeface::make(data, size, true);   // before any font
 //   ...

@@ -100,6 +100,10 @@ class ManagerConnection : private device_callback, private CorvaInfoWrapper {
   // holds what the backup has read so far, and BackupImage::lastWriteOk then
   // tells how its last writing went. A closing connection does it too.
   void finishBackupWrites() { backupWriter_.finish(); }
+  // Reads a backup file on that thread (BackupWriter::readFile).
+  void readBackupFile(const std::string& path, BackupFileRead read) {
+    backupWriter_.readFile(path, std::move(read));
+  }
 
   // Any thread: shown in the status line on the message thread.
   void showStatusMessage(const juce::String& text);

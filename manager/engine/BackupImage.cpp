@@ -151,13 +151,17 @@ juce::MemoryBlock BackupImage::archiveBytes() const {
 
 std::unique_ptr<BackupImage> BackupImage::copy() const {
   auto image = std::make_unique<BackupImage>();
-  for (size_t b = 0; b < banks_.size(); ++b) image->banks_[b]->copySlotsFrom(*banks_[b]);
-  for (size_t m = 0; m < multiBanks_.size(); ++m) image->multiBanks_[m]->copySlotsFrom(*multiBanks_[m]);
-  image->favourites_.assign(favourites_.toVector());
-  for (int t = 0; t < TuningStore::kTables; ++t)
-    image->tunings_.store(t, tunings_.data(t), tunings_.length(t));
-  image->path_ = path_;
+  image->copyFrom(*this);
   return image;
+}
+
+void BackupImage::copyFrom(const BackupImage& other) {
+  for (size_t b = 0; b < banks_.size(); ++b) banks_[b]->copySlotsFrom(*other.banks_[b]);
+  for (size_t m = 0; m < multiBanks_.size(); ++m) multiBanks_[m]->copySlotsFrom(*other.multiBanks_[m]);
+  favourites_.assign(other.favourites_.toVector());
+  for (int t = 0; t < TuningStore::kTables; ++t)
+    tunings_.store(t, other.tunings_.data(t), other.tunings_.length(t));
+  path_ = other.path_;
 }
 
 std::unique_ptr<juce::ZipFile::Builder> BackupImage::archive() const {

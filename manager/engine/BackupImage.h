@@ -13,6 +13,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ juce::String backupMask(int edition);
 // Replaces the file at path with an archive; false with the reason when it
 // could not. Touches no image, so any thread may call it.
 bool writeBackupBytes(const std::string& path, const juce::MemoryBlock& archive, std::string& problem);
+
+class BackupImage;
+
+// Where a backup file read away from the message thread arrives, on the
+// message thread: the image read from it (with its path), and whether the
+// file held a backup.
+using BackupFileRead = std::function<void(const BackupImage& read, bool isBackup)>;
 
 class BackupImage {
  public:
@@ -73,6 +81,8 @@ class BackupImage {
   // A copy of the image's data and path, for another thread to write out:
   // plain copies of the slots, quick enough for the message thread.
   std::unique_ptr<BackupImage> copy() const;
+  // Takes the other's data and path, as copy() makes them.
+  void copyFrom(const BackupImage& other);
   // The archive that writeBackupFile writes: its entries (copies of the
   // image's data, so another thread may write them out), and their bytes.
   std::unique_ptr<juce::ZipFile::Builder> archive() const;

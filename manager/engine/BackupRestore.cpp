@@ -33,8 +33,11 @@ void BackupRestore::backupUnit(int edition, Started started) {
        env_.backupFolder},
       [self = juce::WeakReference<BackupRestore>(this), edition, started](const std::string& path) {
         if (self == nullptr) return;
-        if (!path.empty()) self->backUpInto(path, edition);
-        if (started) started(!path.empty());
+        if (path.empty()) {
+          if (started) started(false);
+          return;
+        }
+        self->backUpInto(path, edition, started);
       });
 }
 
@@ -43,15 +46,33 @@ void BackupRestore::backupUnit(int edition, Started started) {
 // taken for the next command's.
 void BackupRestore::startOver() {
   restoreRunning_ = false;
+  ++commandNumber_;
   if (env_.finishWrites) env_.finishWrites();
   image_.clear();
 }
 
-void BackupRestore::backUpInto(const std::string& path, int edition) {
+void BackupRestore::readThen(const std::string& path, std::function<void(bool isBackup)> then) {
+  if (!env_.readFile) {
+    then(image_.readBackupFile(path));
+    return;
+  }
+  env_.readFile(path, [self = juce::WeakReference<BackupRestore>(this), command = commandNumber_,
+                       then = std::move(then)](const BackupImage& read, bool isBackup) {
+    if (self == nullptr || self->commandNumber_ != command) return;
+    self->image_.copyFrom(read);
+    then(isBackup);
+  });
+}
+
+void BackupRestore::backUpInto(const std::string& path, int edition, const Started& started) {
   // An existing file's content survives where the unit does not overwrite it.
   startOver();
-  image_.readBackupFile(path);
-  postBackup(edition);
+  readThen(path, [this, edition, started](bool) {
+    // The unit may have gone while the file was read.
+    if (refuseWithoutUnit(started)) return;
+    postBackup(edition);
+    if (started) started(true);
+  });
 }
 
 void BackupRestore::restoreUnit(int edition, Started started) {
@@ -67,20 +88,26 @@ void BackupRestore::restoreUnit(int edition, Started started) {
         }
         self->dialogs_.confirm(BackupWarning{}, [self, path, started](bool yes) {
           if (self == nullptr) return;
-          const bool restoring = yes && self->restoreFrom(path);
-          if (started) started(restoring);
+          if (yes)
+            self->restoreFrom(path, started);
+          else if (started)
+            started(false);
         });
       });
 }
 
-bool BackupRestore::restoreFrom(const std::string& path) {
+void BackupRestore::restoreFrom(const std::string& path, const Started& started) {
   startOver();
-  if (!image_.readBackupFile(path)) {
-    if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);
-    return false;
-  }
-  postRestore();
-  return true;
+  readThen(path, [this, started](bool isBackup) {
+    if (!isBackup) {
+      if (env_.showStatusMessage) env_.showStatusMessage(kNotABackupText);
+      if (started) started(false);
+      return;
+    }
+    if (refuseWithoutUnit(started)) return;
+    postRestore();
+    if (started) started(true);
+  });
 }
 
 void BackupRestore::postBackup(int edition) {

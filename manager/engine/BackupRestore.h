@@ -5,7 +5,9 @@
 // engine's sequences. The file choice and the warning come through an
 // interface (dialogs in the window, arguments and a prompt on the command
 // line). Everything runs on the message thread; the questions are answered
-// through completion callbacks and the commands go on from there.
+// through completion callbacks and the commands go on from there, as they do
+// once a backup file read away from the message thread has arrived.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,11 +15,11 @@
 #include <juce_core/juce_core.h>
 
 #include "manager/data/StatusLine.h"
+#include "manager/engine/BackupImage.h"
 
 namespace corvantide {
 
 class MsgProc;
-class BackupImage;
 
 inline constexpr const char* kNotConnectedText = "Please connnect to Corvantide first.";
 // A restore from a file that holds no backup would only clear the unit's
@@ -67,6 +69,10 @@ class BackupRestore {
     // Where a restore that did not finish is reported (restoreEnded): a text
     // that stays until the user acts. The status line when empty.
     StatusLine showProblem = {};
+    // Reads a backup file away from the message thread and hands the image
+    // read back on it (BackupWriter::readFile); the file is read at once when
+    // none is given.
+    std::function<void(const std::string& path, BackupFileRead read)> readFile = {};
   };
 
   // The engine's tuningStored callback is expected to write the image's file
@@ -76,7 +82,8 @@ class BackupRestore {
 
   // Told whether the transfer was started: false when the command was
   // refused or stopped before anything was asked of the unit. Not told when
-  // this object is gone by the time a question is answered.
+  // this object is gone by the time a question is answered or the file is
+  // read, nor when another command started meanwhile.
   using Started = std::function<void(bool started)>;
 
   // The tool bar's commands, with the edition of the connected unit.
@@ -96,8 +103,12 @@ class BackupRestore {
  private:
   bool refuseWithoutUnit(const Started& started);
   void startOver();
-  void backUpInto(const std::string& path, int edition);
-  bool restoreFrom(const std::string& path);
+  // Reads the file at path into the image, then goes on with whether it held
+  // a backup: at once, or when the file read away from the message thread
+  // arrives, if no command started over since.
+  void readThen(const std::string& path, std::function<void(bool isBackup)> then);
+  void backUpInto(const std::string& path, int edition, const Started& started);
+  void restoreFrom(const std::string& path, const Started& started);
   void postBackup(int edition);
   void postRestore();
   // How many of the restore's steps the unit has stored in flash.
@@ -112,6 +123,9 @@ class BackupRestore {
   std::vector<juce::String> restoreSteps_;
   int burnsBeforeRestore_ = 0;
   bool restoreRunning_ = false;
+  // Counts the commands started over, so that a file read for an earlier one
+  // is dropped.
+  uint64_t commandNumber_ = 0;
   // The dialogs' answers reach the commands only while they exist.
   JUCE_DECLARE_WEAK_REFERENCEABLE(BackupRestore)
 };

@@ -7,7 +7,7 @@
 namespace corvantide {
 
 BackupWriter::BackupWriter(BackupImage& image, PostToMessageThread post)
-    : image_(image), calls_(*this, std::move(post)), thread_([this] { writeSnapshots(); }) {}
+    : image_(image), calls_(*this, std::move(post)), thread_([this] { work(); }) {}
 
 BackupWriter::~BackupWriter() {
   finish();
@@ -37,26 +37,53 @@ void BackupWriter::takeSnapshot() {
   changed_.notify_all();
 }
 
-void BackupWriter::writeSnapshots() {
+void BackupWriter::readFile(std::string path, BackupFileRead read) {
+  {
+    const std::lock_guard lock(mutex_);
+    nextRead_ = FileRead{std::move(path), std::move(read)};
+  }
+  changed_.notify_all();
+}
+
+void BackupWriter::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return next_.has_value() || stopping_; });
-    if (!next_) return;
-    Snapshot snapshot = std::move(*next_);
-    next_.reset();
-    lock.unlock();
-    Outcome outcome{snapshot.number, snapshot.path, false, {}};
-    outcome.ok =
-        writeBackupBytes(snapshot.path, serialiseArchive(*snapshot.image->archive()), outcome.problem);
-    lock.lock();
-    outcome_ = std::move(outcome);
-    done_ = snapshot.number;
-    changed_.notify_all();
-    // Posted without the lock: the message thread takes it to read the outcome.
-    lock.unlock();
-    calls_.post([](BackupWriter& writer) { writer.takeOutcome(); });
-    lock.lock();
+    changed_.wait(lock, [this] { return next_.has_value() || nextRead_.has_value() || stopping_; });
+    // The writings first: a file is read as the writings taken before left it.
+    if (next_)
+      writeSnapshot(lock);
+    else if (stopping_)
+      return;
+    else
+      readNextFile(lock);
   }
+}
+
+void BackupWriter::writeSnapshot(std::unique_lock<std::mutex>& lock) {
+  Snapshot snapshot = std::move(*next_);
+  next_.reset();
+  lock.unlock();
+  Outcome outcome{snapshot.number, snapshot.path, false, {}};
+  outcome.ok = writeBackupBytes(snapshot.path, serialiseArchive(*snapshot.image->archive()), outcome.problem);
+  lock.lock();
+  outcome_ = std::move(outcome);
+  done_ = snapshot.number;
+  changed_.notify_all();
+  // Posted without the lock: the message thread takes it to read the outcome.
+  lock.unlock();
+  calls_.post([](BackupWriter& writer) { writer.takeOutcome(); });
+  lock.lock();
+}
+
+void BackupWriter::readNextFile(std::unique_lock<std::mutex>& lock) {
+  FileRead job = std::move(*nextRead_);
+  nextRead_.reset();
+  lock.unlock();
+  // Shared, as posted calls are copied; the message thread is its last owner.
+  auto image = std::make_shared<BackupImage>();
+  const bool isBackup = image->readBackupFile(job.path);
+  calls_.post([image, isBackup, read = std::move(job.read)](BackupWriter&) { read(*image, isBackup); });
+  lock.lock();
 }
 
 void BackupWriter::finish() {

@@ -23,9 +23,13 @@
 //   ...
 //   writer.finish();   // the file holds the image; lastWriteOk() says so
 //
-// Threads: everything on the message thread; the writer's thread only writes
-// files and posts. It never waits for the message thread, so finish() may
-// wait for it.
+// A backup over an existing file starts from that file's content; reading a
+// Grande's file takes a hundred milliseconds and more, so readFile() reads it
+// on the writer's thread as well, after the writings taken before it.
+//
+// Threads: everything on the message thread; the writer's thread only reads
+// and writes files and posts. It never waits for the message thread, so
+// finish() may wait for it.
 #include <juce_core/juce_core.h>
 
 #include <condition_variable>
@@ -37,11 +41,10 @@
 #include <thread>
 
 #include "manager/data/StatusLine.h"
+#include "manager/engine/BackupImage.h"
 #include "manager/wire/MessageThread.h"
 
 namespace corvantide {
-
-class BackupImage;
 
 class BackupWriter {
  public:
@@ -59,6 +62,10 @@ class BackupWriter {
   // "Backup failed: cannot write FILE: REASON", once per backup (since the
   // image was last cleared); nothing is told when none is given.
   void setFailureReport(StatusLine report) { failureReport_ = std::move(report); }
+  // Reads the backup file at path into an image of its own and hands it to
+  // `read` on the message thread, unless the writer is gone by then. A read
+  // asked for while another waits for its turn takes that one's place.
+  void readFile(std::string path, BackupFileRead read);
 
  private:
   struct Snapshot {
@@ -73,8 +80,15 @@ class BackupWriter {
     std::string problem;
   };
 
+  struct FileRead {
+    std::string path;
+    BackupFileRead read;
+  };
+
   void takeSnapshot();
-  void writeSnapshots();
+  void work();
+  void writeSnapshot(std::unique_lock<std::mutex>& lock);
+  void readNextFile(std::unique_lock<std::mutex>& lock);
   void takeOutcome();
 
   BackupImage& image_;
@@ -86,6 +100,7 @@ class BackupWriter {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Snapshot> next_;
+  std::optional<FileRead> nextRead_;
   uint64_t taken_ = 0;
   uint64_t done_ = 0;  // written, or overtaken before its turn
   std::optional<Outcome> outcome_;

@@ -234,7 +234,10 @@ void ManagerEditor::openConnection() {
       connection_->engine(), BackupImage::instance(), *givenBackup_,
       BackupRestore::Environment{[this] { return connection_->device().isConnected(); }, status,
                                  setup_.folders.backup, [this] { connection_->finishBackupWrites(); },
-                                 lastingProblem()});
+                                 lastingProblem(),
+                                 [this](const std::string& path, BackupFileRead read) {
+                                   connection_->readBackupFile(path, std::move(read));
+                                 }});
   if (setup_.port.empty()) {
     connection_->autoConnect();
     return;

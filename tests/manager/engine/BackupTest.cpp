@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backup and restore against the simulated instrument.
+#include <chrono>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -442,6 +443,73 @@ TEST_F(WrittenAway, AFailedWritingIsToldOncePerBackup) {
   writer->finish();
   EXPECT_TRUE(image.lastWriteOk());
   EXPECT_TRUE(juce::File(missing).existsAsFile());
+}
+
+// The window's commands: a file they start from is read on the writer's
+// thread. Nothing is asked of the unit until it arrives; a file read for a
+// command that another has overtaken is dropped; a restore refuses a file
+// that is no backup once it has read it.
+TEST_F(WrittenAway, TheCommandsGoOnOnceTheirFileIsReadAway) {
+  connectWithWriter(UnitEdition::Fullsize);
+  BackupRestore commands{
+      engine,
+      image,
+      dialogs,
+      {[] { return true; },
+       [this](const juce::String& t) { status.add(t); },
+       folder,
+       [this] { writer->finish(); },
+       {},
+       [this](const std::string& path, BackupFileRead read) { writer->readFile(path, std::move(read)); }}};
+  std::vector<bool> started;
+  const auto record = [&](bool s) { started.push_back(s); };
+  const auto runPostedUntilStarted = [&](size_t count) {
+    for (int i = 0; i < 10000 && started.size() < count; ++i) {
+      runPosted();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(started.size(), count);
+  };
+  // Two earlier backups with a multi bank that this unit does not have.
+  const std::string overtaken = path("overtaken.corvabackup");
+  const std::string overwritten = path("overwritten.corvabackup");
+  for (const auto& earlierPath : {overtaken, overwritten}) {
+    BackupImage earlier;
+    earlier.readBackupFile(earlierPath);
+    MultiPatchRecord multi;
+    multi.upperLength = multi.lowerLength = multi.multiLength = 30;
+    earlier.multiBank(1).setMultiPatch(7, multi);
+    ASSERT_TRUE(earlier.writeBackupFile());
+  }
+  const auto overtakenEntries = entryNames(overtaken);
+
+  dialogs.path = overtaken;
+  commands.backupUnit(1, record);
+  dialogs.path = overwritten;
+  commands.backupUnit(1, record);
+  EXPECT_TRUE(started.empty() && engine.idle()) << "nothing is asked before the file is read";
+  runPostedUntilStarted(1);
+  EXPECT_EQ(started, std::vector<bool>{true});
+  run();
+  runPosted();
+  writer->finish();
+  EXPECT_EQ(entryNames(overtaken), overtakenEntries);
+  const auto names = entryNames(overwritten);
+  EXPECT_TRUE(hasEntry(names, "M2/")) << "the old file's content stays";
+  EXPECT_TRUE(hasEntry(names, "A/"));
+
+  dialogs.path = path("garbage.corvabackup");
+  juce::File(dialogs.path).replaceWithText("not an archive");
+  commands.restoreUnit(1, record);
+  runPostedUntilStarted(2);
+  EXPECT_FALSE(started.back());
+  EXPECT_EQ(status, juce::StringArray({kNotABackupText}));
+  dialogs.path = overwritten;
+  commands.restoreUnit(1, record);
+  runPostedUntilStarted(3);
+  EXPECT_TRUE(started.back());
+  EXPECT_FALSE(engine.idle());
+  EXPECT_EQ(image.multiBank(1).countFilled(), 1);
 }
 
 }  // namespace
