@@ -45,6 +45,17 @@ if(CORVANTIDE_WERROR)
   target_compile_options(corvantide_warnings INTERFACE -Werror)
 endif()
 
+# GCC warns that std::function members inside libstdc++'s <regex> may be used
+# uninitialized when it compiles them with a sanitizer (its manual says
+# sanitizers raise such false positives). Sources that use std::regex are
+# named here so that the sanitizer builds compile them with -Werror all the
+# same; every other build keeps the warning.
+function(corvantide_sources_use_std_regex)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
 # Whether a folder is built: the windows' folders (a path part "gui", or a
 # name with "gui" between underscores, as tests/manager/gui/browser) only with
 # CORVANTIDE_GUI.
