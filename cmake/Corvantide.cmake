@@ -59,7 +59,7 @@ endif()
 # The Windows build leaves out the macOS-style window, which Windows users do
 # not get, and the windows' component tests, which run on Linux; its windows
 # are tested whole, under Wine (tests/packaging/windows_gui).
-set(CORVANTIDE_WINDOWS_LEFT_OUT updater_mac/gui tests/gui tests/updater_app/gui tests/updater_win/gui
+set(CORVANTIDE_WINDOWS_LEFT_OUT updater_mac/gui tests/gui tests/window_events tests/updater_app/gui tests/updater_win/gui
     tests/updater_mac/gui tests/manager/gui/browser tests/manager/gui)
 function(_corvantide_folder_wanted dir out)
   file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})

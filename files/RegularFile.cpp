@@ -3,6 +3,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,31 +72,56 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
   return true;
 }
 
+FileBytes::~FileBytes() = default;
+
+std::shared_ptr<const FileBytes> mapRegularFile(const std::filesystem::path& path, size_t limit,
+                                                FileReadError& error) {
+  auto bytes = std::shared_ptr<FileBytes>(new FileBytes());
+  if (!readRegularFile(path, limit, bytes->read_, error)) return nullptr;
+  bytes->data_ = bytes->read_.data();
+  bytes->size_ = bytes->read_.size();
+  return bytes;
+}
+
 #else
 
-bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
-                     FileReadError& error) {
-  out.clear();
+namespace {
+
+// Opens `path` for reading when it is a regular file of at most `limit`
+// bytes: its descriptor and size, or -1 with the reason.
+int openRegularFile(const std::filesystem::path& path, size_t limit, size_t& size, FileReadError& error) {
   error = {};
   // Non-blocking, so that opening a FIFO returns at once; it is refused below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error.missing = errno == ENOENT;
     error.reason = error.missing ? "no such file" : std::strerror(errno);
-    return false;
+    return -1;
   }
   struct stat status {};
-  bool ok = ::fstat(fd, &status) == 0;
-  if (!ok) {
+  if (::fstat(fd, &status) != 0)
     error.reason = std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
+  else if (!S_ISREG(status.st_mode))
     error.reason = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
-    ok = false;
-  } else if (static_cast<uint64_t>(status.st_size) > limit) {
+  else if (static_cast<uint64_t>(status.st_size) > limit)
     error.reason = tooLarge(limit);
-    ok = false;
+  if (!error.reason.empty()) {
+    ::close(fd);
+    return -1;
   }
-  if (ok) out.reserve(static_cast<size_t>(status.st_size));
+  size = static_cast<size_t>(status.st_size);
+  return fd;
+}
+
+}  // namespace
+
+bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
+                     FileReadError& error) {
+  out.clear();
+  size_t size = 0;
+  const int fd = openRegularFile(path, limit, size, error);
+  bool ok = fd >= 0;
+  if (ok) out.reserve(size);
   uint8_t buffer[65536];
   while (ok) {
     const ssize_t got = ::read(fd, buffer, sizeof(buffer));
@@ -111,9 +137,34 @@ bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vecto
       out.insert(out.end(), buffer, buffer + got);
     }
   }
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
   if (!ok) out.clear();
   return ok;
+}
+
+FileBytes::~FileBytes() {
+  if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+}
+
+std::shared_ptr<const FileBytes> mapRegularFile(const std::filesystem::path& path, size_t limit,
+                                                FileReadError& error) {
+  size_t size = 0;
+  const int fd = openRegularFile(path, limit, size, error);
+  if (fd < 0) return nullptr;
+  auto bytes = std::shared_ptr<FileBytes>(new FileBytes());
+  if (size > 0) {
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) {
+      error.reason = std::strerror(errno);
+      bytes = nullptr;
+    } else {
+      bytes->data_ = static_cast<const uint8_t*>(at);
+      bytes->size_ = size;
+      bytes->mapped_ = true;
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,34 @@ struct FileReadError {
 // FIFO in between. Paths are the bytes the system gave, never converted.
 bool readRegularFile(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& out,
                      FileReadError& error);
+
+// A regular file's bytes, read-only, checked as readRegularFile checks them.
+// Mapped into memory where the system allows it: the pages come straight
+// from the file cache, where reading a large file into fresh memory costs a
+// page fault per page, most of the read's time. The mapping keeps the bytes
+// the file had while it is replaced by another (renamed over it); a file
+// cut shorter in place while mapped is not something to read this way.
+class FileBytes {
+ public:
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  friend std::shared_ptr<const FileBytes> mapRegularFile(const std::filesystem::path&, size_t,
+                                                         FileReadError&);
+  FileBytes() = default;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<uint8_t> read_;  // where nothing is mapped
+};
+
+// The bytes of the regular file at `path` (at most `limit`); null with the
+// reason for anything else.
+std::shared_ptr<const FileBytes> mapRegularFile(const std::filesystem::path& path, size_t limit,
+                                                FileReadError& error);
 
 }  // namespace corvantide

@@ -16,6 +16,7 @@
 #include "manager/gui/OneWindowPerSession.h"
 #include "manager/gui/WindowPlacement.h"
 #include "manager_app/ManagerCommandLine.h"
+#include "window_events/QueuedXEvents.h"
 #include "window_icon/ProgramIcon.h"
 #include "window_paint/RepaintWithoutVBlank.h"
 
@@ -124,6 +125,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
       window_->setTopLeftPosition(WindowPlacement::placeWithin(window_->getBounds(), display->userArea));
     window_->setVisible(true);
     repaints_ = std::make_unique<RepaintWithoutVBlank>(*window_);
+    queuedEvents_ = std::make_unique<QueuedXEvents>(*window_);
     // The icon after the first frame: drawing it from its SVG need not delay it.
     juce::MessageManager::callAsync(
         [window = juce::Component::SafePointer<juce::DocumentWindow>(window_.get())] {
@@ -132,6 +134,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   }
 
   void shutdown() override {
+    queuedEvents_ = nullptr;
     repaints_ = nullptr;
     window_ = nullptr;
     session_ = nullptr;
@@ -178,6 +181,7 @@ class ManagerStandaloneApp final : public juce::JUCEApplication {
   std::unique_ptr<BankHistory> history_;
   std::unique_ptr<juce::StandaloneFilterWindow> window_;
   std::unique_ptr<RepaintWithoutVBlank> repaints_;
+  std::unique_ptr<QueuedXEvents> queuedEvents_;
   bool closeAgreed_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "updater_app/UpdaterApplication.h"
 #include "updater_mac/UsbServices.h"
 #include "updater_mac/gui/MacUpdaterWindow.h"
+#include "window_events/QueuedXEvents.h"
 
 namespace corvantide {
 
@@ -39,6 +40,7 @@ class AppDelegate final : public UpdaterApplication {
     services.countUnits = simulation.unitCountOr(services.countUnits);
     window_ = std::make_unique<MacUpdaterWindow>(std::move(services),
                                                  [this](bool stoppedRun) { windowClosed(stoppedRun); });
+    queuedEvents_ = std::make_unique<QueuedXEvents>(window_->window());
     if (package) window_->open(*package);
   }
 
@@ -47,9 +49,13 @@ class AppDelegate final : public UpdaterApplication {
     return window_ != nullptr;
   }
 
-  void destroyWindow() override { window_.reset(); }
+  void destroyWindow() override {
+    queuedEvents_.reset();
+    window_.reset();
+  }
 
   std::unique_ptr<MacUpdaterWindow> window_;
+  std::unique_ptr<QueuedXEvents> queuedEvents_;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "updater_win/UpdaterLog.h"
 #include "updater_win/gui/UpdaterWindow.h"
 #include "updater_win/gui/WindowMenuAbout.h"
+#include "window_events/QueuedXEvents.h"
 #include "window_paint/RepaintWithoutVBlank.h"
 
 namespace corvantide {
@@ -55,6 +56,7 @@ class UpdaterApp final : public UpdaterApplication {
     window_ = std::make_unique<UpdaterWindow>(std::move(setup));
     aboutEntry_ = std::make_unique<WindowMenuAbout>(window_->window(), [this] { window_->showAbout(); });
     repaints_ = std::make_unique<RepaintWithoutVBlank>(window_->window());
+    queuedEvents_ = std::make_unique<QueuedXEvents>(window_->window());
     if (!fontInstalled) window_->showMessage("InstallResourceFont function fails");
     if (package) window_->choose(*package);
   }
@@ -67,6 +69,7 @@ class UpdaterApp final : public UpdaterApplication {
   // The worker, if one runs, stops at its next transfer; the simulated
   // unit's flash is written after it.
   void destroyWindow() override {
+    queuedEvents_.reset();
     repaints_.reset();
     aboutEntry_.reset();
     window_.reset();
@@ -76,6 +79,7 @@ class UpdaterApp final : public UpdaterApplication {
   std::unique_ptr<UpdaterWindow> window_;
   std::unique_ptr<WindowMenuAbout> aboutEntry_;
   std::unique_ptr<RepaintWithoutVBlank> repaints_;
+  std::unique_ptr<QueuedXEvents> queuedEvents_;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 //   alternating, the median of each (bound 1.1 x the pull).
 //
 // Run it on a screen of its own, as the tests do:
-//   tests/manager/gui/browser/with_xvfb.sh build/bin/bench_manager_gui_browser
+//   tests/gui/with_xvfb.sh build/bin/bench_manager_gui_browser
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

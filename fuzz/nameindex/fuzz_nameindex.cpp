@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table->prints();
   NameTableBuilder again;
   for (size_t b = 0; b < table->bankCount(); ++b) again.copyBank(*table, b);
-  const auto copy = NameTable::fromBytes(again.finish().bytes());
+  const auto built = again.finish();
+  const auto copy = NameTable::fromBytes({built.bytes().begin(), built.bytes().end()});
   if (!copy || copy->bankCount() != table->bankCount() || copy->slotCount() != table->slotCount())
     __builtin_trap();
   return 0;

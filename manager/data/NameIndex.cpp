@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "files/FileReplacement.h"
@@ -67,22 +68,23 @@ fs::path NameIndex::defaultFile() {
 }
 
 NameTable NameIndex::load() const {
-  std::vector<uint8_t> bytes;
   FileReadError error;
-  if (file_.empty() || !readRegularFile(file_, kMaxIndexBytes, bytes, error)) return {};
-  auto table = NameTable::fromBytes(std::move(bytes));
+  if (file_.empty()) return {};
+  auto table = NameTable::fromFile(mapRegularFile(file_, kMaxIndexBytes, error));
   return table ? std::move(*table) : NameTable();  // a damaged index: every bank is read again
 }
 
-NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
+NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts, const std::atomic<bool>* stop) {
   ScanCounts local;
   auto& tally = counts != nullptr ? *counts : local;
   tally = {};
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
 
   std::vector<Seen> seen;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error)) {
+    if (stopped()) return {};
     std::error_code typeError;
     if (!isBankFile(it->path()) || !it->is_regular_file(typeError)) continue;
     Seen file;
@@ -116,6 +118,7 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
   auto single = std::make_unique<CorvaDat>();
   auto multi = std::make_unique<MultiCorvaDat>();
   for (size_t i = 0; i < seen.size(); ++i) {
+    if (stopped()) return {};
     const auto& file = seen[i];
     if (sameAs[i] != kNotKnown) {
       table.copyBank(known, sameAs[i]);
@@ -137,6 +140,10 @@ NameTable NameIndex::scan(const fs::path& root, ScanCounts* counts) {
   }
   auto result = table.finish();
   if (!file_.empty()) {
+    // The find box and the tooltips scan on threads of their own, and a
+    // process's temporary files are named after the process alone.
+    static std::mutex writing;
+    const std::lock_guard<std::mutex> lock(writing);
     fs::create_directories(file_.parent_path(), error);
     replaceFileWith(file_, result.bytes().data(), result.bytes().size());
   }

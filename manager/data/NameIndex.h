@@ -5,6 +5,7 @@
 // bank file is read only when its size or modification time differs from
 // what the index holds. Find, duplicates and the window's find box use it.
 
+#include <atomic>
 #include <filesystem>
 
 #include "manager/data/NameTable.h"
@@ -27,8 +28,10 @@ class NameIndex {
 
   // Every .corva and .corvamulti file under `root`, sorted by path; the
   // index file is rewritten when anything changed. A file that cannot be
-  // read is left out.
-  NameTable scan(const std::filesystem::path& root, ScanCounts* counts = nullptr);
+  // read is left out. Once `stop` is set the scan ends at the next file,
+  // with no banks and the index file as it was.
+  NameTable scan(const std::filesystem::path& root, ScanCounts* counts = nullptr,
+                 const std::atomic<bool>* stop = nullptr);
 
  private:
   NameTable load() const;

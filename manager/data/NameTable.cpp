@@ -23,14 +23,39 @@ char lowered(char c) {
 }  // namespace
 
 NameTable::NameTable() {
-  bytes_.assign(kMagic, kMagic + sizeof(kMagic));
-  bytes_.resize(kHeaderBytes, 0);
+  std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
+  bytes.resize(kHeaderBytes, 0);
+  hold(std::move(bytes));
+}
+
+void NameTable::hold(std::vector<uint8_t> bytes) {
+  auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  data_ = owned->data();
+  size_ = owned->size();
+  owner_ = std::move(owned);
   layOut();
 }
 
 std::optional<NameTable> NameTable::fromBytes(std::vector<uint8_t> bytes) {
+  auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  const auto* data = owned->data();
+  const size_t size = owned->size();
+  return take(std::move(owned), data, size);
+}
+
+std::optional<NameTable> NameTable::fromFile(std::shared_ptr<const FileBytes> file) {
+  if (file == nullptr) return std::nullopt;
+  const auto* data = file->data();
+  const size_t size = file->size();
+  return take(std::move(file), data, size);
+}
+
+std::optional<NameTable> NameTable::take(std::shared_ptr<const void> owner, const uint8_t* data,
+                                         size_t size) {
   NameTable table;
-  table.bytes_ = std::move(bytes);
+  table.owner_ = std::move(owner);
+  table.data_ = data;
+  table.size_ = size;
   if (!table.layOut()) return std::nullopt;
   // Every bank's path and slot rows, and every slot's name, inside the table.
   size_t nextRow = 0;
@@ -55,15 +80,15 @@ std::optional<NameTable> NameTable::fromBytes(std::vector<uint8_t> bytes) {
 }
 
 bool NameTable::layOut() {
-  if (bytes_.size() < kHeaderBytes || std::memcmp(bytes_.data(), kMagic, sizeof(kMagic)) != 0) return false;
-  const uint8_t* header = bytes_.data() + sizeof(kMagic);
+  if (size_ < kHeaderBytes || std::memcmp(data_, kMagic, sizeof(kMagic)) != 0) return false;
+  const uint8_t* header = data_ + sizeof(kMagic);
   bankCount_ = ReadLe32(header);
   slotCount_ = ReadLe32(header + 4);
   pathBytes_ = ReadLe32(header + 8);
   nameBytes_ = ReadLe32(header + 12);
   const uint64_t expected = kHeaderBytes + uint64_t{bankCount_} * kBankRowBytes +
                             uint64_t{slotCount_} * kSlotRowBytes + pathBytes_ + uint64_t{nameBytes_} * 2;
-  if (expected != bytes_.size()) return false;
+  if (expected != size_) return false;
   banks_ = kHeaderBytes;
   slots_ = banks_ + bankCount_ * kBankRowBytes;
   paths_ = slots_ + slotCount_ * kSlotRowBytes;
@@ -176,9 +201,7 @@ void NameTableBuilder::copyBank(const NameTable& from, size_t index) {
 }
 
 NameTable NameTableBuilder::finish() {
-  NameTable table;
-  auto& out = table.bytes_;
-  out.assign(kMagic, kMagic + sizeof(kMagic));
+  std::vector<uint8_t> out(kMagic, kMagic + sizeof(kMagic));
   out.resize(kHeaderBytes + banks_.size() + slots_.size() + paths_.size() + names_.size() * 2);
   uint8_t* header = out.data() + sizeof(kMagic);
   WriteLe32(header, static_cast<uint32_t>(bankCount_));
@@ -191,7 +214,8 @@ NameTable NameTableBuilder::finish() {
   to = std::copy(paths_.begin(), paths_.end(), to);
   to = std::copy(names_.begin(), names_.end(), to);
   std::transform(names_.begin(), names_.end(), to, [](char c) { return static_cast<uint8_t>(lowered(c)); });
-  table.layOut();
+  NameTable table;
+  table.hold(std::move(out));
   *this = {};
   return table;
 }

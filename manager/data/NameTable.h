@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names and sound fingerprints of many bank files as one block of bytes,
-// the same in memory as in the name index's file: read with one read and
-// searched where it lies, without an object per bank or per slot.
+// the same in memory as in the name index's file: taken as the file is
+// (mapped, RegularFile.h) and searched where it lies, without an object per
+// bank or per slot. Copies share the block, which nothing changes.
 //
 // Layout (numbers little-endian):
 //   header   "CVNIDX2\n", bank count, slot count, path bytes, name bytes (u32 each)
@@ -19,11 +20,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/RegularFile.h"
 #include "manager/data/BankPrint.h"
 
 namespace corvantide {
@@ -51,7 +55,8 @@ class NameTable {
 
   // nullopt unless `bytes` hold a whole table whose every offset lies inside it.
   static std::optional<NameTable> fromBytes(std::vector<uint8_t> bytes);
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  static std::optional<NameTable> fromFile(std::shared_ptr<const FileBytes> file);
+  std::span<const uint8_t> bytes() const { return {data_, size_}; }
 
   size_t bankCount() const { return bankCount_; }
   size_t slotCount() const { return slotCount_; }
@@ -69,21 +74,25 @@ class NameTable {
 
  private:
   friend class NameTableBuilder;
+  static std::optional<NameTable> take(std::shared_ptr<const void> owner, const uint8_t* data, size_t size);
+  void hold(std::vector<uint8_t> bytes);
   bool layOut();
 
-  std::vector<uint8_t> bytes_;
+  std::shared_ptr<const void> owner_;  // what keeps the bytes
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   size_t bankCount_ = 0;
   size_t slotCount_ = 0;
   size_t pathBytes_ = 0;
   size_t nameBytes_ = 0;
-  // Where the sections start in `bytes_` (offsets, so that a copy is whole).
+  // Where the sections start in the bytes.
   size_t banks_ = 0;
   size_t slots_ = 0;
   size_t paths_ = 0;
   size_t names_ = 0;
   size_t lowered_ = 0;
-  const uint8_t* at(size_t offset) const { return bytes_.data() + offset; }
-  const char* text(size_t offset) const { return reinterpret_cast<const char*>(bytes_.data()) + offset; }
+  const uint8_t* at(size_t offset) const { return data_ + offset; }
+  const char* text(size_t offset) const { return reinterpret_cast<const char*>(data_) + offset; }
 };
 
 // Builds a table bank by bank.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "manager/gui/FindBox.h"
 
+#include <utility>
+
 #include "files/PathNames.h"
 
 namespace corvantide {
@@ -14,7 +16,7 @@ constexpr const char* kHint =
 
 }  // namespace
 
-FindBox::FindBox(Search search, Chosen chosen) : search_(std::move(search)), chosen_(std::move(chosen)) {
+FindBox::FindBox(Ask ask, Chosen chosen) : ask_(std::move(ask)), chosen_(std::move(chosen)) {
   field_.setTextToShowWhenEmpty(kHint, juce::Colour(kText).withAlpha(0.5f));
   field_.setColour(juce::TextEditor::backgroundColourId, juce::Colour(kGround));
   field_.setColour(juce::TextEditor::textColourId, juce::Colour(kText));
@@ -53,13 +55,33 @@ void FindBox::open() {
 }
 
 void FindBox::close() {
+  chooseOnAnswer_ = false;
+  waitingFor_ = 0;
   setVisible(false);
   if (auto* parent = getParentComponent()) parent->grabKeyboardFocus();
 }
 
 void FindBox::search() {
   const auto text = field_.getText().toStdString();
-  results_ = text.empty() ? std::vector<SlotRef>{} : search_(text);
+  chooseOnAnswer_ = false;
+  if (text.empty()) {
+    waitingFor_ = 0;
+    showResults({});
+  } else {
+    waitingFor_ = ask_(text);
+    repaint();
+  }
+}
+
+void FindBox::showAnswer(int question, std::vector<SlotRef> slots) {
+  if (question != waitingFor_ || !isVisible()) return;
+  waitingFor_ = 0;
+  showResults(std::move(slots));
+  if (std::exchange(chooseOnAnswer_, false)) choose(0);
+}
+
+void FindBox::showResults(std::vector<SlotRef> slots) {
+  results_ = std::move(slots);
   list_.updateContent();
   list_.deselectAllRows();
   list_.setVisible(!results_.empty());
@@ -74,6 +96,15 @@ juce::String FindBox::rowText(int row) const {
 }
 
 void FindBox::paint(juce::Graphics& g) {
+  if (isWaiting() && results_.empty()) {
+    // A first scan of many banks takes seconds: say that it runs.
+    const juce::Rectangle<int> row(0, kFieldHeight, getWidth(), kRowHeight);
+    g.setColour(juce::Colour(kGround));
+    g.fillRect(row);
+    g.setColour(juce::Colour(kText).withAlpha(0.7f));
+    g.setFont(juce::Font(15.0f));
+    g.drawText(kSearchingText, row.reduced(8, 0), juce::Justification::centredLeft, true);
+  }
   g.setColour(juce::Colour(kAccent));
   g.drawRect(getLocalBounds(), 1);
 }
@@ -99,6 +130,10 @@ void FindBox::paintListBoxItem(int row, juce::Graphics& g, int width, int height
 }
 
 void FindBox::textEditorReturnKeyPressed(juce::TextEditor&) {
+  if (isWaiting()) {
+    chooseOnAnswer_ = true;
+    return;
+  }
   const int selected = list_.getSelectedRow();
   choose(selected >= 0 ? selected : 0);
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find box above the browsers (Ctrl+F): a text field and the slots found,
-// listed again at every key typed. Return (or a double click) chooses the
-// selected slot, or the first; Down moves into the list; Escape closes it.
+// asked for again at every key typed. Answers come later (searches run off
+// the message thread); the list keeps the last answer until the one to the
+// latest text is there, and answers to older texts are dropped. Return (or a
+// double click) chooses the selected slot, or the first; Return before the
+// answer to the latest text chooses from that answer when it comes. Down
+// moves into the list; Escape closes the box.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -14,20 +18,28 @@ namespace corvantide {
 
 class FindBox : public juce::Component, private juce::ListBoxModel, private juce::TextEditor::Listener {
  public:
-  using Search = std::function<std::vector<SlotRef>(const std::string& text)>;
+  // Asks for the slots found for a text (not empty); the question's number,
+  // which showAnswer() gets back with them.
+  using Ask = std::function<int(const std::string& text)>;
   using Chosen = std::function<void(const SlotRef& slot)>;
   static constexpr int kFieldHeight = 28;
   static constexpr int kRowHeight = 22;
   static constexpr int kMaxRows = 14;
+  // Under the field while the first answer to a text is to come.
+  static constexpr const char* kSearchingText = "Searching...";
 
-  FindBox(Search search, Chosen chosen);
+  FindBox(Ask ask, Chosen chosen);
   ~FindBox() override;
 
   // Shows the box with the field focused and its text selected.
   void open();
   void close();
-  // Searches again for the text in the field.
+  // Asks again for the text in the field.
   void search();
+  // The slots found for question `question`; kept only when it is the latest.
+  void showAnswer(int question, std::vector<SlotRef> slots);
+  // Whether the answer to the latest text is still to come.
+  bool isWaiting() const { return waitingFor_ != 0; }
 
   juce::TextEditor& field() { return field_; }
   juce::ListBox& list() { return list_; }
@@ -48,6 +60,7 @@ class FindBox : public juce::Component, private juce::ListBoxModel, private juce
   void textEditorReturnKeyPressed(juce::TextEditor&) override;
   void textEditorEscapeKeyPressed(juce::TextEditor&) override { close(); }
   void choose(int row);
+  void showResults(std::vector<SlotRef> slots);
 
   // Down in the field moves into the list (the field would take it itself).
   struct DownIntoList : juce::KeyListener {
@@ -56,8 +69,10 @@ class FindBox : public juce::Component, private juce::ListBoxModel, private juce
     FindBox& box_;
   };
 
-  Search search_;
+  Ask ask_;
   Chosen chosen_;
+  int waitingFor_ = 0;  // the latest question while its answer is to come
+  bool chooseOnAnswer_ = false;
   juce::TextEditor field_;
   juce::ListBox list_;
   std::vector<SlotRef> results_;

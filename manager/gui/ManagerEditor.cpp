@@ -33,7 +33,6 @@ const juce::Rectangle<int> kStatusLineBounds{50, 820, 1342, 28};
 // Over the top of both browsers while it is open.
 const juce::Rectangle<int> kFindBoxBounds{42, 99, 1356,
                                           FindBox::kFieldHeight + FindBox::kRowHeight* FindBox::kMaxRows};
-constexpr const char* kFindSameText = "=same";
 // The band behind the tool bar, and the lines between its groups.
 constexpr int kToolBandHeight = 98;
 constexpr int kGroupLines[] = {250, 502, 810, 992, 1136, 1228, 1314};
@@ -105,6 +104,7 @@ ManagerEditor::~ManagerEditor() {
   browserCommands_.reset();
   leftBrowser_.reset();
   rightBrowser_.reset();
+  findWorker_.reset();
   copiesTip_.reset();
   BankDatManager::getInstance().setStatusLine({});
   BankDatManager::getInstance().setFileProblemReport({});
@@ -660,22 +660,22 @@ void ManagerEditor::runAction(ManagerAction action) {
 
 void ManagerEditor::openFindBox() {
   if (findBox_ == nullptr) {
-    findBox_ = std::make_unique<FindBox>([this](const std::string& text) { return findSlots(text); },
+    findBox_ = std::make_unique<FindBox>([this](const std::string& text) { return findWorker_->ask(text); },
                                          [this](const SlotRef& slot) { showFound(slot); });
     findBox_->setBounds(kFindBoxBounds);
     addChildComponent(*findBox_);
+    findWorker_ = std::make_unique<FindWorker>(
+        setup_.nameIndexFile, pathFromText(settings_.folders().bankRoot.getFullPathName().toStdString()),
+        [box = juce::Component::SafePointer<FindBox>(findBox_.get())](FindWorker::Answer answer) {
+          juce::MessageManager::callAsync([box, answer = std::move(answer)]() mutable {
+            if (box != nullptr) box->showAnswer(answer.question, std::move(answer.slots));
+          });
+        });
   }
   // "=same" lists the copies of the slot selected where the user was.
   auto& browser = focusedBrowser();
-  findSameAs_ = {browser.selector().currentPath().toStdString(), browser.selection().first(), {}};
-  NameIndex index(setup_.nameIndexFile);
-  findBanks_ = index.scan(pathFromText(settings_.folders().bankRoot.getFullPathName().toStdString()));
+  findWorker_->rescan({browser.selector().currentPath().toStdString(), browser.selection().first(), {}});
   findBox_->open();
-}
-
-std::vector<SlotRef> ManagerEditor::findSlots(const std::string& text) {
-  if (text == kFindSameText) return otherCopies(findBanks_, findSameAs_.location, findSameAs_.slot);
-  return findByName(findBanks_, text);
 }
 
 void ManagerEditor::showFound(const SlotRef& slot) {

@@ -32,6 +32,7 @@
 #include "manager/gui/AutoResetLabel.h"
 #include "manager/gui/ConnectStatePanel.h"
 #include "manager/gui/FindBox.h"
+#include "manager/gui/FindWorker.h"
 #include "manager/gui/LogoLink.h"
 #include "manager/gui/ManagerCommands.h"
 #include "manager/gui/ManagerDialogs.h"
@@ -179,7 +180,6 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   // The browser that has the keyboard focus; the left one when neither has.
   PatchBrowser& focusedBrowser();
   void openFindBox();
-  std::vector<SlotRef> findSlots(const std::string& text);
   // Shows a found bank file in the left browser with the slot selected.
   void showFound(const SlotRef& slot);
   void onConnectionChanged(bool connected);
@@ -243,10 +243,9 @@ class ManagerEditor final : public juce::AudioProcessorEditor,
   PatchBrowser* lastClickedBrowser_ = nullptr;
   std::unique_ptr<PatchBrowserCommands> browserCommands_;
   // Made at the first Ctrl+F; the banks it searches are read again (through
-  // the name index) each time it opens.
+  // the name index, by the worker) each time it opens.
   std::unique_ptr<FindBox> findBox_;
-  NameTable findBanks_;
-  SlotRef findSameAs_;
+  std::unique_ptr<FindWorker> findWorker_;
   // "n other copies" for a selected slot, counted off the message thread.
   std::unique_ptr<SlotCopiesTip> copiesTip_;
   AutoResetLabel statusLine_;

@@ -31,6 +31,7 @@ SlotCopiesTip::SlotCopiesTip(BankDatManager& banks, std::filesystem::path indexF
 
 SlotCopiesTip::~SlotCopiesTip() {
   banks_.removeListener(this);
+  stop_ = true;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -74,7 +75,7 @@ void SlotCopiesTip::run() {
     const Ask ask = *std::exchange(waiting_, std::nullopt);
     counting_ = true;
     lock.unlock();
-    const int copies = countCopies(NameIndex(indexFile_).scan(root_), ask.file, ask.slot);
+    const int copies = countCopies(NameIndex(indexFile_).scan(root_, nullptr, &stop_), ask.file, ask.slot);
     lock.lock();
     counting_ = false;
     counted_ = ask;

@@ -9,6 +9,7 @@
 // selection changed (forget).
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -24,7 +25,7 @@ class SlotCopiesTip : private BankDatManager::Listener {
  public:
   // Forgets its counts whenever a bank of `banks` changes.
   SlotCopiesTip(BankDatManager& banks, std::filesystem::path indexFile, std::filesystem::path root);
-  // Waits for a count under way.
+  // Stops a count under way at the next bank file it reads and waits for that.
   ~SlotCopiesTip() override;
 
   // Message thread. The tooltip for `slot` of the bank file: the count once
@@ -60,6 +61,7 @@ class SlotCopiesTip : private BankDatManager::Listener {
   int epoch_ = 0;
   bool counting_ = false;
   bool stopping_ = false;
+  std::atomic<bool> stop_{false};
   // Started at the first question.
   std::thread worker_;
 };

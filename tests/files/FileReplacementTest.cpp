@@ -223,6 +223,29 @@ TEST_P(RegularFileRefuses, AnythingButARegularFile) {
   EXPECT_EQ(error.reason, GetParam().reason);
   EXPECT_EQ(error.missing, GetParam().missing);
   EXPECT_TRUE(bytes.empty());
+
+  FileReadError mapError;
+  EXPECT_EQ(mapRegularFile(scratch.path(GetParam().label), 10, mapError), nullptr);
+  EXPECT_EQ(mapError.reason, GetParam().reason);
+  EXPECT_EQ(mapError.missing, GetParam().missing);
+}
+
+// A mapped file's bytes are those it had when mapped, also after a new
+// content replaced it; an empty file maps to no bytes.
+TEST(RegularFile, MapsTheBytesItHadWhenMapped) {
+  Scratch scratch;
+  const auto path = scratch.path("index");
+  writeText(path, "first content");
+  FileReadError error;
+  const auto mapped = mapRegularFile(path, 100, error);
+  ASSERT_NE(mapped, nullptr) << error.reason;
+  ASSERT_TRUE(replaceFileWith(path, "second", 6));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped->data()), mapped->size()), "first content");
+  EXPECT_EQ(mapRegularFile(path, 100, error)->size(), 6u);
+  writeText(path, "");
+  const auto empty = mapRegularFile(path, 100, error);
+  ASSERT_NE(empty, nullptr) << error.reason;
+  EXPECT_EQ(empty->size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RegularFileRefuses,

@@ -91,6 +91,14 @@ ends_within() {
   ! kill -0 "$1" 2>/dev/null
 }
 
+# show_stacks PID: every thread's stack of PID on standard error, so that a
+# program that does not end says where it waits.
+show_stacks() {
+  echo "  stacks of $1:" >&2
+  timeout 60 gdb -p "$1" -batch -nx -ex "thread apply all bt" 2>&1 \
+    | grep -E '^(Thread|#)' | sed 's/^/    /' >&2 || true
+}
+
 # close_and_wait WINDOW TENTHS [STDERR]: closes WINDOW as a window manager's
 # close box would; $program_pid must then end by itself within TENTHS tenths
 # of a second, with status 0 and, when STDERR (the file its standard error
@@ -99,7 +107,8 @@ ends_within() {
 # there itself) do not count.
 close_and_wait() {
   "$gui_wm" close "$1" || fail "could not ask the window to close"
-  ends_within "$program_pid" "$2" || fail "still running $(($2 / 10)) s after its window was closed"
+  ends_within "$program_pid" "$2" \
+    || { show_stacks "$program_pid"; fail "still running $(($2 / 10)) s after its window was closed"; }
   local status=0
   wait "$program_pid" || status=$?
   program_pid=

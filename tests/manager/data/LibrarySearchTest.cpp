@@ -3,6 +3,7 @@
 // spares reading every bank again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
 #include "files/PathNames.h"
@@ -159,6 +160,24 @@ TEST_F(Index, ReadsOnlyWhatChangedAndFindsInEveryBankUnderTheFolder) {
   EXPECT_EQ(find(banks, "cold").size(), 1u);
 }
 
+// A scan told to stop (the window closing) gives no banks and leaves the
+// index file as it was, so that the next scan does not take a part for all.
+TEST_F(Index, AStoppedScanGivesNothingAndKeepsTheIndexFile) {
+  write("a.corva", {"Warm Pad"});
+  const std::atomic<bool> stop{true};
+  ScanCounts counts;
+  EXPECT_EQ(NameIndex(indexFile()).scan(root(), &counts, &stop).bankCount(), 0u);
+  EXPECT_EQ(counts.read, 0);
+  EXPECT_FALSE(std::filesystem::exists(indexFile()));
+
+  NameIndex(indexFile()).scan(root());
+  const auto before = std::filesystem::file_size(indexFile());
+  write("b.corva", {"Bass", "Pad Two"});
+  EXPECT_EQ(NameIndex(indexFile()).scan(root(), &counts, &stop).bankCount(), 0u);
+  EXPECT_EQ(std::filesystem::file_size(indexFile()), before);
+  EXPECT_EQ(find(NameIndex(indexFile()).scan(root()), "pad").size(), 2u);
+}
+
 // The index's table is taken only whole: a table cut short or with an offset
 // outside it is refused, never read past its end.
 TEST(NameTables, AreTakenOnlyWhenEveryOffsetLiesInside) {
@@ -166,7 +185,8 @@ TEST(NameTables, AreTakenOnlyWhenEveryOffsetLiesInside) {
   builder.addBank("/p/a.corva", 10, 20, printWith({{"Warm Pad", 1}, {"Bass", 2}}, "a"));
   builder.addUnreadable("/p/b.corva", 3, 4);
   builder.addBank("/p/c.corva", 5, 6, printWith({{"", 0}, {"Copy", 1}}, "c"));
-  const auto good = builder.finish().bytes();
+  const auto built = builder.finish();
+  const std::vector<uint8_t> good(built.bytes().begin(), built.bytes().end());
   const auto table = NameTable::fromBytes(good);
   ASSERT_TRUE(table);
   ASSERT_EQ(table->bankCount(), 3u);

@@ -25,6 +25,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 const juce::Rectangle<int> kFullHd{0, 0, 1920, 1040};  // 110 %
 
@@ -188,6 +189,46 @@ TEST_F(Window, ASelectedSlotsTooltipCountsTheOtherCopiesOfItsSoundWithoutStallin
   ASSERT_TRUE(runUntil([&] { return tipOf(2).isNotEmpty(); }));
   EXPECT_EQ(tipOf(2), "3 other copies");
   EXPECT_EQ(SlotCopiesTip::textOf(1), "1 other copy");
+}
+
+// Ctrl+F opens the box before anything is searched; the answer to the latest
+// text shows when it comes, and Return typed before it chooses from it.
+TEST_F(Window, TheFindBoxOpensAtOnceAndChoosesFromTheAnswerToTheLatestText) {
+  const auto other = folders.bankRoot.getChildFile("User/other.corva");
+  writeSounds(folders.bankRoot.getChildFile("mine.corva"), {1, 2});
+  writeSounds(other, {3, 0, 2, 4});
+  auto& w = open();
+  ASSERT_TRUE(w.commandManager().invokeDirectly(8199, false));
+  auto* box = child<FindBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+
+  // As typed (the field tells its listeners later, from the message loop).
+  const auto type = [&](const char* text) {
+    box->field().setText(text, false);
+    box->search();
+  };
+  type("sound 4");
+  type("sound 2");
+  EXPECT_TRUE(box->isWaiting()) << "nothing is searched on the message thread";
+  // "Searching..." under the field until then: light text on the row.
+  const auto searching =
+      Snapshot(*box).getClippedImage({8, FindBox::kFieldHeight, box->getWidth() / 4, FindBox::kRowHeight});
+  bool lettered = false;
+  for (int y = 0; y < searching.getHeight(); ++y)
+    for (int x = 0; x < searching.getWidth(); ++x)
+      lettered = lettered || searching.getPixelAt(x, y).getBrightness() > 0.5f;
+  EXPECT_TRUE(lettered);
+  ASSERT_TRUE(runUntil([&] { return !box->isWaiting(); }));
+  EXPECT_THAT(
+      (std::vector<juce::String>{box->rowText(0), box->rowText(1), box->rowText(2)}),
+      UnorderedElementsAre("Sound 2.1  -  mine.corva, slot 2", "Sound 2.2  -  other.corva, slot 3", ""));
+
+  type("sound 4");
+  ASSERT_TRUE(box->field().keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+  ASSERT_TRUE(runUntil([&] { return !box->isVisible(); }));
+  EXPECT_EQ(w.leftBrowser().selector().currentPath(), other.getFullPathName());
+  EXPECT_EQ(w.leftBrowser().selection().first(), 3);
 }
 
 // An import lists the bank root again; the browser on the unit keeps naming

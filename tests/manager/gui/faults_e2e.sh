@@ -66,7 +66,8 @@ start() {
 }
 stop() {
   "$wm" close "$window" || fail "could not ask the window to close"
-  ends_within "$manager_pid" 300 || fail "still running 30 s after its window was closed"
+  ends_within "$manager_pid" 300 \
+    || { show_stacks "$manager_pid"; fail "still running 30 s after its window was closed"; }
   local status=0
   wait "$manager_pid" || status=$?
   manager_pid=

@@ -11,6 +11,11 @@ manager=$1 wm=$2 shots=$3
 xvfb_harness screen_fit_e2e
 fail_logs=("$work/err" "$work/evilwm.log") fail_label=manager
 say() { echo "screen_fit_e2e: $*"; }
+on_fail() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  import -window root "$shots/corvantide-manager-screen-fit-failed.png" 2> /dev/null || true
+  xwininfo -root -tree 2> /dev/null | grep -v '(has no name)' | sed 's/^/  screen: /' >&2 || true
+}
 mkdir -p "$shots"
 
 fits() {  # SCREEN_WIDTH SCREEN_HEIGHT SCALE

@@ -5,7 +5,7 @@
 # screen after. gui_wm beside PROGRAM makes the atoms JUCE expects of a
 # window manager.
 set -euo pipefail
-. "$(dirname "$0")/../../../gui/xvfb_screen.sh"
+. "$(dirname "$0")/xvfb_screen.sh"
 xvfb_harness with_xvfb
 start_screen "$work" "$(dirname "$1")/gui_wm" || fail "no screen"
 "$@"
