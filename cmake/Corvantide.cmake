@@ -44,6 +44,13 @@ target_compile_options(corvantide_warnings INTERFACE -Wall -Wextra -Wnon-virtual
 if(CORVANTIDE_WERROR)
   target_compile_options(corvantide_warnings INTERFACE -Werror)
 endif()
+# With a sanitizer GCC finds members of libstdc++'s own types (std::optional,
+# std::function inside <regex>) "may be used uninitialized" where they are
+# not; its manual warns that sanitizers raise such false positives. The
+# sanitizer builds leave that one warning to the others.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  target_compile_options(corvantide_warnings INTERFACE -Wno-maybe-uninitialized)
+endif()
 
 # Whether a folder is built: the windows' folders (a path part "gui", or a
 # name with "gui" between underscores, as tests/manager/gui/browser) only with

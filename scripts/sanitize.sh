@@ -42,7 +42,9 @@ if [ "$preset" = asan ]; then
   # whole run they stay: their memory stays theirs, and a real report names
   # its library. (ASan then no longer comes first among the preloaded.)
   x=$(dirname "$(ldconfig -p | awk '$1 == "libX11.so.6" { print $NF; exit }')")
-  export LD_PRELOAD="$x/libX11.so.6 $x/libXext.so.6 $x/libXcursor.so.1 $x/libXinerama.so.1 $x/libXrender.so.1 $x/libXrandr.so.2"
+  # Colons, not blanks: umockdev-wrapper puts LD_PRELOAD on a command line
+  # unquoted.
+  export LD_PRELOAD="$x/libX11.so.6:$x/libXext.so.6:$x/libXcursor.so.1:$x/libXinerama.so.1:$x/libXrender.so.1:$x/libXrandr.so.2"
   export ASAN_OPTIONS=verify_asan_link_order=0
 fi
 
