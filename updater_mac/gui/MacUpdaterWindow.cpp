@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "updater_mac/gui/MacAlert.h"
-#include "updater_widgets/LostFocus.h"
 #include "updater_widgets/PackageChooser.h"
+#include "updater_widgets/UpdaterFrame.h"
 #include "window_icon/ProgramIcon.h"
 
 namespace corvantide {
@@ -13,34 +13,6 @@ namespace corvantide {
 namespace {
 
 constexpr const char* kWindowTitle = "CorvantideUpdater";
-
-// boxes: those that open over it, told where the focus goes.
-class MacFrame final : public juce::DocumentWindow {
- public:
-  MacFrame(MainWindowContent* content, std::function<void()> closing, BoxQueue& boxes)
-      : juce::DocumentWindow(kWindowTitle, juce::Colours::black, juce::DocumentWindow::closeButton),
-        closing_(std::move(closing)),
-        boxes_(boxes) {
-    setUsingNativeTitleBar(true);
-    setResizable(false, false);
-    // When the window gets the focus, its first button takes it.
-    setWantsKeyboardFocus(false);
-    setContentOwned(content, true);
-  }
-  void closeButtonPressed() override { closing_(); }
-  bool keyPressed(const juce::KeyPress& key) override {
-    return PassKeyToRefocusedControl(*this, key, [this] { boxes_.focusOwner(); }) ||
-           juce::DocumentWindow::keyPressed(key);
-  }
-  void focusOfChildComponentChanged(FocusChangeType cause) override {
-    juce::DocumentWindow::focusOfChildComponentChanged(cause);
-    boxes_.ownerFocusChanged();
-  }
-
- private:
-  std::function<void()> closing_;
-  BoxQueue& boxes_;
-};
 
 }  // namespace
 
@@ -108,8 +80,8 @@ class MacUpdaterWindow::View final : public MacUpdateView {
 MacUpdaterWindow::MacUpdaterWindow(MacUpdateFlow::Services services, std::function<void(bool)> closed)
     : closed_(std::move(closed)),
       content_(new MainWindowContent()),
-      window_(std::make_unique<MacFrame>(
-          content_, [this] { close(); }, boxes_)),
+      window_(std::make_unique<UpdaterFrame>(
+          kWindowTitle, content_, [this] { close(); }, boxes_)),
       boxes_(*content_),
       view_(std::make_unique<View>(*content_, boxes_)) {
   services.wakeWindow = [this] { triggerAsyncUpdate(); };

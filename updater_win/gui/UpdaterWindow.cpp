@@ -5,8 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "updater_widgets/LostFocus.h"
 #include "updater_widgets/PackageChooser.h"
+#include "updater_widgets/UpdaterFrame.h"
 #include "updater_win/UpdaterInfo.h"
 #include "updater_win/gui/AboutBox.h"
 #include "updater_win/gui/PackageDetailsBox.h"
@@ -14,35 +14,6 @@
 #include "window_icon/ProgramIcon.h"
 
 namespace corvantide {
-
-// The dialog on the desktop, in its window: closing it closes the program.
-// boxes: those that open over it, told where the focus goes.
-class UpdaterFrame final : public juce::DocumentWindow {
- public:
-  UpdaterFrame(UpdateDialog* dialog, std::function<void()> closing, BoxQueue& boxes)
-      : juce::DocumentWindow(kApplicationName, juce::Colours::black, juce::DocumentWindow::closeButton),
-        closing_(std::move(closing)),
-        boxes_(boxes) {
-    setUsingNativeTitleBar(true);
-    setResizable(false, false);
-    // When the window gets the focus, its first button takes it.
-    setWantsKeyboardFocus(false);
-    setContentOwned(dialog, true);
-  }
-  void closeButtonPressed() override { closing_(); }
-  bool keyPressed(const juce::KeyPress& key) override {
-    return PassKeyToRefocusedControl(*this, key, [this] { boxes_.focusOwner(); }) ||
-           juce::DocumentWindow::keyPressed(key);
-  }
-  void focusOfChildComponentChanged(FocusChangeType cause) override {
-    juce::DocumentWindow::focusOfChildComponentChanged(cause);
-    boxes_.ownerFocusChanged();
-  }
-
- private:
-  std::function<void()> closing_;
-  BoxQueue& boxes_;
-};
 
 // The pause before the note is hidden, on the worker's thread; it ends
 // early when the window closes, so that closing never waits for it.
@@ -153,8 +124,9 @@ class UpdaterWindow::View final : public UpdateWindowView {
 UpdaterWindow::UpdaterWindow(Setup setup)
     : setup_(std::move(setup)),
       dialog_(new UpdateDialog()),
+      // Closing the window closes the program.
       window_(std::make_unique<UpdaterFrame>(
-          dialog_, [this] { close(); }, boxes_)),
+          kApplicationName, dialog_, [this] { close(); }, boxes_)),
       boxes_(*dialog_),
       view_(std::make_unique<View>(*dialog_, boxes_)),
       sleep_(std::make_shared<SleepUntilClosed>()) {
