@@ -21,7 +21,7 @@ screens=$((jobs / 2 > 1 ? jobs / 2 : 1))
 printf '{"version":{"major":1,"minor":0},"local":[{"screens":[{"id":"0","slots":%d}]}]}\n' "$screens" \
   > build-check/resources.json
 ctest --test-dir build-check --output-on-failure -j "$jobs" --no-tests=error \
-  --resource-spec-file build-check/resources.json
+  --resource-spec-file "$PWD/build-check/resources.json"
 
 windows=${RUN_WINDOWS_TESTS:-auto}
 if [ "$windows" = auto ]; then
