@@ -136,7 +136,15 @@ sleep 0.3
 second=$!
 ends_within "$second" 100 || { kill "$second"; fail "the second start did not end"; }
 wait "$second" || fail "the second start ended with status $? ($(cat "$work/err2"))"
-[ "$(stat -c %a "$XDG_RUNTIME_DIR/corvantide-manager.files")" = 700 ] || fail "the hand-over folder is open to others"
+handed=$XDG_RUNTIME_DIR/corvantide-manager.files
+[ "$(stat -c %a "$handed")" = 700 ] || fail "the hand-over folder is open to others"
+# The window takes the file names from the folder (it looks four times a
+# second), then opens the bank.
+for _ in $(seq 100); do
+  [ -z "$(ls -A "$handed")" ] && break
+  sleep 0.1
+done
+[ -z "$(ls -A "$handed")" ] || fail "the window did not take the handed file names"
 sleep 1.2
 import -window root "$shots/librarian-handover.png"
 xdotool key ctrl+z
