@@ -25,12 +25,17 @@ struct FrameVector {
 };
 
 Bytes frameBytes(const FrameVector& vector) {
-  Bytes frame = {
-      0xF0,              // start of system exclusive
-      0x00, 0x20, 0x2B,  // manufacturer
-      0x00, 0x6F,        // model
-  };
-  frame.insert(frame.end(), vector.text.begin(), vector.text.end());
+  Bytes frame;
+  frame.reserve(6 + vector.text.size() + 1);
+  for (uint8_t byte : {
+           0xF0,              // start of system exclusive
+           0x00, 0x20, 0x2B,  // manufacturer
+           0x00, 0x6F,        // model
+       })
+    frame.push_back(byte);
+  // (Byte by byte: GCC 12 at -O2 takes an insert of the text after the
+  // head for a write out of bounds, -Warray-bounds.)
+  for (char c : vector.text) frame.push_back(static_cast<uint8_t>(c));
   frame.push_back(0xF7);  // end of system exclusive
   return frame;
 }
