@@ -14,14 +14,7 @@ scripts/check-format.sh
 scripts/check-thread-safety.sh
 scripts/build.sh check
 jobs=$(nproc)
-# A window test (resource "screens") runs a screen, the program, often a
-# simulated unit and text recognition, and waits on them with timeouts: at
-# most one of them per two processors, so that each keeps its share.
-screens=$((jobs / 2 > 1 ? jobs / 2 : 1))
-printf '{"version":{"major":1,"minor":0},"local":[{"screens":[{"id":"0","slots":%d}]}]}\n' "$screens" \
-  > build-check/resources.json
-ctest --test-dir build-check --output-on-failure -j "$jobs" --no-tests=error \
-  --resource-spec-file "$PWD/build-check/resources.json"
+ctest --test-dir build-check --output-on-failure -j "$jobs" --no-tests=error
 
 windows=${RUN_WINDOWS_TESTS:-auto}
 if [ "$windows" = auto ]; then

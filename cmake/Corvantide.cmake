@@ -198,3 +198,24 @@ function(corvantide_add_fuzzer)
     set_tests_properties(${ARG_NAME}.smoke PROPERTIES LABELS fuzz TIMEOUT 300)
   endif()
 endfunction()
+
+# corvantide_on_a_screen(TEST): a window test runs a screen, the program,
+# often a simulated unit and text recognition, and waits on them with
+# timeouts. At most one such test per two processors runs at once, so that
+# each keeps its share of a small machine: the tests take one of that many
+# locks in turn (other tests run beside them).
+cmake_host_system_information(RESULT _corvantide_cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR CORVANTIDE_SCREENS "${_corvantide_cores} / 2")
+if(CORVANTIDE_SCREENS LESS 1)
+  set(CORVANTIDE_SCREENS 1)
+endif()
+function(corvantide_on_a_screen test)
+  get_property(taken GLOBAL PROPERTY CORVANTIDE_SCREENS_TAKEN)
+  if(NOT taken)
+    set(taken 0)
+  endif()
+  math(EXPR screen "${taken} % ${CORVANTIDE_SCREENS}")
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK screen${screen})
+  math(EXPR taken "${taken} + 1")
+  set_property(GLOBAL PROPERTY CORVANTIDE_SCREENS_TAKEN ${taken})
+endfunction()
